@@ -1,0 +1,1 @@
+#include "ocr_text.h"

@@ -1,0 +1,1 @@
+#include "strip_cleaner.h"

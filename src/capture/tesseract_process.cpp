@@ -1,0 +1,1 @@
+#include "tesseract_process.h"
