@@ -1,1 +1,1 @@
-#include "clock.h"
+#include "platform/clock.h"
