@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+
+// A clock that moves only when the test says so.
+class ManualClock : public Clock {
+ public:
+  qint64 NowMs() const override { return now_; }
+  void Advance(qint64 ms) { now_ += ms; }
+  void Set(qint64 ms) { now_ = ms; }
+
+ private:
+  qint64 now_ = 1000;
+};
+
+// Records every box it is asked to show and answers with preset answers (No when none is left).
+class RecordingDialogs : public Dialogs {
+ public:
+  struct Shown {
+    QString title;
+    QString text;
+  };
+  void ShowError(const QString& title, const QString& text) override {
+    errors.push_back({title, text});
+  }
+  bool AskYesNo(const QString& title, const QString& text) override {
+    questions.push_back({title, text});
+    if (yesNoAnswers.empty()) return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+  }
+  QString ChooseFile(const QString& title, const QString&) override {
+    questions.push_back({title, QString()});
+    return chosenFile;
+  }
+
+  std::vector<Shown> errors;
+  std::vector<Shown> questions;
+  std::deque<bool> yesNoAnswers;
+  QString chosenFile;
+};
