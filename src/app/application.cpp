@@ -1,1 +1,201 @@
-#include "application.h"
+#include "app/application.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/control_window.h"
+#include "app/live_translation.h"
+#include "info/about_windows.h"
+#include "overlay/overlay_window.h"
+#include "overlay/subtitle_renderer.h"
+#include "platform/dialogs.h"
+#include "translation/lookup.h"
+#include "translation/translation_assets.h"
+#include "translation/translation_file.h"
+#include "tuning/capture_configs.h"
+#include "tuning/monitor_selection.h"
+
+namespace {
+
+constexpr char kFallbackTranslation[] = "empty";
+
+}  // namespace
+
+Application::Application(RunMode mode, const PlatformServices& services)
+    : mode_(mode), services_(services) {}
+
+Application::~Application() = default;
+
+int Application::Start() {
+  settings_ = LoadSettings();
+  texts_.Load(LanguageTable::FilePath(settings_.language));
+  if (!OpenTranslation()) return 1;
+
+  CaptureCycle::RemoveLineImages();
+  RemoveTemporaryFonts();
+
+  configs_ = std::make_unique<CaptureConfigs>(*file_);
+  lookup_ = std::make_unique<Lookup>(*file_);
+  lookup_->onError = [this](const QString& message) { ReportDatabaseError(message); };
+  renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
+
+  BuildControlWindow();
+  ListConfigs();
+  ListMonitors();
+  ListChapters();
+
+  overlay_ = std::make_unique<OverlayWindow>();
+  overlay_->move(0, 0);
+  live_ = std::make_unique<LiveTranslation>(
+      LiveTranslation::Parts{texts_, services_.dialogs, services_.clock, *controlWindow_,
+                             *overlay_, *configs_, monitors_, *lookup_, *renderer_},
+      services_.screen, services_.ocr);
+  live_->SetIdlePicture(LoadIdlePicture());
+  connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {
+    services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(42));
+    End();
+  });
+
+  LoadAssets();
+  PlaceOverlay();
+  live_->StopLive();
+  controlWindow_->show();
+  return 0;
+}
+
+bool Application::OpenTranslation() {
+  QString firstError;
+  file_ = TranslationFile::Open(TranslationFile::PathFor(settings_.currentTitles), &firstError);
+  if (file_) return true;
+  settings_.currentTitles = kFallbackTranslation;
+  QString fallbackError;
+  file_ = TranslationFile::Open(TranslationFile::PathFor(kFallbackTranslation), &fallbackError);
+  if (file_) return true;
+  // Both reasons, so that the user learns which files were tried and why neither opened.
+  const QString reasons =
+      firstError == fallbackError ? fallbackError : firstError + "\n" + fallbackError;
+  services_.dialogs.ShowError(texts_.uiText(5), reasons);
+  return false;
+}
+
+void Application::BuildControlWindow() {
+  controlWindow_ = std::make_unique<ControlWindow>(texts_);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    controlWindow_->move(available.center() -
+                         QPoint(ControlWindow::kWidth / 2, ControlWindow::kHeight / 2));
+  }
+  connect(controlWindow_.get(), &ControlWindow::configChosen, this, [this] {
+    ActivateConfig();
+    PlaceOverlay();
+  });
+  connect(controlWindow_.get(), &ControlWindow::monitorChosen, this, [this] {
+    PlaceOverlay();
+    StoreSettings();
+  });
+  connect(controlWindow_.get(), &ControlWindow::chapterChosen, this, [this] {
+    lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
+    StoreSettings();
+  });
+  connect(controlWindow_.get(), &ControlWindow::aboutClicked, this, &Application::ShowAbout);
+  connect(controlWindow_.get(), &ControlWindow::translationAboutClicked, this,
+          &Application::ShowTranslationAbout);
+  connect(controlWindow_.get(), &ControlWindow::closeRequested, this, &Application::End);
+}
+
+void Application::ListConfigs() {
+  const auto configs = configs_->List();
+  if (!configs.ok) ReportDatabaseError(file_->lastError());
+  std::vector<std::pair<QString, qint64>> entries;
+  for (const ConfigEntry& entry : configs.rows) entries.emplace_back(entry.name, entry.rowid);
+  controlWindow_->FillConfigs(entries, static_cast<int>(settings_.configCombo));
+  ActivateConfig();
+}
+
+void Application::ActivateConfig() {
+  if (!configs_->Activate(controlWindow_->selectedConfigRowid())) {
+    ReportDatabaseError(file_->lastError());
+  }
+  StoreSettings();
+}
+
+void Application::ListMonitors() {
+  monitors_ = services_.monitorList.Monitors();
+  controlWindow_->FillMonitors(MonitorLabels(texts_, monitors_.size()),
+                               static_cast<int>(settings_.monitorCombo));
+}
+
+void Application::ListChapters() {
+  const auto chapters = file_->ChapterNumbers();
+  if (!chapters.ok) ReportDatabaseError(file_->lastError());
+  controlWindow_->FillChapters(chapters.rows, static_cast<int>(settings_.chapterCombo));
+  lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
+}
+
+void Application::LoadAssets() {
+  QString error;
+  const TranslationAssets assets = LoadTranslationAssets(*file_, &error);
+  if (!assets.loaded) {
+    ReportDatabaseError(error);
+    return;
+  }
+  controlWindow_->setWindowIcon(assets.icon);
+  controlWindow_->setWindowTitle(assets.title);
+  renderer_->SetFont(assets.font);
+}
+
+void Application::PlaceOverlay() {
+  if (!overlay_) return;
+  const auto chosen = ChosenMonitor(monitors_, controlWindow_->monitorPosition());
+  overlay_->move(OverlayPosition(chosen, configs_->active().p));
+}
+
+void Application::StoreSettings() {
+  if (controlWindow_->configPosition() >= 0) settings_.configCombo = controlWindow_->configPosition();
+  if (controlWindow_->monitorPosition() >= 0) {
+    settings_.monitorCombo = controlWindow_->monitorPosition();
+  }
+  if (controlWindow_->chapterPosition() >= 0) {
+    settings_.chapterCombo = controlWindow_->chapterPosition();
+  }
+  // A settings file that cannot be written is not worth a box: the values stay in memory.
+  SaveSettings(settings_);
+}
+
+void Application::ReportDatabaseError(const QString& message) {
+  services_.dialogs.ShowError(texts_.uiText(41), message);
+}
+
+void Application::ShowAbout() {
+  infoWindows_.emplace_back(::ShowAbout(controlWindow_.get(), texts_));
+}
+
+void Application::ShowTranslationAbout() {
+  infoWindows_.emplace_back(::ShowTranslationAbout(
+      controlWindow_.get(), texts_, *file_,
+      [this](const QString& message) { ReportDatabaseError(message); }));
+}
+
+QImage Application::LoadIdlePicture() const {
+  QImage picture(kIdlePicturePath);
+  if (!picture.isNull()) return picture;
+  // Without the idle picture the stopped overlay would be invisible and could not be dragged.
+  QImage plain(1000, 80, QImage::Format_ARGB32_Premultiplied);
+  plain.fill(QColor(40, 40, 40));
+  return plain;
+}
+
+void Application::End() {
+  if (ending_) return;
+  ending_ = true;
+  if (live_) live_->cycle().Stop();
+  for (const auto& window : infoWindows_) {
+    if (window) window->close();
+  }
+  live_.reset();
+  if (overlay_) overlay_->close();
+  if (controlWindow_) controlWindow_->hide();
+  emit ended();
+  QCoreApplication::exit(0);
+}

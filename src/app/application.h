@@ -1,1 +1,95 @@
 #pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include "app/run_mode.h"
+#include "platform/monitor_list.h"
+#include "settings/language_table.h"
+#include "settings/settings.h"
+
+class CaptureConfigs;
+class Clock;
+class ControlWindow;
+class Dialogs;
+class LiveTranslation;
+class Lookup;
+class OcrEngine;
+class OverlayWindow;
+class ScreenSource;
+class SubtitleRenderer;
+class TranslationFile;
+class QWidget;
+
+// The platform services the application runs on; tests put doubles in at these seams.
+struct PlatformServices {
+  Dialogs& dialogs;
+  const Clock& clock;
+  const MonitorList& monitorList;
+  ScreenSource& screen;
+  OcrEngine& ocr;
+};
+
+// Creates every owner of program state once, starts up in the order the program needs, wires
+// the windows together and runs the one end sequence.
+class Application : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr char kVersion[] = "7.2.1";
+  static constexpr char kIdlePicturePath[] = "data/bg.bmp";
+
+  Application(RunMode mode, const PlatformServices& services);
+  ~Application() override;
+
+  // Runs the start-up. On a fatal error the box has been shown and the exit status to end the
+  // process with is returned; 0 means the program runs.
+  int Start();
+
+  // Releases everything and leaves the event loop with status 0.
+  void End();
+
+  RunMode mode() const { return mode_; }
+  const Settings& settings() const { return settings_; }
+  const LanguageTable& texts() const { return texts_; }
+  ControlWindow* controlWindow() const { return controlWindow_.get(); }
+  OverlayWindow* overlay() const { return overlay_.get(); }
+  LiveTranslation* live() const { return live_.get(); }
+  TranslationFile* translationFile() const { return file_.get(); }
+
+ signals:
+  void ended();
+
+ private:
+  bool OpenTranslation();
+  void BuildControlWindow();
+  void ListConfigs();
+  void ActivateConfig();
+  void ListMonitors();
+  void ListChapters();
+  void LoadAssets();
+  void PlaceOverlay();
+  void StoreSettings();
+  void ReportDatabaseError(const QString& message);
+  void ShowAbout();
+  void ShowTranslationAbout();
+  QImage LoadIdlePicture() const;
+
+  RunMode mode_;
+  PlatformServices services_;
+  Settings settings_;
+  LanguageTable texts_;
+  std::unique_ptr<TranslationFile> file_;
+  std::unique_ptr<CaptureConfigs> configs_;
+  std::unique_ptr<Lookup> lookup_;
+  std::unique_ptr<SubtitleRenderer> renderer_;
+  std::unique_ptr<ControlWindow> controlWindow_;
+  std::unique_ptr<OverlayWindow> overlay_;
+  std::unique_ptr<LiveTranslation> live_;
+  std::vector<Monitor> monitors_;
+  std::vector<QPointer<QWidget>> infoWindows_;
+  bool ending_ = false;
+};

@@ -1,1 +1,143 @@
-#include "control_window.h"
+#include "app/control_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "settings/key_value_file.h"
+#include "settings/language_table.h"
+
+ControlWindow::ControlWindow(const LanguageTable& texts, QWidget* parent)
+    : QWidget(parent, Qt::Window), texts_(texts) {
+  setObjectName("controlWindow");
+  setFixedSize(kWidth, kHeight);
+  setWindowTitle(QString());
+
+  status_ = new QLabel(this);
+  status_->setObjectName("statusLine");
+  status_->setAlignment(Qt::AlignCenter);
+  status_->setGeometry(20, 15, 180, 15);
+
+  AddFrame(QString(), QRect(10, 37, 200, 193));
+  repositoryButton_ = AddButton("repositoryButton", texts.uiText(103), QRect(20, 54, 180, 25));
+  AddLabel(texts.uiText(34) + ":", QRect(20, 90, 160, 20));
+  configList_ = AddList("configList", QRect(20, 110, 180, 25));
+  AddLabel(texts.uiText(35), QRect(20, 140, 160, 20));
+  monitorList_ = AddList("monitorList", QRect(20, 160, 180, 25));
+  AddLabel(texts.uiText(25) + ":", QRect(20, 198, 50, 20));
+  chapterList_ = AddList("chapterList", QRect(70, 195, 40, 23));
+  startButton_ = AddButton("startButton", texts.uiText(33), QRect(120, 195, 80, 25));
+  AddFrame(texts.uiText(37), QRect(10, 240, 200, 105));
+  aboutButton_ = AddButton("aboutButton", texts.uiText(32), QRect(20, 260, 85, 25));
+  translationAboutButton_ =
+      AddButton("translationAboutButton", texts.uiText(36), QRect(115, 260, 85, 25));
+
+  connect(configList_, &QComboBox::currentIndexChanged, this, &ControlWindow::configChosen);
+  connect(monitorList_, &QComboBox::currentIndexChanged, this, &ControlWindow::monitorChosen);
+  connect(chapterList_, &QComboBox::currentIndexChanged, this, &ControlWindow::chapterChosen);
+  connect(startButton_, &QPushButton::clicked, this, &ControlWindow::startStopClicked);
+  connect(repositoryButton_, &QPushButton::clicked, this, &ControlWindow::repositoryClicked);
+  connect(aboutButton_, &QPushButton::clicked, this, &ControlWindow::aboutClicked);
+  connect(translationAboutButton_, &QPushButton::clicked, this,
+          &ControlWindow::translationAboutClicked);
+}
+
+QPushButton* ControlWindow::AddButton(const QString& name, const QString& caption,
+                                      const QRect& geometry) {
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(name);
+  button->setGeometry(geometry);
+  return button;
+}
+
+QComboBox* ControlWindow::AddList(const QString& name, const QRect& geometry) {
+  auto* list = new QComboBox(this);
+  list->setObjectName(name);
+  list->setEditable(false);
+  list->setGeometry(geometry);
+  return list;
+}
+
+void ControlWindow::AddLabel(const QString& caption, const QRect& geometry) {
+  auto* label = new QLabel(caption, this);
+  label->setGeometry(geometry);
+}
+
+void ControlWindow::AddFrame(const QString& caption, const QRect& geometry) {
+  auto* frame = new QGroupBox(caption, this);
+  frame->setGeometry(geometry);
+  frame->lower();
+}
+
+namespace {
+
+void SelectPosition(QComboBox* list, int position) {
+  list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+}  // namespace
+
+void ControlWindow::FillConfigs(const std::vector<std::pair<QString, qint64>>& entries,
+                                int position) {
+  const QSignalBlocker blocker(configList_);
+  configList_->clear();
+  for (const auto& [name, rowid] : entries) configList_->addItem(name, rowid);
+  SelectPosition(configList_, position);
+}
+
+void ControlWindow::FillMonitors(const std::vector<QString>& labels, int position) {
+  const QSignalBlocker blocker(monitorList_);
+  monitorList_->clear();
+  for (const QString& label : labels) monitorList_->addItem(label);
+  SelectPosition(monitorList_, position);
+}
+
+void ControlWindow::FillChapters(const std::vector<QString>& chapters, int position) {
+  const QSignalBlocker blocker(chapterList_);
+  chapterList_->clear();
+  for (const QString& chapter : chapters) chapterList_->addItem(chapter);
+  SelectPosition(chapterList_, position);
+}
+
+int ControlWindow::configPosition() const { return configList_->currentIndex(); }
+int ControlWindow::monitorPosition() const { return monitorList_->currentIndex(); }
+int ControlWindow::chapterPosition() const { return chapterList_->currentIndex(); }
+
+qint64 ControlWindow::selectedConfigRowid() const {
+  return configList_->currentIndex() < 0 ? 0 : configList_->currentData().toLongLong();
+}
+
+int ControlWindow::selectedChapter() const {
+  if (chapterList_->currentIndex() < 0) return 0;
+  return static_cast<int>(ReadLeadingInteger(chapterList_->currentText()));
+}
+
+void ControlWindow::ShowRunning(bool running) {
+  status_->setText(texts_.uiText(running ? 79 : 81));
+  status_->setStyleSheet(running ? "color: rgb(255, 0, 0);" : QString());
+  startButton_->setText(texts_.uiText(running ? 80 : 33));
+  for (QWidget* control : {static_cast<QWidget*>(configList_), static_cast<QWidget*>(monitorList_),
+                           static_cast<QWidget*>(chapterList_),
+                           static_cast<QWidget*>(repositoryButton_)}) {
+    control->setEnabled(!running);
+  }
+}
+
+void ControlWindow::LockControls(bool locked) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(repositoryButton_), static_cast<QWidget*>(configList_),
+        static_cast<QWidget*>(monitorList_), static_cast<QWidget*>(chapterList_),
+        static_cast<QWidget*>(startButton_), static_cast<QWidget*>(aboutButton_),
+        static_cast<QWidget*>(translationAboutButton_)}) {
+    control->setEnabled(!locked);
+  }
+}
+
+void ControlWindow::closeEvent(QCloseEvent* event) {
+  // The application decides how to end; the window itself stays until then.
+  event->ignore();
+  emit closeRequested();
+}

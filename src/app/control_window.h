@@ -1,1 +1,72 @@
 #pragma once
+
+#include <QWidget>
+#include <vector>
+
+class LanguageTable;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// The small window every mode shows: configuration, monitor and chapter choice, Start/Stop, the
+// repository and the About buttons. It only shows state and reports what the user did.
+class ControlWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 220;
+  static constexpr int kHeight = 355;
+
+  explicit ControlWindow(const LanguageTable& texts, QWidget* parent = nullptr);
+
+  // Fills a list and selects the stored position (nothing when it lies beyond the end) without
+  // reporting a change.
+  void FillConfigs(const std::vector<std::pair<QString, qint64>>& entries, int position);
+  void FillMonitors(const std::vector<QString>& labels, int position);
+  void FillChapters(const std::vector<QString>& chapters, int position);
+
+  // -1 when nothing is selected.
+  int configPosition() const;
+  int monitorPosition() const;
+  int chapterPosition() const;
+  qint64 selectedConfigRowid() const;  // 0 when nothing is selected
+  int selectedChapter() const;         // the chosen entry's number; 0 when none or not a number
+
+  void ShowRunning(bool running);
+  void LockControls(bool locked);
+
+  QComboBox* configList() const { return configList_; }
+  QComboBox* monitorList() const { return monitorList_; }
+  QComboBox* chapterList() const { return chapterList_; }
+  QPushButton* startButton() const { return startButton_; }
+  QLabel* statusLine() const { return status_; }
+
+ signals:
+  void configChosen();
+  void monitorChosen();
+  void chapterChosen();
+  void startStopClicked();
+  void repositoryClicked();
+  void aboutClicked();
+  void translationAboutClicked();
+  void closeRequested();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QPushButton* AddButton(const QString& name, const QString& caption, const QRect& geometry);
+  QComboBox* AddList(const QString& name, const QRect& geometry);
+  void AddLabel(const QString& caption, const QRect& geometry);
+  void AddFrame(const QString& caption, const QRect& geometry);
+
+  const LanguageTable& texts_;
+  QLabel* status_;
+  QPushButton* repositoryButton_;
+  QComboBox* configList_;
+  QComboBox* monitorList_;
+  QComboBox* chapterList_;
+  QPushButton* startButton_;
+  QPushButton* aboutButton_;
+  QPushButton* translationAboutButton_;
+};

@@ -1,1 +1,27 @@
-int main() { return 0; }
+#include <QApplication>
+
+#include "app/application.h"
+#include "capture/tesseract_process.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/monitor_list.h"
+#include "platform/screen_source.h"
+#include "platform/termination_signals.h"
+
+int main(int argc, char** argv) {
+  QApplication qtApp(argc, argv);
+  QApplication::setApplicationName("Varnolet");
+  QApplication::setApplicationVersion(Application::kVersion);
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  QtDialogs dialogs;
+  SteadyClock clock;
+  QtMonitorList monitors;
+  QtScreenSource screen;
+  TesseractProcess ocr;
+  Application app(RunModeFromArguments(QApplication::arguments()),
+                  PlatformServices{dialogs, clock, monitors, screen, ocr});
+  InstallTerminationHandler(&app, [&app] { app.End(); });
+  if (const int status = app.Start(); status != 0) return status;
+  return QApplication::exec();
+}

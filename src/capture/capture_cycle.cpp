@@ -1,1 +1,166 @@
-#include "capture_cycle.h"
+#include "capture/capture_cycle.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+
+#include "capture/ocr_engine.h"
+#include "platform/clock.h"
+#include "platform/file_util.h"
+#include "platform/jpeg_writer.h"
+#include "platform/screen_source.h"
+
+namespace {
+
+bool HasBytes(const QString& path) {
+  const QFileInfo info(path);
+  return info.isFile() && info.size() > 0;
+}
+
+}  // namespace
+
+CaptureCycle::CaptureCycle(ScreenSource& screen, OcrEngine& ocr, const Clock& clock,
+                           std::function<CaptureSetup()> setup, QObject* parent)
+    : QObject(parent), screen_(screen), ocr_(ocr), clock_(clock), setup_(std::move(setup)) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &CaptureCycle::StartCycleIfDue);
+  ocrThread_.setMaxThreadCount(1);
+  connect(&ocrWatcher_, &QFutureWatcher<QString>::finished, this, &CaptureCycle::OnOcrFinished);
+}
+
+CaptureCycle::~CaptureCycle() {
+  // The job reads through ocr_, which may die with our owner: let it end first.
+  ocrWatcher_.disconnect(this);
+  ocrThread_.waitForDone();
+}
+
+QString CaptureCycle::LineImagePath(int line) {
+  return QStringLiteral("data/resized%1.jpg").arg(line);
+}
+
+void CaptureCycle::RemoveLineImages() {
+  RemoveFileIfPresent(LineImagePath(1));
+  RemoveSecondLineImage();
+}
+
+void CaptureCycle::RemoveSecondLineImage() { RemoveFileIfPresent(LineImagePath(2)); }
+
+void CaptureCycle::Start() {
+  active_ = true;
+  if (setup_().oneLine) {
+    // A second line image left by two-line capture must never be read as the current line.
+    RemoveSecondLineImage();
+    line2Saved_ = false;
+  }
+  ScheduleNextCycle();
+}
+
+void CaptureCycle::Stop() {
+  active_ = false;
+  timer_.stop();
+}
+
+void CaptureCycle::ResetRecognition() {
+  ++generation_;
+  line1Text_.clear();
+  line2Text_.clear();
+  previousLine1_.clear();
+  previousLine2_.clear();
+  state_ = State::Idle;
+  ScheduleNextCycle();
+}
+
+void CaptureCycle::StartCycleIfDue() {
+  // A job dropped by a reset may still be running; the next cycle waits for it to end.
+  if (!active_ || state_ != State::Idle || jobRunning_) return;
+  const qint64 now = clock_.NowMs();
+  if (now < nextCaptureTime_) {
+    ScheduleNextCycle();
+    return;
+  }
+  nextCaptureTime_ = now + kCyclePeriodMs;
+
+  const CaptureSetup setup = setup_();
+  auto grabbed = GrabLines(screen_, setup.band, setup.oneLine, setup.secondLineOffset);
+  if (!grabbed) {
+    Stop();
+    emit grabFailed();
+    return;
+  }
+  SaveOrRemoveLineImage(1, grabbed->strip1, grabbed->bandWidth, setup.rows, line1Saved_);
+  if (!setup.oneLine) {
+    SaveOrRemoveLineImage(2, grabbed->strip2, grabbed->bandWidth, setup.rows, line2Saved_);
+  }
+  state_ = State::Grabbed;
+
+  if (HasBytes(LineImagePath(1))) {
+    state_ = State::ReadingFirst;
+    StartOcr(1);
+  } else {
+    state_ = State::Idle;
+    ScheduleNextCycle();
+  }
+}
+
+void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
+                                         const ScanRows& rows, bool& saved) {
+  if (CleanLineStrip(strip, kBrightThreshold, bandWidth, rows)) {
+    emit lineImageSaved(line, strip);
+    ScaleToHeight(strip, kLineImageHeight);
+    saved = WriteJpeg(strip, LineImagePath(line));
+  } else if (saved) {
+    RemoveFileIfPresent(LineImagePath(line));
+    saved = false;
+    emit lineImageRemoved(line);
+  }
+}
+
+void CaptureCycle::StartOcr(int line) {
+  jobRunning_ = true;
+  jobLine_ = line;
+  jobGeneration_ = generation_;
+  OcrEngine* engine = &ocr_;
+  ocrWatcher_.setFuture(
+      QtConcurrent::run(&ocrThread_, [engine, line] { return engine->ReadLine(line); }));
+}
+
+void CaptureCycle::OnOcrFinished() {
+  jobRunning_ = false;
+  const QString text = ocrWatcher_.result();
+  if (jobGeneration_ != generation_) {
+    ScheduleNextCycle();
+    return;
+  }
+  if (jobLine_ == 1) {
+    line1Text_ = text;
+    state_ = State::ReadingSecond;
+    if (HasBytes(LineImagePath(2))) {
+      StartOcr(2);
+      return;
+    }
+    FinishCycle(QString());
+    return;
+  }
+  FinishCycle(text);
+}
+
+void CaptureCycle::FinishCycle(const QString& secondText) {
+  line2Text_ = secondText;
+  if (line1Text_ != previousLine1_ && !line1Text_.isEmpty()) {
+    previousLine1_ = line1Text_;
+    emit newLineRecognised(1, line1Text_);
+  }
+  if (line2Text_ != previousLine2_ && !line2Text_.isEmpty()) {
+    previousLine2_ = line2Text_;
+    emit newLineRecognised(2, line2Text_);
+  }
+  state_ = State::Idle;
+  emit cycleFinished(line1Text_, line2Text_);
+  ScheduleNextCycle();
+}
+
+void CaptureCycle::ScheduleNextCycle() {
+  if (!active_ || state_ != State::Idle || jobRunning_) return;
+  const qint64 wait = std::max<qint64>(0, nextCaptureTime_ - clock_.NowMs());
+  timer_.start(static_cast<int>(wait));
+}

@@ -1,1 +1,102 @@
 #pragma once
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <functional>
+
+#include "capture/line_grabber.h"
+#include "capture/strip_cleaner.h"
+
+class Clock;
+class OcrEngine;
+class ScreenSource;
+
+// Where and how the next cycle grabs: read afresh at every cycle start.
+struct CaptureSetup {
+  Band band;
+  bool oneLine = true;
+  int secondLineOffset = 0;
+  ScanRows rows;
+};
+
+// The capture cycle: grab the band, clean the line strips, save them as line images, have the OCR
+// engine read them one after the other on a worker thread, and hand the texts on. A cycle starts
+// at most every 400 ms and never while the previous one is unfinished; at most one OCR job exists.
+class CaptureCycle : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class State { Idle, Grabbed, ReadingFirst, ReadingSecond };
+  static constexpr qint64 kCyclePeriodMs = 400;
+  static constexpr int kLineImageHeight = 100;
+
+  CaptureCycle(ScreenSource& screen, OcrEngine& ocr, const Clock& clock,
+               std::function<CaptureSetup()> setup, QObject* parent = nullptr);
+  ~CaptureCycle() override;
+
+  static QString LineImagePath(int line);
+  // Deletes both line images (start-up, and the second one when one-line capture starts).
+  static void RemoveLineImages();
+  static void RemoveSecondLineImage();
+
+  // captureActive on/off. Start runs the first cycle as soon as one is due.
+  void Start();
+  void Stop();
+  // Forgets every recognised text and returns to Idle; a result still being read is dropped.
+  void ResetRecognition();
+
+  // Starts a cycle when capture is active, the state is Idle, no job runs and the cycle is due.
+  void StartCycleIfDue();
+
+  State state() const { return state_; }
+  bool active() const { return active_; }
+  bool ocrRunning() const { return jobRunning_; }
+  const QString& line1Text() const { return line1Text_; }
+  const QString& line2Text() const { return line2Text_; }
+
+ signals:
+  // The cleaned strip of a line before scaling (the editor shows it), or its image being deleted.
+  void lineImageSaved(int line, const QImage& strip);
+  void lineImageRemoved(int line);
+  // End of every cycle that read the first line: both texts, changed or not.
+  void cycleFinished(const QString& line1, const QString& line2);
+  // A non-empty text that differs from the last one recognised for that line.
+  void newLineRecognised(int line, const QString& text);
+  // The screen could not be copied at all.
+  void grabFailed();
+
+ private:
+  void SaveOrRemoveLineImage(int line, QImage strip, int bandWidth, const ScanRows& rows,
+                             bool& saved);
+  void StartOcr(int line);
+  void OnOcrFinished();
+  void FinishCycle(const QString& secondText);
+  void ScheduleNextCycle();
+
+  ScreenSource& screen_;
+  OcrEngine& ocr_;
+  const Clock& clock_;
+  std::function<CaptureSetup()> setup_;
+
+  QTimer timer_;
+  QThreadPool ocrThread_;
+  QFutureWatcher<QString> ocrWatcher_;
+  quint64 generation_ = 0;
+  quint64 jobGeneration_ = 0;
+  int jobLine_ = 0;
+  bool jobRunning_ = false;
+
+  bool active_ = false;
+  State state_ = State::Idle;
+  qint64 nextCaptureTime_ = 0;
+  bool line1Saved_ = false;
+  bool line2Saved_ = false;
+  QString line1Text_;
+  QString line2Text_;
+  QString previousLine1_;
+  QString previousLine2_;
+};

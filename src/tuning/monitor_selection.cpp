@@ -1,1 +1,26 @@
-#include "monitor_selection.h"
+#include "tuning/monitor_selection.h"
+
+#include "settings/language_table.h"
+
+std::vector<QString> MonitorLabels(const LanguageTable& texts, size_t count) {
+  std::vector<QString> labels;
+  for (size_t i = 1; i <= count; ++i) labels.push_back(texts.uiText(82) + QString::number(i));
+  return labels;
+}
+
+std::optional<Monitor> ChosenMonitor(const std::vector<Monitor>& monitors, int position) {
+  if (position < 0 || position >= static_cast<int>(monitors.size())) return std::nullopt;
+  return monitors[position];
+}
+
+QPoint OverlayPosition(const std::optional<Monitor>& chosen, int overlayTop) {
+  const Monitor monitor = chosen.value_or(Monitor{});
+  return {monitor.left + monitor.width / 2 - kOverlayHalfWidth, overlayTop};
+}
+
+QString ResolutionMismatchMessage(const LanguageTable& texts, int monitorWidth, int monitorHeight,
+                                  int configWidth, int configHeight) {
+  return texts.uiText(69) + " (" + QString::number(monitorWidth) + "x" +
+         QString::number(monitorHeight) + "), " + texts.uiText(70) + " " +
+         QString::number(configWidth) + "x" + QString::number(configHeight) + ".";
+}

@@ -1,0 +1,112 @@
+#include "app/live_translation.h"
+
+#include "app/control_window.h"
+#include "overlay/overlay_window.h"
+#include "overlay/subtitle_renderer.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "settings/language_table.h"
+#include "translation/lookup.h"
+#include "tuning/capture_configs.h"
+#include "tuning/monitor_selection.h"
+
+LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEngine& ocr,
+                                 QObject* parent)
+    : QObject(parent),
+      parts_(parts),
+      cycle_(screen, ocr, parts.clock, [this] { return CurrentSetup(); }) {
+  hideTimer_.setSingleShot(true);
+  connect(&hideTimer_, &QTimer::timeout, this, &LiveTranslation::HideExpiredOverlay);
+  connect(&cycle_, &CaptureCycle::cycleFinished, this, &LiveTranslation::OnCycleFinished);
+  connect(&cycle_, &CaptureCycle::grabFailed, this, &LiveTranslation::captureFailed);
+  connect(&parts_.overlay, &OverlayWindow::leftButtonPressed, this,
+          &LiveTranslation::OnOverlayPressed);
+  connect(&parts_.controlWindow, &ControlWindow::startStopClicked, this,
+          &LiveTranslation::ToggleLive);
+}
+
+void LiveTranslation::ToggleLive() {
+  if (liveRunning_) {
+    StopLive();
+  } else {
+    StartLive();
+  }
+}
+
+bool LiveTranslation::StartLive() {
+  if (!CheckMonitorResolution()) return false;
+  parts_.overlay.hide();
+  parts_.controlWindow.ShowRunning(true);
+  overlayHidden_ = true;
+  liveRunning_ = true;
+  cycle_.Start();
+  return true;
+}
+
+void LiveTranslation::StopLive() {
+  parts_.overlay.show();
+  cycle_.Stop();
+  overlayHidden_ = false;
+  liveRunning_ = false;
+  hideTimer_.stop();
+  ResetRecognition();
+  parts_.overlay.ShowLayeredImage(idlePicture_, false);
+  parts_.controlWindow.ShowRunning(false);
+}
+
+void LiveTranslation::ResetRecognition() {
+  cycle_.ResetRecognition();
+  parts_.renderer.ResetShown();
+  parts_.lookup.Reset();
+}
+
+bool LiveTranslation::CheckMonitorResolution() {
+  const auto monitor =
+      ChosenMonitor(parts_.monitors, parts_.controlWindow.monitorPosition()).value_or(Monitor{});
+  monitorLeft_ = monitor.left;
+  const CaptureConfig& config = parts_.configs.active();
+  if (monitor.width == config.w && monitor.height == config.h) return true;
+  parts_.dialogs.ShowError(parts_.texts.uiText(41),
+                           ResolutionMismatchMessage(parts_.texts, monitor.width, monitor.height,
+                                                     config.w, config.h));
+  return false;
+}
+
+CaptureSetup LiveTranslation::CurrentSetup() const {
+  const CaptureConfig& config = parts_.configs.active();
+  const auto monitor =
+      ChosenMonitor(parts_.monitors, parts_.controlWindow.monitorPosition()).value_or(Monitor{});
+  CaptureSetup setup;
+  setup.oneLine = liveRunning_;
+  setup.band = CaptureBand(config.t1y, config.twi, liveRunning_ ? config.th : config.the,
+                           monitorLeft_, monitor.width);
+  setup.secondLineOffset = config.t2i;
+  setup.rows = {config.rl1, config.rl2, config.rl3};
+  return setup;
+}
+
+void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2) {
+  if (!parts_.renderer.RenderSubtitle(line1, line2)) return;
+  parts_.overlay.ShowLayeredImage(parts_.renderer.picture(), true);
+  parts_.overlay.show();
+  overlayHidden_ = false;
+  overlayShownAt_ = parts_.clock.NowMs();
+  hideTimer_.start(static_cast<int>(parts_.renderer.displayTime()) + 1);
+}
+
+void LiveTranslation::HideExpiredOverlay() {
+  if (overlayHidden_ || !liveRunning_) return;
+  const qint64 remaining =
+      overlayShownAt_ + parts_.renderer.displayTime() - parts_.clock.NowMs();
+  if (remaining >= 0) {
+    hideTimer_.start(static_cast<int>(remaining) + 1);
+    return;
+  }
+  parts_.overlay.hide();
+  overlayHidden_ = true;
+}
+
+void LiveTranslation::OnOverlayPressed() {
+  if (liveRunning_) StopLive();
+  parts_.overlay.StartSystemMove();
+}
