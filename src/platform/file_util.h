@@ -1,1 +1,15 @@
 #pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Writes to a temporary file beside `path` and renames it into place, so a crash or a failed
+// write never leaves a half file nor destroys the good one. False when it could not be written.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// The whole content of a file; nullopt when it cannot be opened (missing, a folder, no rights).
+std::optional<QByteArray> ReadWholeFile(const QString& path);
+
+// Deletes a file; a missing file is no error. True when no file is left at `path` afterwards.
+bool RemoveFileIfPresent(const QString& path);

@@ -1,1 +1,23 @@
-#include "language_table.h"
+#include "settings/language_table.h"
+
+#include "settings/key_value_file.h"
+
+LanguageTable::LanguageTable() {
+  for (int key = kFirstKey; key <= kLastKey; ++key) texts_[key - kFirstKey] = BuiltInUiText(key);
+}
+
+QString LanguageTable::FilePath(const QString& languageCode) {
+  return "data/lang/language_" + languageCode + ".txt";
+}
+
+void LanguageTable::Load(const QString& path) {
+  const KeyValueFile file = KeyValueFile::Load(path);
+  for (int key = kFirstKey; key <= kLastKey; ++key) {
+    texts_[key - kFirstKey] = file.ReadText(QString::number(key), BuiltInUiText(key));
+  }
+}
+
+QString LanguageTable::uiText(int key) const {
+  if (key < kFirstKey || key > kLastKey) return {};
+  return texts_[key - kFirstKey];
+}

@@ -1,1 +1,49 @@
-#include "settings.h"
+#include "settings/settings.h"
+
+#include "settings/key_value_file.h"
+
+const char kDefaultRepoUrl[] = "https://varnolet.cz/repo.txt";
+
+namespace {
+
+constexpr char kConfigCombo[] = "config_combo";
+constexpr char kMonitorCombo[] = "monitor_combo";
+constexpr char kChapterCombo[] = "chapter_combo";
+constexpr char kDeeplKey[] = "deepl_key";
+constexpr char kDeeplFrom[] = "deepl_from";
+constexpr char kDeeplTo[] = "deepl_to";
+constexpr char kRepoUrl[] = "repo_url";
+constexpr char kCurrentTitles[] = "current_titles";
+constexpr char kLanguage[] = "language";
+
+}  // namespace
+
+Settings LoadSettings(const QString& path) {
+  const KeyValueFile file = KeyValueFile::Load(path);
+  const Settings defaults;
+  Settings settings;
+  settings.configCombo = file.ReadInteger(kConfigCombo, defaults.configCombo);
+  settings.monitorCombo = file.ReadInteger(kMonitorCombo, defaults.monitorCombo);
+  settings.chapterCombo = file.ReadInteger(kChapterCombo, defaults.chapterCombo);
+  settings.deeplKey = file.ReadText(kDeeplKey, defaults.deeplKey);
+  settings.deeplFrom = file.ReadText(kDeeplFrom, defaults.deeplFrom);
+  settings.deeplTo = file.ReadText(kDeeplTo, defaults.deeplTo);
+  settings.repoUrl = file.ReadText(kRepoUrl, defaults.repoUrl);
+  settings.currentTitles = file.ReadText(kCurrentTitles, defaults.currentTitles);
+  settings.language = file.ReadText(kLanguage, defaults.language);
+  return settings;
+}
+
+bool SaveSettings(const Settings& settings, const QString& path) {
+  KeyValueFile file;
+  file.WriteInteger(kConfigCombo, settings.configCombo);
+  file.WriteInteger(kMonitorCombo, settings.monitorCombo);
+  file.WriteInteger(kChapterCombo, settings.chapterCombo);
+  file.WriteText(kDeeplKey, settings.deeplKey);
+  file.WriteText(kDeeplFrom, settings.deeplFrom);
+  file.WriteText(kDeeplTo, settings.deeplTo);
+  file.WriteText(kRepoUrl, settings.repoUrl);
+  file.WriteText(kCurrentTitles, settings.currentTitles);
+  file.WriteText(kLanguage, settings.language);
+  return file.Save(path);
+}

@@ -1,1 +1,24 @@
 #pragma once
+
+#include <QString>
+
+inline constexpr char kSettingsPath[] = "data/settings.txt";
+// Address of the repository list on the maker's own server.
+extern const char kDefaultRepoUrl[];
+
+// The user's choices kept between runs; the defaults are what a missing file gives.
+struct Settings {
+  // List positions (0-based) in the control window, not record identities.
+  qint64 configCombo = 0, monitorCombo = 0, chapterCombo = 0;
+  QString deeplKey, deeplFrom, deeplTo;
+  QString repoUrl = kDefaultRepoUrl;
+  // Name of the current translation file, without folder and extension.
+  QString currentTitles = "empty";
+  QString language = "cs";
+};
+
+// A missing, unreadable or unusable file gives the defaults of the keys it lacks.
+Settings LoadSettings(const QString& path = kSettingsPath);
+// Rewrites the whole file with the nine keys in their fixed order. False when it could not be
+// written; the caller keeps its values in memory and reports nothing.
+bool SaveSettings(const Settings& settings, const QString& path = kSettingsPath);

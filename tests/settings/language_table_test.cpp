@@ -1,0 +1,104 @@
+#include "settings/language_table.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "settings/garbage.h"
+#include "support/temp_work_dir.h"
+
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// Keys whose text differs from the built-in one after loading `table`.
+std::set<int> ChangedKeys(const LanguageTable& table) {
+  std::set<int> changed;
+  for (int key = LanguageTable::kFirstKey; key <= LanguageTable::kLastKey; ++key) {
+    if (table.uiText(key) != BuiltInUiText(key)) changed.insert(key);
+  }
+  return changed;
+}
+
+TEST(LanguageTable, StartsWithBuiltInCzechTexts) {
+  const LanguageTable table;
+  const struct {
+    int key;
+    const char* text;
+  } cases[] = {
+      {1, "Problém s JPG encodérem"},
+      {5, "Problém s databází 2"},
+      {41, "Chyba"},
+      {57, "Testovací text 'ěščřžýáíé'"},
+      {66, "Online překladač deepl.com"},
+      {73,
+       "Poznámka: některé znaky interpunkce na konci vět (. , ...) se v názvu originálu "
+       "ignorují. Proto věta např. 'you...' se jeví jako indentická s 'you.' a stejně tak s "
+       "'you'."},
+      {79, "Stav: běží..."},
+      {81, "Stav: zastaveno."},
+      {126, "Červená 1, 2, 3"},
+      {0, ""},
+      {38, ""},
+      {127, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(table.uiText(c.key), QString::fromUtf8(c.text)) << c.key;
+  }
+}
+
+TEST(LanguageTable, FilePathFollowsLanguageCode) {
+  EXPECT_EQ(LanguageTable::FilePath("en"), "data/lang/language_en.txt");
+}
+
+TEST(LanguageTable, FileReplacesOnlyItsKeys) {
+  TempWorkDir work;
+  work.WriteFile(
+      "data/lang/language_cs.txt",
+      QByteArray(kBom) + "\r\n41 = Error\r\n25 =\r\n41 = Later\r\n[g]\r\n42 = Hidden\r\n");
+  LanguageTable table;
+  table.Load(LanguageTable::FilePath("cs"));
+  EXPECT_EQ(table.uiText(41), "Error");
+  EXPECT_EQ(table.uiText(25), "");
+  EXPECT_EQ(ChangedKeys(table), (std::set<int>{25, 41}));
+}
+
+TEST(LanguageTable, FileWithoutBomIsReadAsLatin1) {
+  TempWorkDir work;
+  // "Chyba č" saved in the Central European code page, where č is byte E8.
+  work.WriteFile("data/lang/language_xx.txt", "41 = Chyba \xE8");
+  LanguageTable table;
+  table.Load(LanguageTable::FilePath("xx"));
+  EXPECT_EQ(table.uiText(41), QString::fromUtf8("Chyba è"));
+}
+
+TEST(LanguageTable, UnusableFilesGiveDefaults) {
+  TempWorkDir work;
+  work.WriteFile("data/lang/language_bin.txt", GarbageLine(1 << 20));
+  work.WriteFile("data/lang/language_dir.txt/x", "");
+  for (const char* code : {"missing", "bin", "dir"}) {
+    LanguageTable table;
+    table.Load(LanguageTable::FilePath(code));
+    EXPECT_TRUE(ChangedKeys(table).empty()) << code;
+  }
+}
+
+TEST(LanguageTable, EnglishFileTranslatesEveryText) {
+  const QString path = SourceDir() + "/data/lang/language_en.txt";
+  LanguageTable table;
+  table.Load(path);
+  // Texts that read the same in both languages.
+  const std::set<int> neutral = {23, 24, 33, 80};
+  int translated = 0;
+  for (int key = LanguageTable::kFirstKey; key <= LanguageTable::kLastKey; ++key) {
+    if (BuiltInUiText(key).isEmpty()) continue;
+    ++translated;
+    EXPECT_FALSE(table.uiText(key).isEmpty()) << key;
+    if (!neutral.count(key)) {
+      EXPECT_NE(table.uiText(key), BuiltInUiText(key)) << key;
+    }
+  }
+  EXPECT_EQ(translated, 110);
+}
+
+}  // namespace

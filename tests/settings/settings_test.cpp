@@ -1,0 +1,100 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/garbage.h"
+#include "support/temp_work_dir.h"
+
+namespace {
+
+void ExpectSameSettings(const Settings& actual, const Settings& expected) {
+  EXPECT_EQ(actual.configCombo, expected.configCombo);
+  EXPECT_EQ(actual.monitorCombo, expected.monitorCombo);
+  EXPECT_EQ(actual.chapterCombo, expected.chapterCombo);
+  EXPECT_EQ(actual.deeplKey, expected.deeplKey);
+  EXPECT_EQ(actual.deeplFrom, expected.deeplFrom);
+  EXPECT_EQ(actual.deeplTo, expected.deeplTo);
+  EXPECT_EQ(actual.repoUrl, expected.repoUrl);
+  EXPECT_EQ(actual.currentTitles, expected.currentTitles);
+  EXPECT_EQ(actual.language, expected.language);
+}
+
+TEST(Settings, MissingFileGivesDefaults) {
+  TempWorkDir work;
+  const Settings settings = LoadSettings();
+  EXPECT_EQ(settings.configCombo, 0);
+  EXPECT_EQ(settings.deeplKey, "");
+  EXPECT_EQ(settings.repoUrl, "https://varnolet.cz/repo.txt");
+  EXPECT_EQ(settings.currentTitles, "empty");
+  EXPECT_EQ(settings.language, "cs");
+  ExpectSameSettings(settings, Settings{});
+}
+
+TEST(Settings, DefaultsAreWrittenExactly) {
+  TempWorkDir work;
+  ASSERT_TRUE(SaveSettings(Settings{}));
+  EXPECT_EQ(work.ReadFile("data/settings.txt"),
+            "\xEF\xBB\xBF\r\n"
+            "config_combo = 0\r\n"
+            "monitor_combo = 0\r\n"
+            "chapter_combo = 0\r\n"
+            "deepl_key = \r\n"
+            "deepl_from = \r\n"
+            "deepl_to = \r\n"
+            "repo_url = https://varnolet.cz/repo.txt\r\n"
+            "current_titles = empty\r\n"
+            "language = cs\r\n");
+}
+
+TEST(Settings, SavedValuesReadBack) {
+  TempWorkDir work;
+  Settings saved;
+  saved.configCombo = 3;
+  saved.monitorCombo = -1;
+  saved.chapterCombo = 5000000000;
+  saved.deeplKey = "abc:fx";
+  saved.deeplFrom = "EN";
+  saved.deeplTo = "CS";
+  saved.repoUrl = "http://127.0.0.1:8080/list.txt?a=b;c";
+  saved.currentTitles = QString::fromUtf8("Příběh");
+  saved.language = "en";
+  ASSERT_TRUE(SaveSettings(saved));
+  ExpectSameSettings(LoadSettings(), saved);
+}
+
+TEST(Settings, HandWrittenFileIsReadLeniently) {
+  TempWorkDir work;
+  work.WriteFile("data/settings.txt",
+                 "  CONFIG_COMBO=3\n"
+                 "monitor_combo = 2x\n"
+                 "chapter_combo = x\n"
+                 "deepl_key =\n"
+                 "; note\n"
+                 "[more]\n"
+                 "language = en\n");
+  Settings expected;
+  expected.configCombo = 3;
+  expected.monitorCombo = 2;
+  ExpectSameSettings(LoadSettings(), expected);
+}
+
+TEST(Settings, UnusableFilesGiveDefaults) {
+  TempWorkDir work;
+  work.WriteFile("data/garbage.txt", GarbageLine(2 << 20));
+  work.WriteFile("data/folder.txt/x", "");
+  for (const char* path : {"data/garbage.txt", "data/folder.txt"}) {
+    ExpectSameSettings(LoadSettings(path), Settings{});
+  }
+  work.WriteFile("data/mixed.txt", GarbageLine(2 << 20) + "\r\ncurrent_titles = game\r\n");
+  EXPECT_EQ(LoadSettings("data/mixed.txt").currentTitles, "game");
+}
+
+TEST(Settings, UnwritableFileIsReportedAndLeftAlone) {
+  TempWorkDir work;
+  work.WriteFile("data/settings.txt/inside", "kept");
+  EXPECT_FALSE(SaveSettings(Settings{}));
+  EXPECT_EQ(work.ReadFile("data/settings.txt/inside"), "kept");
+  EXPECT_FALSE(SaveSettings(Settings{}, "missing/settings.txt"));
+}
+
+}  // namespace
