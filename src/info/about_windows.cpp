@@ -1,1 +1,106 @@
-#include "about_windows.h"
+#include "info/about_windows.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include "settings/language_table.h"
+#include "translation/translation_file.h"
+
+namespace {
+
+constexpr int kClientSize = 400;
+constexpr int kMargin = 10;
+
+const QString kMaker = QStringLiteral("Varnolet team");
+const QString kReleaseYear = QStringLiteral("2026");
+const QString kWebSite = QStringLiteral("https://varnolet.cz");
+const QString kCommunityInvite = QStringLiteral("https://discord.gg/varnolet");
+const QString kOcrEngine = QStringLiteral("Tesseract v5.0.1.20220118");
+const QString kOcrProjectPage = QStringLiteral("https://github.com/tesseract-ocr/tesseract");
+
+// UI text keys
+constexpr int kMadeBy = 97;
+constexpr int kUses = 98;
+constexpr int kAboutTitle = 32;
+constexpr int kTranslationAboutTitle = 36;
+constexpr int kTitleLabel = 52;
+constexpr int kAuthorLabel = 53;
+constexpr int kNoteLabel = 54;
+constexpr int kMoreInfoLabel = 87;
+
+}  // namespace
+
+QString AboutText(const LanguageTable& texts) {
+  const QStringList lines = {
+      QStringLiteral("Varnolet v") + kProgramVersion,
+      QString(),
+      texts.uiText(kMadeBy) + " " + kMaker + ", " + kReleaseYear,
+      "WWW: " + kWebSite,
+      "Discord: " + kCommunityInvite,
+      QString(),
+      texts.uiText(kUses) + ": ",
+      kOcrEngine,
+      kOcrProjectPage,
+      QString(),
+      QString(44, '='),
+      QString(),
+  };
+  return lines.join('\n');
+}
+
+QString TranslationAboutText(const LanguageTable& texts, const std::vector<InfoRecord>& rows) {
+  QString text;
+  for (const InfoRecord& row : rows) {
+    text += texts.uiText(kTitleLabel) + ": " + row.title + "\n";
+    text += texts.uiText(kAuthorLabel) + ": " + row.author + "\n";
+    text += texts.uiText(kNoteLabel) + ": " + row.note + "\n";
+    text += "\n";
+    text += texts.uiText(kMoreInfoLabel) + "\n";
+    text += row.info;
+  }
+  return text;
+}
+
+TextInfoWindow::TextInfoWindow(QWidget* owner, const QString& windowName, const QString& title,
+                               const QString& textName, const QString& text)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      textEdit_(new QPlainTextEdit(this)) {
+  setObjectName(windowName);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(title);
+  setFixedSize(kClientSize, kClientSize);
+  textEdit_->setObjectName(textName);
+  textEdit_->setGeometry(kMargin, kMargin, kClientSize - 2 * kMargin, kClientSize - 2 * kMargin);
+  textEdit_->setReadOnly(true);
+  textEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  textEdit_->setPlainText(text);
+  CentreOn(owner);
+}
+
+void TextInfoWindow::CentreOn(const QWidget* owner) {
+  if (!owner) return;
+  QRect frame(QPoint(0, 0), size());
+  frame.moveCenter(owner->frameGeometry().center());
+  move(frame.topLeft());
+}
+
+TextInfoWindow* ShowAbout(QWidget* controlWindow, const LanguageTable& texts) {
+  auto* window = new TextInfoWindow(controlWindow, "aboutWindow", texts.uiText(kAboutTitle),
+                                    "aboutText", AboutText(texts));
+  window->show();
+  return window;
+}
+
+TextInfoWindow* ShowTranslationAbout(
+    QWidget* controlWindow, const LanguageTable& texts, TranslationFile& file,
+    const std::function<void(const QString&)>& reportDatabaseError) {
+  const ReadResult<InfoRecord> records = file.InfoRecords();
+  if (!records.ok) reportDatabaseError(file.lastError());
+  const QString text = records.ok ? TranslationAboutText(texts, records.rows) : QString();
+  auto* window =
+      new TextInfoWindow(controlWindow, "translationAboutWindow",
+                         texts.uiText(kTranslationAboutTitle), "translationAboutText", text);
+  window->show();
+  return window;
+}

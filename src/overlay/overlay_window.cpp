@@ -1,1 +1,81 @@
-#include "overlay_window.h"
+#include "overlay/overlay_window.h"
+
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QWindow>
+
+#include "overlay/subtitle_renderer.h"
+
+namespace {
+
+// The region of all pixels that are not fully transparent. Setting it as the window's mask makes
+// the window system route clicks on transparent pixels to the window below, also where no
+// compositor honours the alpha channel.
+QRegion VisibleRegion(const QImage& image) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  QImage bits(argb.size(), QImage::Format_MonoLSB);
+  bits.setColorTable({QColor(Qt::white).rgb(), QColor(Qt::black).rgb()});
+  bits.fill(0);
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      if (qAlpha(row[x]) != 0) bits.setPixel(x, y, 1);
+    }
+  }
+  return QRegion(QBitmap::fromImage(bits));
+}
+
+}  // namespace
+
+OverlayWindow::OverlayWindow()
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
+                           Qt::WindowDoesNotAcceptFocus) {
+  setObjectName("overlay");
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  resize(kOverlayWidth, kOverlayHeight);
+}
+
+void OverlayWindow::ShowLayeredImage(const QImage& image, bool perPixelAlpha) {
+  if (perPixelAlpha) {
+    image_ = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    setMask(VisibleRegion(image_));
+  } else {
+    image_ = image.convertToFormat(QImage::Format_RGB32)
+                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    clearMask();
+  }
+  resize(image_.size());
+  update();
+}
+
+void OverlayWindow::StartSystemMove() {
+  QWindow* window = windowHandle();
+  if (window && window->startSystemMove()) return;
+  manualDrag_ = true;
+  dragOffset_ = pressGlobalPos_ - pos();
+}
+
+void OverlayWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // Replaces the translucent background instead of blending, so alpha reaches the compositor.
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(rect(), Qt::transparent);
+  painter.drawImage(0, 0, image_);
+}
+
+void OverlayWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  pressGlobalPos_ = event->globalPosition().toPoint();
+  emit leftButtonPressed();
+}
+
+void OverlayWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (manualDrag_) move(event->globalPosition().toPoint() - dragOffset_);
+}
+
+void OverlayWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) manualDrag_ = false;
+}

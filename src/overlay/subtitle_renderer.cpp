@@ -1,1 +1,89 @@
-#include "subtitle_renderer.h"
+#include "overlay/subtitle_renderer.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+#include "translation/lookup.h"
+
+namespace {
+
+const QColor kTextColour(255, 255, 100);
+const QColor kUncertainTextColour(255, 100, 100);
+const QColor kBackground(0, 0, 0);
+
+constexpr int kCentre = kOverlayWidth / 2;
+constexpr int kTopRowY = 5;
+constexpr int kBottomRowY = 41;
+constexpr int kBoxMargin = 5;
+// Translations keep two rows in one stored text, joined by a backslash and the letter n.
+const QString kRowSeparator = QStringLiteral("\\n");
+
+qint64 OneRowDisplayTime(const QString& row) {
+  if (row.size() <= 4) return 1000;
+  if (row.size() <= 14) return 3000;
+  return 4500;
+}
+constexpr qint64 kTwoRowDisplayTime = 6000;
+
+// Text on an opaque black band as high as the font's line, so every pixel of the text rectangle is
+// opaque: glyphs in the text colour, blended with black at their anti-aliased edges.
+void DrawOpaqueText(QPainter& painter, int x, int top, const QString& text) {
+  const QFontMetrics metrics = painter.fontMetrics();
+  painter.fillRect(x, top, metrics.horizontalAdvance(text), metrics.height(), kBackground);
+  painter.drawText(x, top + metrics.ascent(), text);
+}
+
+}  // namespace
+
+SubtitleRenderer::SubtitleRenderer(Lookup& lookup) : lookup_(lookup) {}
+
+bool SubtitleRenderer::RenderSubtitle(const QString& text1, const QString& text2) {
+  QString row1 = lookup_.LookupTranslation(text1);
+  QString row2 = lookup_.LookupTranslation(text2);
+  if (row1.isEmpty()) return false;
+  const qsizetype split = row1.indexOf(kRowSeparator);
+  if (split >= 0) {
+    row2 = row1.mid(split + kRowSeparator.size());
+    row1.truncate(split);
+  }
+  if (row1 == lastShown1_ && row2 == lastShown2_) return false;
+  const QColor& colour = lookup_.context().uncertainMatch ? kUncertainTextColour : kTextColour;
+  return Paint(row1, row2, colour);
+}
+
+bool SubtitleRenderer::Paint(const QString& row1, const QString& row2, const QColor& textColour) {
+  QImage picture(kOverlayWidth, kOverlayHeight, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter painter;
+  if (!painter.begin(&picture)) return false;
+  painter.setFont(font_);
+  painter.setPen(textColour);
+
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int w1 = metrics.horizontalAdvance(row1);
+  const int w2 = metrics.horizontalAdvance(row2);
+  const int x1 = kCentre - w1 / 2;
+  const int x2 = kCentre - w2 / 2;
+  if (row2.isEmpty()) {
+    DrawOpaqueText(painter, x1, kBottomRowY, " " + row1 + " ");
+    displayTime_ = OneRowDisplayTime(row1);
+  } else {
+    const int boxX = (w1 > w2 ? x1 : x2) - kBoxMargin;
+    const int boxWidth = std::max(w1, w2) + 2 * kBoxMargin;
+    painter.fillRect(boxX, 0, boxWidth, kOverlayHeight, kBackground);
+    DrawOpaqueText(painter, x1, kTopRowY, row1);
+    DrawOpaqueText(painter, x2, kBottomRowY, row2);
+    displayTime_ = kTwoRowDisplayTime;
+  }
+  painter.end();
+  picture_ = std::move(picture);
+  lastShown1_ = row1;
+  lastShown2_ = row2;
+  return true;
+}
+
+void SubtitleRenderer::ResetShown() {
+  lastShown1_.clear();
+  lastShown2_.clear();
+}

@@ -1,1 +1,41 @@
 #pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+class Lookup;
+
+inline constexpr int kOverlayWidth = 1000, kOverlayHeight = 80;
+
+// Turns the two recognised lines of a capture cycle into the overlay picture: the translation on
+// a transparent ground, and how long it stays on show.
+class SubtitleRenderer {
+ public:
+  explicit SubtitleRenderer(Lookup& lookup);
+
+  void SetFont(const QFont& font) { font_ = font; }
+
+  // Looks both lines up and paints the translation; true when a new picture was painted. False
+  // when the first line has no translation or the same rows were painted last.
+  bool RenderSubtitle(const QString& text1, const QString& text2);
+
+  const QImage& picture() const { return picture_; }
+  // Milliseconds the picture painted last stays on show.
+  qint64 displayTime() const { return displayTime_; }
+
+  // Forgets the rows painted last, so the same translation can be shown again.
+  void ResetShown();
+  const QString& lastShown1() const { return lastShown1_; }
+  const QString& lastShown2() const { return lastShown2_; }
+
+ private:
+  bool Paint(const QString& row1, const QString& row2, const QColor& textColour);
+
+  Lookup& lookup_;
+  QFont font_;
+  QImage picture_;
+  qint64 displayTime_ = 0;
+  QString lastShown1_;
+  QString lastShown2_;
+};

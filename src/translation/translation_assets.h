@@ -1,1 +1,40 @@
 #pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QIcon>
+#include <QString>
+
+class TranslationFile;
+
+inline constexpr int kTranslationFontPoints = 19;
+
+// What a translation file brings along besides its lines: the control window's icon and title and
+// the font the overlay draws with.
+struct TranslationAssets {
+  QIcon icon;
+  QFont font;
+  QString title;
+  // True when the information record was read; otherwise the fields are to be left unused.
+  bool loaded = false;
+};
+
+// Reads the information record. Its font, if it carries one, is written to "data/font.ttf" and
+// made available to this process only; the font is that face at 19 points, or Arial when the file
+// carries no font. The title is the record's title, a space and its version. On a database error
+// `error` gets the engine's message and nothing is loaded.
+TranslationAssets LoadTranslationAssets(TranslationFile& file, QString* error);
+
+// The image in `bytes` (an icon file first, then any image format) as an icon; a null icon when
+// the bytes are no image.
+QIcon IconFromBytes(const QByteArray& bytes);
+
+// The translation font: face `family` at 19 points converted with the primary screen's DPI.
+QFont TranslationFont(const QString& family);
+
+// Makes the fonts of a font file available to this process; false when it holds no usable font.
+bool AddPrivateFont(const QString& path);
+
+// Deletes the temporary fonts "data/font_tmp0.ttf" to "data/font_tmp100.ttf" left by an earlier
+// run.
+void RemoveTemporaryFonts();
