@@ -1,1 +1,96 @@
-#include "lookup.h"
+#include "translation/lookup.h"
+
+#include "capture/ocr_text.h"
+
+namespace {
+
+constexpr int kCommonChapter = 0;
+
+}  // namespace
+
+Lookup::Lookup(TranslationFile& file) : file_(file) {}
+
+QString Lookup::LookupTranslation(const QString& recognisedText) {
+  if (recognisedText.isEmpty()) return {};
+  const QString key = LineKey(recognisedText);
+  lastRowid_ = 0;
+  QString result;
+  if (!SearchInContext(key, &result)) result = SearchChapter(key);
+  if (onMatched) onMatched(lastRowid_);
+  return result;
+}
+
+LineMatch Lookup::Find(LineQuery query, const QString& key, int chapter) {
+  bool ok = true;
+  const LineMatch match =
+      file_.FindLine(query, key, context_.currentCategory, context_.lastPosition, chapter, &ok);
+  if (!ok && onError) onError(file_.lastError());
+  lastRowid_ = match.rowid;
+  return match;
+}
+
+// Moves the position to the match; the category stays as the caller has set it.
+QString Lookup::Accept(const LineMatch& match, bool uncertain) {
+  context_.lastPosition = match.position;
+  context_.uncertainMatch = uncertain;
+  return PrefixSpeaker(match.translation, match.speaker);
+}
+
+// True when the context gave the result; otherwise the context is cleared for the chapter search.
+bool Lookup::SearchInContext(const QString& key, QString* result) {
+  if (context_.currentCategory == 0) return false;
+  const LineMatch forward = Find(LineQuery::kForwardCount, key, selectedChapter_);
+  if (forward.count == 1) {
+    *result = Accept(forward, false);
+    return true;
+  }
+  if (forward.count > 1) {
+    *result = Accept(Find(LineQuery::kForwardFirst, key, selectedChapter_), false);
+    return true;
+  }
+  const LineMatch back = Find(LineQuery::kBackCount, key, selectedChapter_);
+  if (back.count == 1) {
+    *result = Accept(back, false);
+    return true;
+  }
+  if (back.count > 1) {
+    // Behind the context only: the subtitle may be a repeat, so the choice is not certain.
+    *result = Accept(Find(LineQuery::kBackLast, key, selectedChapter_), true);
+    return true;
+  }
+  // Categories are numbered in story order, so the next scene is the next rowid.
+  ++context_.currentCategory;
+  const LineMatch next = Find(LineQuery::kNextCategory, key, selectedChapter_);
+  if (next.rowid > 0) {
+    *result = Accept(next, false);
+    return true;
+  }
+  context_.currentCategory = 0;
+  return false;
+}
+
+QString Lookup::SearchChapter(const QString& key) {
+  // Lines of chapter 0 are valid everywhere and must never become the context.
+  if (selectedChapter_ == kCommonChapter) return SearchCommonLines(key);
+  const LineMatch match = Find(LineQuery::kChapterCount, key, selectedChapter_);
+  if (match.count == 1) {
+    context_.currentCategory = match.category;
+    return Accept(match, false);
+  }
+  if (match.count > 1) {
+    context_ = {0, 0, true};
+    return match.translation;
+  }
+  return SearchCommonLines(key);
+}
+
+QString Lookup::SearchCommonLines(const QString& key) {
+  context_.uncertainMatch = false;
+  const LineMatch match = Find(LineQuery::kChapterCount, key, kCommonChapter);
+  if (match.count == 1) return PrefixSpeaker(match.translation, match.speaker);
+  if (match.count > 1) {
+    context_.uncertainMatch = true;
+    return match.translation;
+  }
+  return {};
+}
