@@ -1,0 +1,50 @@
+#include "e2e/varnolet_process.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+
+namespace {
+
+void CopyTree(const QString& from, const QString& to) {
+  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString source = it.next();
+    const QString target = to + "/" + QDir(from).relativeFilePath(source);
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::remove(target);
+    QFile::copy(source, target);
+  }
+}
+
+}  // namespace
+
+VarnoletProcess::VarnoletProcess() { CopyTree(RunDir() + "/data", workDir_.filePath("data")); }
+
+VarnoletProcess::~VarnoletProcess() {
+  if (process_.state() != QProcess::NotRunning) {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+}
+
+void VarnoletProcess::Start(const QStringList& arguments, const QStringList& extraEnvironment) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("QT_QPA_PLATFORM");
+  for (const QString& entry : extraEnvironment) {
+    environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+  }
+  process_.setProcessEnvironment(environment);
+  process_.setWorkingDirectory(workDir_.path());
+  process_.setProcessChannelMode(QProcess::ForwardedChannels);
+  process_.start(RunDir() + "/varnolet", arguments);
+  process_.waitForStarted(5000);
+}
+
+int VarnoletProcess::Terminate() {
+  ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+  if (!process_.waitForFinished(10000)) return -1;
+  return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+
+#include "support/temp_work_dir.h"
+
+// The real program started from a private copy of the runnable folder: the built data files,
+// the translation files a test makes, and its own settings file.
+class VarnoletProcess {
+ public:
+  VarnoletProcess();
+  ~VarnoletProcess();
+
+  TempWorkDir& workDir() { return workDir_; }
+  void Start(const QStringList& arguments = {}, const QStringList& extraEnvironment = {});
+  qint64 pid() const { return process_.processId(); }
+  // Asks the program to end with SIGTERM; its exit status, or -1 when it did not end in time.
+  int Terminate();
+  QProcess& process() { return process_; }
+
+ private:
+  TempWorkDir workDir_;
+  QProcess process_;
+};

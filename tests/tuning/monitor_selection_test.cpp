@@ -1,0 +1,51 @@
+#include "tuning/monitor_selection.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/language_table.h"
+
+TEST(MonitorSelection, LabelsNumberMonitorsFromOneWithoutSpace) {
+  const LanguageTable texts;
+  const auto labels = MonitorLabels(texts, 2);
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0], texts.uiText(82) + "1");
+  EXPECT_EQ(labels[1], texts.uiText(82) + "2");
+}
+
+TEST(MonitorSelection, OverlayIsCentredOnTheChosenMonitorAtTheConfiguredHeight) {
+  const std::vector<Monitor> monitors = {
+      {0, 0, 1920, 1080}, {1920, 0, 1920, 1080}, {-2560, 200, 2560, 1440}};
+  struct Case {
+    int position;
+    int top;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {0, 700, {460, 700}},
+      {1, 700, {2380, 700}},
+      // The monitor's own top is not added: the configured y is absolute.
+      {2, 900, {-1780, 900}},
+      // Nothing chosen (or a stored position beyond the list): every monitor value is 0.
+      {-1, 50, {-500, 50}},
+      {3, 50, {-500, 50}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OverlayPosition(ChosenMonitor(monitors, c.position), c.top), c.expected)
+        << "position " << c.position;
+  }
+}
+
+TEST(MonitorSelection, ResolutionMessageNamesBothResolutions) {
+  const LanguageTable texts;
+  EXPECT_EQ(ResolutionMismatchMessage(texts, 1920, 1080, 2560, 1440),
+            "Rozlišení monitoru, na kterém je zobrazena hra (1920x1080), není u vybrané verze hry "
+            "podporované. Musí být 2560x1440.");
+}
+
+TEST(MonitorSelection, PhysicalGeometryFollowsThePixelRatio) {
+  const Monitor m = PhysicalMonitor(QRect(960, 0, 960, 540), 2.0);
+  EXPECT_EQ(m.left, 1920);
+  EXPECT_EQ(m.top, 0);
+  EXPECT_EQ(m.width, 1920);
+  EXPECT_EQ(m.height, 1080);
+}
