@@ -39,7 +39,6 @@ class Application : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr char kVersion[] = "7.2.1";
   static constexpr char kIdlePicturePath[] = "data/bg.bmp";
 
   Application(RunMode mode, const PlatformServices& services);

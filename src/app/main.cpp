@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "capture/tesseract_process.h"
+#include "info/about_windows.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/monitor_list.h"
@@ -11,7 +12,7 @@
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("Varnolet");
-  QApplication::setApplicationVersion(Application::kVersion);
+  QApplication::setApplicationVersion(kProgramVersion);
   QApplication::setQuitOnLastWindowClosed(false);
 
   QtDialogs dialogs;

@@ -34,10 +34,6 @@ CaptureCycle::~CaptureCycle() {
   ocrThread_.waitForDone();
 }
 
-QString CaptureCycle::LineImagePath(int line) {
-  return QStringLiteral("data/resized%1.jpg").arg(line);
-}
-
 void CaptureCycle::RemoveLineImages() {
   RemoveFileIfPresent(LineImagePath(1));
   RemoveSecondLineImage();

@@ -38,7 +38,6 @@ class CaptureCycle : public QObject {
                std::function<CaptureSetup()> setup, QObject* parent = nullptr);
   ~CaptureCycle() override;
 
-  static QString LineImagePath(int line);
   // Deletes both line images (start-up, and the second one when one-line capture starts).
   static void RemoveLineImages();
   static void RemoveSecondLineImage();

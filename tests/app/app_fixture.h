@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/application.h"
+#include "capture/ocr_engine.h"
+#include "platform/monitor_list.h"
+#include "platform/screen_source.h"
+#include "support/temp_work_dir.h"
+#include "support/test_doubles.h"
+#include "translation/translation_file.h"
+
+// An OCR engine that never reads anything: start-up tests do not capture.
+class SilentOcr : public OcrEngine {
+ public:
+  QString ReadLine(int) override { return {}; }
+};
+
+// A working folder with translation files, and an Application over doubles at every seam.
+class AppTest : public ::testing::Test {
+ protected:
+  // A translation file with the five tables; `setUp` fills it.
+  void MakeTranslation(const QString& name,
+                       const std::function<void(TranslationFile&)>& setUp = {}) {
+    QString error;
+    const QString path = TranslationFile::PathFor(name);
+    ASSERT_TRUE(TranslationFile::Create(path, &error)) << error.toStdString();
+    if (!setUp) return;
+    auto file = TranslationFile::Open(path, &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    setUp(*file);
+  }
+
+  static CaptureConfig Config1080(int overlayTop = 700) {
+    CaptureConfig config;
+    config.t1y = 900;
+    config.th = 31;
+    config.w = 1920;
+    config.h = 1080;
+    config.p = overlayTop;
+    config.twi = 800;
+    config.the = 62;
+    config.t2i = 31;
+    config.rl1 = 12;
+    config.rl2 = 15;
+    config.rl3 = 18;
+    return config;
+  }
+
+  Application& StartApp(RunMode mode = RunMode::Player) {
+    app = std::make_unique<Application>(
+        mode, PlatformServices{dialogs, clock, monitors, screen, ocr});
+    startStatus = app->Start();
+    return *app;
+  }
+
+  TempWorkDir workDir;
+  RecordingDialogs dialogs;
+  ManualClock clock;
+  FixedMonitorList monitors{{{0, 0, 1920, 1080}, {1920, 0, 2560, 1440}}};
+  ImageScreenSource screen{QImage(3840, 1440, QImage::Format_RGB32)};
+  SilentOcr ocr;
+  std::unique_ptr<Application> app;
+  int startStatus = -1;
+};

@@ -1,0 +1,120 @@
+#include "app/live_translation.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include "app/app_fixture.h"
+#include "app/control_window.h"
+#include "overlay/overlay_window.h"
+
+namespace {
+
+class LiveTranslationTest : public AppTest {
+ protected:
+  void StartWith(const CaptureConfig& config) {
+    MakeTranslation("empty", [&](TranslationFile& file) {
+      file.InsertConfig("c", config);
+      const qint64 scene = file.InsertCategory("scene", 1);
+      file.InsertLine("Yes.", "Ano.", 0, scene, 0);
+      file.InsertLine("Follow me.", "Pojď za mnou.", 1, scene, 0);
+    });
+    StartApp();
+    ASSERT_EQ(startStatus, 0);
+  }
+  LiveTranslation& live() { return *app->live(); }
+  void FinishCycle(const QString& line1) { emit live().cycle().cycleFinished(line1, QString()); }
+};
+
+TEST_F(LiveTranslationTest, StartIsRefusedWhenTheMonitorDoesNotMatchTheConfiguration) {
+  CaptureConfig config = Config1080();
+  config.w = 2560;
+  config.h = 1440;
+  StartWith(config);
+  QTest::mouseClick(app->controlWindow()->startButton(), Qt::LeftButton);
+  EXPECT_FALSE(live().liveRunning());
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].title, "Chyba");
+  EXPECT_EQ(dialogs.errors[0].text,
+            "Rozlišení monitoru, na kterém je zobrazena hra (1920x1080), není u vybrané verze hry "
+            "podporované. Musí být 2560x1440.");
+  EXPECT_EQ(app->controlWindow()->statusLine()->text(), "Stav: zastaveno.");
+}
+
+TEST_F(LiveTranslationTest, StartAndStopSwitchTheControlsAndTheOverlay) {
+  StartWith(Config1080());
+  ControlWindow& control = *app->controlWindow();
+  QTest::mouseClick(control.startButton(), Qt::LeftButton);
+  ASSERT_TRUE(live().liveRunning());
+  EXPECT_EQ(control.statusLine()->text(), "Stav: běží...");
+  EXPECT_EQ(control.startButton()->text(), "Stop");
+  EXPECT_FALSE(control.configList()->isEnabled());
+  EXPECT_FALSE(control.chapterList()->isEnabled());
+  EXPECT_FALSE(app->overlay()->isVisible());
+
+  QTest::mouseClick(control.startButton(), Qt::LeftButton);
+  EXPECT_FALSE(live().liveRunning());
+  EXPECT_EQ(control.statusLine()->text(), "Stav: zastaveno.");
+  EXPECT_EQ(control.startButton()->text(), "Start");
+  EXPECT_TRUE(control.configList()->isEnabled());
+  EXPECT_TRUE(app->overlay()->isVisible());
+}
+
+TEST_F(LiveTranslationTest, ATranslationIsShownOnceAndHiddenAfterItsDisplayTime) {
+  StartWith(Config1080());
+  ASSERT_TRUE(live().StartLive());
+  FinishCycle("Yes.");
+  EXPECT_TRUE(app->overlay()->isVisible());
+  EXPECT_FALSE(live().overlayHidden());
+
+  clock.Advance(1001);
+  live().HideExpiredOverlay();
+  EXPECT_FALSE(app->overlay()->isVisible());
+  // The same line again paints nothing, so the overlay stays hidden.
+  FinishCycle("Yes.");
+  EXPECT_FALSE(app->overlay()->isVisible());
+  // A different line shows again.
+  FinishCycle("Follow me.");
+  EXPECT_TRUE(app->overlay()->isVisible());
+}
+
+TEST_F(LiveTranslationTest, AfterStopTheSameTranslationCanBeShownAgain) {
+  StartWith(Config1080());
+  ASSERT_TRUE(live().StartLive());
+  FinishCycle("Yes.");
+  live().StopLive();
+  ASSERT_TRUE(live().StartLive());
+  EXPECT_FALSE(app->overlay()->isVisible());
+  FinishCycle("Yes.");
+  EXPECT_TRUE(app->overlay()->isVisible());
+}
+
+TEST_F(LiveTranslationTest, TheOverlayIsNotHiddenByTheTimerWhileLiveTranslationIsOff) {
+  StartWith(Config1080());
+  FinishCycle("Yes.");
+  clock.Advance(10000);
+  live().HideExpiredOverlay();
+  EXPECT_TRUE(app->overlay()->isVisible());
+}
+
+TEST_F(LiveTranslationTest, PressingTheOverlayDuringLiveTranslationStopsIt) {
+  StartWith(Config1080());
+  ASSERT_TRUE(live().StartLive());
+  FinishCycle("Yes.");
+  emit app->overlay()->leftButtonPressed();
+  EXPECT_FALSE(live().liveRunning());
+  EXPECT_EQ(app->controlWindow()->statusLine()->text(), "Stav: zastaveno.");
+}
+
+TEST_F(LiveTranslationTest, TheBandIsCentredFromTheMonitorLeftOfTheLastCheck) {
+  StartWith(Config1080());
+  ASSERT_TRUE(live().StartLive());
+  const CaptureSetup setup = live().CurrentSetup();
+  EXPECT_TRUE(setup.oneLine);
+  EXPECT_EQ(setup.band.x, 960 - 400);
+  EXPECT_EQ(setup.band.y, 900);
+  EXPECT_EQ(setup.band.width, 800);
+  EXPECT_EQ(setup.band.height, 31);
+  EXPECT_EQ(setup.rows.r2, 15);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include <QFile>
+
+#include "app/app_fixture.h"
+#include "app/control_window.h"
+#include "overlay/overlay_window.h"
+#include "settings/settings.h"
+
+namespace {
+
+TEST_F(AppTest, WithoutAnyTranslationFileOneBoxNamesTheFilesAndStartUpFails) {
+  StartApp();
+  EXPECT_NE(startStatus, 0);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].title, "Problém s databází 2");
+  EXPECT_TRUE(dialogs.errors[0].text.contains("tr/empty.tr")) << dialogs.errors[0].text.toStdString();
+  EXPECT_EQ(app->controlWindow(), nullptr);
+}
+
+TEST_F(AppTest, AMissingCurrentTranslationFallsBackToEmptyAndStoresIt) {
+  MakeTranslation("empty");
+  Settings stored;
+  stored.currentTitles = "gone";
+  ASSERT_TRUE(SaveSettings(stored));
+
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(LoadSettings().currentTitles, "empty");
+}
+
+TEST_F(AppTest, FirstStartWritesTheSettingsFileWithDefaults) {
+  MakeTranslation("empty");
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  const QByteArray written = workDir.ReadFile("data/settings.txt");
+  EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF\r\nconfig_combo = 0\r\nmonitor_combo = 0\r\n"))
+      << written.toStdString();
+  EXPECT_TRUE(written.contains("current_titles = empty\r\nlanguage = cs\r\n"));
+}
+
+TEST_F(AppTest, ListsAreFilledAndTheStoredChoicesSelected) {
+  MakeTranslation("empty", [](TranslationFile& file) {
+    file.InsertConfig("b 1440p", Config1080());
+    file.InsertConfig("a 1080p", Config1080(650));
+    file.InsertCategory("intro", 0);
+    file.InsertCategory("castle", 2);
+    file.InsertCategory("garden", 2);
+  });
+  Settings stored;
+  stored.configCombo = 0;
+  stored.monitorCombo = 1;
+  stored.chapterCombo = 1;
+  ASSERT_TRUE(SaveSettings(stored));
+
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  ControlWindow& control = *app->controlWindow();
+  EXPECT_EQ(control.configList()->currentText(), "a 1080p");
+  EXPECT_EQ(control.monitorList()->count(), 2);
+  EXPECT_EQ(control.monitorList()->itemText(1), "Monitor č.2");
+  EXPECT_EQ(control.monitorPosition(), 1);
+  ASSERT_EQ(control.chapterList()->count(), 2);
+  EXPECT_EQ(control.chapterList()->itemText(0), "0");
+  EXPECT_EQ(control.selectedChapter(), 2);
+  // Centred on the second monitor at the active configuration's height.
+  EXPECT_EQ(app->overlay()->pos(), QPoint(1920 + 1280 - 500, 650));
+  EXPECT_EQ(control.statusLine()->text(), "Stav: zastaveno.");
+}
+
+TEST_F(AppTest, StoredPositionsBeyondTheListsSelectNothing) {
+  MakeTranslation("empty", [](TranslationFile& file) { file.InsertConfig("only", Config1080()); });
+  Settings stored;
+  stored.configCombo = 5;
+  stored.monitorCombo = 7;
+  ASSERT_TRUE(SaveSettings(stored));
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  EXPECT_EQ(app->controlWindow()->configPosition(), -1);
+  EXPECT_EQ(app->controlWindow()->monitorPosition(), -1);
+  EXPECT_EQ(app->overlay()->pos(), QPoint(-500, 0));
+  // The stored positions survive the start-up write.
+  EXPECT_EQ(LoadSettings().configCombo, 5);
+  EXPECT_EQ(LoadSettings().monitorCombo, 7);
+}
+
+TEST_F(AppTest, ChangingMonitorMovesTheOverlayAndStoresTheChoice) {
+  MakeTranslation("empty", [](TranslationFile& file) { file.InsertConfig("c", Config1080(800)); });
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  app->controlWindow()->monitorList()->setCurrentIndex(1);
+  EXPECT_EQ(app->overlay()->pos(), QPoint(2700, 800));
+  EXPECT_EQ(LoadSettings().monitorCombo, 1);
+}
+
+TEST_F(AppTest, TheEnglishLanguageFileGivesAnEnglishControlWindow) {
+  MakeTranslation("empty");
+  QFile::copy(SourceDir() + "/data/lang/language_en.txt", "data/lang/language_en.txt");
+  Settings stored;
+  stored.language = "en";
+  ASSERT_TRUE(SaveSettings(stored));
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  EXPECT_EQ(app->controlWindow()->statusLine()->text(), app->texts().uiText(81));
+  EXPECT_NE(app->texts().uiText(81), "Stav: zastaveno.");
+  EXPECT_NE(app->texts().uiText(41), "Chyba");
+}
+
+TEST_F(AppTest, TheTranslationsTitleAndVersionNameTheControlWindow) {
+  MakeTranslation("empty", [](TranslationFile& file) {
+    InfoRecord info;
+    info.title = "Duzazuv";
+    info.version = "1.3";
+    file.UpdateInfo(info);
+  });
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  EXPECT_EQ(app->controlWindow()->windowTitle(), "Duzazuv 1.3");
+}
+
+TEST_F(AppTest, StartUpRemovesLeftOverLineImagesAndTemporaryFonts) {
+  MakeTranslation("empty");
+  workDir.WriteFile("data/resized1.jpg", "x");
+  workDir.WriteFile("data/resized2.jpg", "x");
+  workDir.WriteFile("data/font_tmp3.ttf", "x");
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  EXPECT_FALSE(QFile::exists("data/resized1.jpg"));
+  EXPECT_FALSE(QFile::exists("data/resized2.jpg"));
+  EXPECT_FALSE(QFile::exists("data/font_tmp3.ttf"));
+}
+
+}  // namespace
