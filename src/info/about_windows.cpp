@@ -80,9 +80,9 @@ TextInfoWindow::TextInfoWindow(QWidget* owner, const QString& windowName, const 
 
 void TextInfoWindow::CentreOn(const QWidget* owner) {
   if (!owner) return;
-  QRect frame(QPoint(0, 0), size());
-  frame.moveCenter(owner->frameGeometry().center());
-  move(frame.topLeft());
+  QRect client(QPoint(0, 0), size());
+  client.moveCenter(owner->geometry().center());
+  setGeometry(client);
 }
 
 TextInfoWindow* ShowAbout(QWidget* controlWindow, const LanguageTable& texts) {
