@@ -1,0 +1,118 @@
+#include "translation/lookup.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_work_dir.h"
+#include "translation/translation_fixture.h"
+
+namespace {
+
+struct LookupCase {
+  const char* name;
+  int chapter;
+  LookupContext start;
+  QString recognised;
+  QStringList shown;  // any of these; several where the engine picks among equal matches
+  LookupContext end;
+};
+
+const LookupCase kCases[] = {
+    {"empty text leaves everything", 1, {1, 5, true}, "", {""}, {1, 5, true}},
+    {"once in chapter without context", 1, {}, "Where is it?", {"Kde to je?"}, {1, 7, false}},
+    {"once in chapter with a speaker", 1, {}, "Come here.", {"Jana: Pojď sem."}, {2, 3, false}},
+    {"other ending, same key", 1, {1, 3, false}, "Yes...", {"Petr: Ano (5)"}, {1, 5, false}},
+    {"two ahead: the nearer", 1, {1, 3, true}, "Yes.", {"Petr: Ano (5)"}, {1, 5, false}},
+    {"at the position: same again", 1, {1, 5, false}, "Yes.", {"Petr: Ano (5)"}, {1, 5, false}},
+    {"one ahead, one behind", 1, {1, 10, false}, "Yes.", {"Jana: Ano (20)"}, {1, 20, false}},
+    {"both behind: the later, uncertain", 1, {1, 30}, "Yes.", {"Jana: Ano (20)"}, {1, 20, true}},
+    {"two ahead, other row order", 1, {3, 3}, "Right.", {"Dobře (5)"}, {3, 5, false}},
+    {"once behind", 1, {1, 25, true}, "Where is it?", {"Kde to je?"}, {1, 7, false}},
+    {"next category", 1, {1, 8, true}, "Come here.", {"Jana: Pojď sem."}, {2, 3, false}},
+    {"next category, blank position first", 1, {1, 0}, "Stop!", {"Stůj! (blank)"}, {2, 0, false}},
+    {"earlier category by chapter search", 1, {3, 0}, "Where is it?", {"Kde to je?"}, {1, 7}},
+    {"twice in chapter", 1, {}, "Yes.", {"Ano (20)", "Ano (5)"}, {0, 0, true}},
+    {"twice in chapter after context", 1, {2, 9}, "Yes.", {"Ano (20)", "Ano (5)"}, {0, 0, true}},
+    {"blank position is never ahead",
+     1,
+     {2, 0},
+     "Blank",
+     {"Prázdná (blank)", "Prázdná (4)"},
+     {0, 0, true}},
+    {"chapter 0 only", 1, {0, 0, true}, "Hello", {"Petr: Ahoj"}, {0, 0, false}},
+    {"chapter 0 twice", 1, {}, "Bye", {"Čau (a)", "Čau (b)"}, {0, 0, true}},
+    {"chapter 0 selected", 0, {}, "Hello", {"Petr: Ahoj"}, {0, 0, false}},
+    {"nowhere", 1, {0, 0, true}, "Nothing like it", {""}, {0, 0, false}},
+    {"case differs", 1, {}, "yes.", {""}, {}},
+    {"category does not exist", 1, {}, "Lost line", {""}, {}},
+    {"other chapter", 1, {}, "The end.", {""}, {}},
+    {"chosen chapter", 2, {}, "The end.", {"Jana: Konec."}, {5, 1, false}},
+    {"empty translation moves the context", 1, {}, "Silent", {""}, {3, 4, false}},
+    {"apostrophe", 1, {}, "Don't go!", {"Petr: Nechoď."}, {3, 1, false}},
+};
+
+class LookupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = BuildTranslationFile("story", StoryFile());
+    ASSERT_TRUE(file_);
+  }
+  TempWorkDir dir_;
+  std::unique_ptr<TranslationFile> file_;
+};
+
+std::string Describe(const LookupContext& c) {
+  return "(" + std::to_string(c.currentCategory) + ", " + std::to_string(c.lastPosition) + ", " +
+         (c.uncertainMatch ? "uncertain" : "certain") + ")";
+}
+
+TEST_F(LookupTest, ResolvesRepeatedLinesByContext) {
+  for (const LookupCase& c : kCases) {
+    Lookup lookup(*file_);
+    QStringList errors;
+    lookup.onError = [&errors](const QString& message) { errors << message; };
+    lookup.SetSelectedChapter(c.chapter);
+    lookup.SetContext(c.start);
+    const QString shown = lookup.LookupTranslation(c.recognised);
+    EXPECT_TRUE(c.shown.contains(shown)) << c.name << ": shown \"" << shown.toStdString() << "\"";
+    EXPECT_EQ(lookup.context(), c.end)
+        << c.name << ": context " << Describe(lookup.context()) << ", expected " << Describe(c.end);
+    EXPECT_TRUE(errors.isEmpty()) << c.name << ": " << errors.join("; ").toStdString();
+  }
+}
+
+TEST_F(LookupTest, SubtitleSeenOnSeveralCyclesKeepsItsOccurrence) {
+  Lookup lookup(*file_);
+  lookup.SetSelectedChapter(1);
+  lookup.SetContext({1, 3, false});
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    EXPECT_EQ(lookup.LookupTranslation("Yes."), "Petr: Ano (5)");
+    EXPECT_EQ(lookup.context(), (LookupContext{1, 5, false}));
+  }
+  lookup.Reset();
+  EXPECT_EQ(lookup.context(), LookupContext{});
+}
+
+TEST_F(LookupTest, ObserverHearsTheLineTheLastQueryRead) {
+  Lookup lookup(*file_);
+  lookup.SetSelectedChapter(1);
+  std::vector<qint64> matched;
+  lookup.onMatched = [&matched](qint64 rowid) { matched.push_back(rowid); };
+  lookup.LookupTranslation("Where is it?");  // third line inserted
+  lookup.LookupTranslation("Nothing like it");
+  lookup.LookupTranslation("");
+  EXPECT_EQ(matched, (std::vector<qint64>{3, 0}));
+}
+
+TEST_F(LookupTest, BrokenFileGivesEmptyResultsAndReportsEveryFailedQuery) {
+  ASSERT_TRUE(file_->database().Exec("DROP TABLE a"));
+  Lookup lookup(*file_);
+  lookup.SetSelectedChapter(1);
+  QStringList errors;
+  lookup.onError = [&errors](const QString& message) { errors << message; };
+  EXPECT_EQ(lookup.LookupTranslation("Where is it?"), "");
+  EXPECT_EQ(lookup.context(), LookupContext{});
+  ASSERT_EQ(errors.size(), 2);  // the chapter search, then the common lines
+  EXPECT_TRUE(errors[0].contains("no such table: a")) << errors[0].toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "support/temp_work_dir.h"
+#include "translation/translation_fixture.h"
+
+namespace {
+
+struct ToolRun {
+  int exitCode = -1;
+  QString out, err;
+};
+
+ToolRun RunTool(const QStringList& arguments, const QByteArray& input = {}) {
+  QProcess process;
+  process.start(RunDir() + "/varnolet-tr", arguments);
+  if (!process.waitForStarted()) return {};
+  process.write(input);
+  process.closeWriteChannel();
+  process.waitForFinished();
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+class VarnoletTrTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(BuildTranslationFile("story", StoryFile())); }
+  TempWorkDir dir_;
+};
+
+TEST_F(VarnoletTrTest, LookupReplaysATranscriptThroughOneContext) {
+  const ToolRun run = RunTool({"lookup", "tr/story.tr", "--chapter", "1"},
+                              "Come here.\nWhere is it?\n\nYes.\r\nHello\nNothing like it\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out,
+            "Jana: Pojď sem.\t0\t2\t3\n"
+            "Kde to je?\t0\t1\t7\n"
+            "\t0\t1\t7\n"
+            "Jana: Ano (20)\t0\t1\t20\n"
+            "Petr: Ahoj\t0\t0\t20\n"
+            "\t0\t0\t20\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(VarnoletTrTest, LookupReportsDatabaseErrorsAndGoesOn) {
+  ASSERT_TRUE(BuildTranslationFile("broken", {}));
+  ASSERT_TRUE(TranslationFile::Open("tr/broken.tr", nullptr)->database().Exec("DROP TABLE ca"));
+  const ToolRun run = RunTool({"lookup", "tr/broken.tr", "--chapter", "1"}, "Yes.\nNo.\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "\t0\t0\t0\n\t0\t0\t0\n");
+  EXPECT_TRUE(run.err.contains("no such table: ca")) << run.err.toStdString();
+}
+
+TEST_F(VarnoletTrTest, NewAndInfo) {
+  EXPECT_EQ(RunTool({"new", "tr/fresh.tr"}).exitCode, 0);
+  const ToolRun again = RunTool({"new", "tr/fresh.tr"});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_TRUE(again.err.contains("tr/fresh.tr")) << again.err.toStdString();
+  EXPECT_TRUE(TranslationFile::Open("tr/fresh.tr", nullptr));
+
+  const ToolRun info = RunTool({"info", "tr/story.tr"});
+  EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+  for (const char* expected :
+       {"title: \n", "lines: 17\n", "categories: 5\n", "characters: 2\n", "configurations: 0\n"}) {
+    EXPECT_TRUE(info.out.contains(expected))
+        << expected << " missing in " << info.out.toStdString();
+  }
+
+  const ToolRun missing = RunTool({"info", "tr/missing.tr"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.err.contains("tr/missing.tr")) << missing.err.toStdString();
+  EXPECT_FALSE(QFile::exists("tr/missing.tr"));
+}
+
+TEST_F(VarnoletTrTest, BadArgumentsShowUsage) {
+  const QStringList badArguments[] = {
+      {},
+      {"new"},
+      {"frob", "tr/story.tr"},
+      {"lookup", "tr/story.tr"},
+      {"lookup", "tr/story.tr", "--chapter", "one"},
+      {"info", "tr/story.tr", "--chapter", "1"},
+      {"info", "tr/story.tr", "extra"},
+      {"info", "tr/story.tr", "--colour"},
+  };
+  for (const QStringList& arguments : badArguments) {
+    const ToolRun run = RunTool(arguments);
+    EXPECT_NE(run.exitCode, 0) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(run.err.contains("Usage:")) << arguments.join(' ').toStdString();
+  }
+}
+
+}  // namespace
