@@ -59,8 +59,8 @@ TranslationAssets LoadTranslationAssets(TranslationFile& file, QString* error) {
     if (!record.icon.isEmpty()) assets.icon = IconFromBytes(record.icon);
     assets.font = FontFromBytes(record.font, record.fontName);
     assets.title = record.title + " " + record.version;
-    assets.loaded = true;
   }
+  assets.loaded = true;
   return assets;
 }
 

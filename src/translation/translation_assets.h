@@ -15,7 +15,8 @@ struct TranslationAssets {
   QIcon icon;
   QFont font;
   QString title;
-  // True when the information record was read; otherwise the fields are to be left unused.
+  // False on a database error. A table without a record reads fine but leaves every field at its
+  // default: no icon, an empty title and the default font.
   bool loaded = false;
 };
 

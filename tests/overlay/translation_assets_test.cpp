@@ -118,6 +118,17 @@ TEST_F(TranslationAssetsTest, AnUnreadableRecordLoadsNothingAndReportsTheEngineM
   EXPECT_TRUE(error.contains("no such table")) << error.toStdString();
 }
 
+TEST_F(TranslationAssetsTest, ATableWithoutARecordIsNoErrorAndLoadsDefaults) {
+  ASSERT_TRUE(file_->database().Exec("DELETE FROM i"));
+  QString error;
+  const TranslationAssets assets = LoadTranslationAssets(*file_, &error);
+  EXPECT_TRUE(assets.loaded);
+  EXPECT_TRUE(error.isEmpty());
+  EXPECT_TRUE(assets.title.isEmpty());
+  EXPECT_TRUE(assets.icon.isNull());
+  EXPECT_EQ(assets.font, QFont());
+}
+
 TEST(RemoveTemporaryFontsTest, DeletesNumbersZeroToHundredOnly) {
   TempWorkDir dir;
   for (const char* name :
