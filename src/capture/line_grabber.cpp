@@ -1,1 +1,62 @@
-#include "line_grabber.h"
+#include "capture/line_grabber.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMinimumTunerSize = 10;
+constexpr int kMinimumScaledWidth = 10;
+
+int CentredLeft(int width, int monitorLeft, int monitorWidth) {
+  return monitorLeft + monitorWidth / 2 - width / 2;
+}
+
+// kStripHeight rows of the band starting at `firstRow`; rows outside the band stay black.
+QImage CutStrip(const QImage& band, int firstRow) {
+  QImage strip(band.width(), kStripHeight, QImage::Format_RGB32);
+  strip.fill(Qt::black);
+  QPainter painter(&strip);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPoint(0, -firstRow), band);
+  return strip;
+}
+
+}  // namespace
+
+Band CaptureBand(int t1y, int twi, int bandHeight, int monitorLeft, int monitorWidth) {
+  return {CentredLeft(twi, monitorLeft, monitorWidth), t1y, twi, bandHeight};
+}
+
+Band TunerBand(int fieldY, int fieldHeight, int fieldWidth, int monitorLeft, int monitorWidth) {
+  const int width = std::max(fieldWidth, kMinimumTunerSize);
+  const int height = std::max(fieldHeight, kMinimumTunerSize);
+  return {CentredLeft(width, monitorLeft, monitorWidth), fieldY, width, height};
+}
+
+std::optional<GrabbedLines> GrabLines(ScreenSource& screen, const Band& band, bool oneLine,
+                                      int secondLineOffset) {
+  const bool empty = band.width <= 0 || band.height <= 0;
+  QImage image =
+      screen.Grab(QRect(band.x, band.y, std::max(band.width, 1), std::max(band.height, 1)));
+  if (image.isNull()) return std::nullopt;
+  // A band without size holds no subtitle: one black pixel, which the cleaning never accepts.
+  if (empty) image.fill(Qt::black);
+  if (oneLine && image.height() != kStripHeight) ScaleToHeight(image, kStripHeight);
+  GrabbedLines lines;
+  lines.bandWidth = image.width();
+  lines.strip1 = CutStrip(image, 0);
+  if (!oneLine) lines.strip2 = CutStrip(image, secondLineOffset);
+  lines.band = std::move(image);
+  return lines;
+}
+
+int ScaleToHeight(QImage& image, int height) {
+  if (image.width() < kMinimumScaledWidth) return image.width();
+  const float ratio = static_cast<float>(image.width()) / static_cast<float>(image.height());
+  const int width = static_cast<int>(std::nearbyint(static_cast<float>(height) * ratio));
+  image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+              .convertToFormat(QImage::Format_RGB32);
+  return width;
+}

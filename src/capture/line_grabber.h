@@ -1,1 +1,39 @@
 #pragma once
+
+#include <QImage>
+#include <optional>
+
+#include "platform/screen_source.h"
+
+// Height of one subtitle line strip as the cleaning and the engine expect it.
+inline constexpr int kStripHeight = 31;
+
+// A rectangle of the virtual screen in physical pixels.
+struct Band {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The configured band, centred on the chosen monitor; `bandHeight` is `th` for one line and
+// `the` for two lines. The monitor's own top is not added: `t1y` is a virtual-screen row.
+Band CaptureBand(int t1y, int twi, int bandHeight, int monitorLeft, int monitorWidth);
+
+// The band the tuner's fields describe: width and height are raised to at least 10.
+Band TunerBand(int fieldY, int fieldHeight, int fieldWidth, int monitorLeft, int monitorWidth);
+
+struct GrabbedLines {
+  QImage band;    // as grabbed; for one line scaled to kStripHeight rows
+  QImage strip1;  // rows 0 to 30 of the band
+  QImage strip2;  // rows secondLineOffset to +30 of the band; null for one line
+  int bandWidth = 0;
+};
+
+// Copies the band and cuts its line strips. One line: the band is scaled to kStripHeight rows
+// unless it has that height already (or is narrower than 10 pixels). Rows of a strip below the
+// band are black. Nullopt only when there is no screen to copy from.
+std::optional<GrabbedLines> GrabLines(ScreenSource& screen, const Band& band, bool oneLine,
+                                      int secondLineOffset);
+
+// Scales the image smoothly to `height` rows, its width in proportion: the ratio is taken in
+// single precision and the width rounded half to even, so sizes match the configurations made
+// with the original tool. An image narrower than 10 pixels is left alone. Returns the width.
+int ScaleToHeight(QImage& image, int height);

@@ -1,1 +1,55 @@
-#include "tesseract_process.h"
+#include "capture/tesseract_process.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "capture/ocr_text.h"
+
+namespace {
+
+const QString kEngineFolder = QStringLiteral("data/tesseract");
+constexpr int kKillWaitMs = 1000;
+
+}  // namespace
+
+TesseractProcess::TesseractProcess(int timeoutMs) : timeoutMs_(timeoutMs) {}
+
+QString TesseractProcess::ProgramPath() {
+  for (const QString& name : {QStringLiteral("tesseract"), QStringLiteral("tesseract.exe")}) {
+    const QFileInfo shipped(kEngineFolder + "/" + name);
+    if (shipped.isFile()) return shipped.absoluteFilePath();
+  }
+  return QStringLiteral("tesseract");
+}
+
+QString TesseractProcess::CollectOutput(const QByteArray& standardOutput) {
+  QByteArray joined = standardOutput;
+  joined.replace('\r', QByteArray()).replace('\n', QByteArray());
+  return NormaliseOcrText(QString::fromUtf8(joined));
+}
+
+QString TesseractProcess::ReadLine(int lineNumber) {
+  QProcess engine;
+  engine.setWorkingDirectory(QDir::current().absoluteFilePath(kEngineFolder));
+  // The engine's own threads only slow down many short single-line runs.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+  engine.setProcessEnvironment(environment);
+  engine.setStandardInputFile(QProcess::nullDevice());
+  engine.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // "lumcfg" is found in the working folder, which the engine searches after its own data.
+  engine.start(ProgramPath(),
+               {QStringLiteral("../resized%1.jpg").arg(lineNumber), QStringLiteral("-"),
+                QStringLiteral("--psm"), QStringLiteral("7"), QStringLiteral("lumcfg")});
+  const QDeadlineTimer deadline(timeoutMs_);
+  if (!engine.waitForStarted(static_cast<int>(deadline.remainingTime()))) return {};
+  if (!engine.waitForFinished(static_cast<int>(deadline.remainingTime()))) {
+    engine.kill();
+    engine.waitForFinished(kKillWaitMs);
+    return {};
+  }
+  return CollectOutput(engine.readAllStandardOutput());
+}

@@ -1,1 +1,25 @@
 #pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "capture/ocr_engine.h"
+
+// Runs the Tesseract command-line program once per line image. Works on a thread without an
+// event loop. An engine that does not finish within the time limit is killed, so a hung engine
+// costs one line, not the translation.
+class TesseractProcess : public OcrEngine {
+ public:
+  explicit TesseractProcess(int timeoutMs = 5000);
+  QString ReadLine(int lineNumber) override;
+
+  // The engine shipped in "data/tesseract" (as an absolute path, since the engine runs in that
+  // folder) when it is there, else "tesseract" from the PATH.
+  static QString ProgramPath();
+  // The engine's standard output as one text: lines joined without a separator, carriage
+  // returns dropped, decoded as UTF-8, then normalised.
+  static QString CollectOutput(const QByteArray& standardOutput);
+
+ private:
+  int timeoutMs_;
+};

@@ -1,1 +1,81 @@
-#include "screen_source.h"
+#include "platform/screen_source.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+QImage BlackImage(const QSize& size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  return image;
+}
+
+// Copies `source` into `target` with its top-left pixel at `at`; what falls outside is dropped.
+void Place(QImage& target, const QImage& source, const QPoint& at) {
+  QPainter painter(&target);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(at, source);
+}
+
+}  // namespace
+
+QRect PhysicalScreenRect(const QRect& logicalGeometry, qreal devicePixelRatio) {
+  return {logicalGeometry.topLeft(),
+          QSize(static_cast<int>(std::lround(logicalGeometry.width() * devicePixelRatio)),
+                static_cast<int>(std::lround(logicalGeometry.height() * devicePixelRatio)))};
+}
+
+QRect ScreenLocalLogicalRect(const QRect& physicalPart, const QRect& logicalGeometry,
+                             qreal devicePixelRatio) {
+  const QPoint from = physicalPart.topLeft() - logicalGeometry.topLeft();
+  const QPoint to = from + QPoint(physicalPart.width(), physicalPart.height());
+  const int left = static_cast<int>(std::floor(from.x() / devicePixelRatio));
+  const int top = static_cast<int>(std::floor(from.y() / devicePixelRatio));
+  const int right = static_cast<int>(std::ceil(to.x() / devicePixelRatio));
+  const int bottom = static_cast<int>(std::ceil(to.y() / devicePixelRatio));
+  return {left, top, right - left, bottom - top};
+}
+
+QPoint OffsetInGrab(const QRect& physicalPart, const QRect& localLogical,
+                    const QRect& logicalGeometry, qreal devicePixelRatio) {
+  const QPoint grabStart(static_cast<int>(std::lround(localLogical.x() * devicePixelRatio)),
+                         static_cast<int>(std::lround(localLogical.y() * devicePixelRatio)));
+  return physicalPart.topLeft() - logicalGeometry.topLeft() - grabStart;
+}
+
+QImage QtScreenSource::Grab(const QRect& physicalRect) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (screens.isEmpty()) return {};
+  QImage result = BlackImage(physicalRect.size());
+  for (QScreen* screen : screens) {
+    const QRect logical = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    const QRect part = physicalRect.intersected(PhysicalScreenRect(logical, ratio));
+    if (part.isEmpty()) continue;
+    const QRect local = ScreenLocalLogicalRect(part, logical, ratio);
+    QImage grabbed =
+        screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
+    if (grabbed.isNull()) continue;
+    grabbed.setDevicePixelRatio(1);  // we place native pixels one to one
+    const QImage piece =
+        grabbed.copy(QRect(OffsetInGrab(part, local, logical, ratio), part.size()));
+    Place(result, piece.convertToFormat(QImage::Format_RGB32),
+          part.topLeft() - physicalRect.topLeft());
+  }
+  return result;
+}
+
+ImageScreenSource::ImageScreenSource(QImage desktop, QPoint origin)
+    : desktop_(desktop.isNull() ? QImage() : desktop.convertToFormat(QImage::Format_RGB32)),
+      origin_(origin) {}
+
+QImage ImageScreenSource::Grab(const QRect& physicalRect) {
+  if (desktop_.isNull()) return {};
+  QImage result = BlackImage(physicalRect.size());
+  Place(result, desktop_, origin_ - physicalRect.topLeft());
+  return result;
+}

@@ -1,1 +1,44 @@
 #pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+// Seam over the screen copy: a test double is an image standing for the screen.
+class ScreenSource {
+ public:
+  virtual ~ScreenSource() = default;
+  // Copy of a rectangle of the virtual screen in physical pixels; pixels outside every screen are
+  // black. Null image when there is no screen at all. Format_RGB32.
+  virtual QImage Grab(const QRect& physicalRect) = 0;
+};
+
+// Qt keeps each screen's top-left corner in native pixels and divides only its size by the
+// device pixel ratio, so the physical rectangle of a screen keeps its corner and scales its size.
+QRect PhysicalScreenRect(const QRect& logicalGeometry, qreal devicePixelRatio);
+
+// The smallest rectangle in the screen's own logical coordinates (relative to its top-left, as
+// QScreen::grabWindow wants them) that covers `physicalPart`, a part of that screen.
+QRect ScreenLocalLogicalRect(const QRect& physicalPart, const QRect& logicalGeometry,
+                             qreal devicePixelRatio);
+
+// Where `physicalPart` starts inside the native pixels grabbed for `localLogical` on that screen.
+QPoint OffsetInGrab(const QRect& physicalPart, const QRect& localLogical,
+                    const QRect& logicalGeometry, qreal devicePixelRatio);
+
+// The real screens through QScreen::grabWindow, one grab per screen the rectangle touches.
+class QtScreenSource : public ScreenSource {
+ public:
+  QImage Grab(const QRect& physicalRect) override;
+};
+
+// A desktop image whose top-left pixel lies at `origin` of the virtual screen.
+class ImageScreenSource : public ScreenSource {
+ public:
+  explicit ImageScreenSource(QImage desktop, QPoint origin = {});
+  QImage Grab(const QRect& physicalRect) override;
+
+ private:
+  QImage desktop_;
+  QPoint origin_;
+};
