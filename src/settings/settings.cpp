@@ -15,6 +15,7 @@ constexpr char kDeeplTo[] = "deepl_to";
 constexpr char kRepoUrl[] = "repo_url";
 constexpr char kCurrentTitles[] = "current_titles";
 constexpr char kLanguage[] = "language";
+constexpr char kOcrEngine[] = "ocr_engine";
 
 }  // namespace
 
@@ -31,6 +32,7 @@ Settings LoadSettings(const QString& path) {
   settings.repoUrl = file.ReadText(kRepoUrl, defaults.repoUrl);
   settings.currentTitles = file.ReadText(kCurrentTitles, defaults.currentTitles);
   settings.language = file.ReadText(kLanguage, defaults.language);
+  settings.ocrEngine = file.ReadText(kOcrEngine, defaults.ocrEngine);
   return settings;
 }
 
@@ -45,5 +47,6 @@ bool SaveSettings(const Settings& settings, const QString& path) {
   file.WriteText(kRepoUrl, settings.repoUrl);
   file.WriteText(kCurrentTitles, settings.currentTitles);
   file.WriteText(kLanguage, settings.language);
+  file.WriteText(kOcrEngine, settings.ocrEngine);
   return file.Save(path);
 }

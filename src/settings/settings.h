@@ -15,10 +15,12 @@ struct Settings {
   // Name of the current translation file, without folder and extension.
   QString currentTitles = "empty";
   QString language = "cs";
+  // Which OCR engine reads the lines: "resident" (loaded once) or "process" (one run per line).
+  QString ocrEngine = "resident";
 };
 
 // A missing, unreadable or unusable file gives the defaults of the keys it lacks.
 Settings LoadSettings(const QString& path = kSettingsPath);
-// Rewrites the whole file with the nine keys in their fixed order. False when it could not be
+// Rewrites the whole file with the ten keys in their fixed order. False when it could not be
 // written; the caller keeps its values in memory and reports nothing.
 bool SaveSettings(const Settings& settings, const QString& path = kSettingsPath);

@@ -17,6 +17,7 @@ void ExpectSameSettings(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.repoUrl, expected.repoUrl);
   EXPECT_EQ(actual.currentTitles, expected.currentTitles);
   EXPECT_EQ(actual.language, expected.language);
+  EXPECT_EQ(actual.ocrEngine, expected.ocrEngine);
 }
 
 TEST(Settings, MissingFileGivesDefaults) {
@@ -27,6 +28,7 @@ TEST(Settings, MissingFileGivesDefaults) {
   EXPECT_EQ(settings.repoUrl, "https://varnolet.cz/repo.txt");
   EXPECT_EQ(settings.currentTitles, "empty");
   EXPECT_EQ(settings.language, "cs");
+  EXPECT_EQ(settings.ocrEngine, "resident");
   ExpectSameSettings(settings, Settings{});
 }
 
@@ -43,7 +45,8 @@ TEST(Settings, DefaultsAreWrittenExactly) {
             "deepl_to = \r\n"
             "repo_url = https://varnolet.cz/repo.txt\r\n"
             "current_titles = empty\r\n"
-            "language = cs\r\n");
+            "language = cs\r\n"
+            "ocr_engine = resident\r\n");
 }
 
 TEST(Settings, SavedValuesReadBack) {
@@ -58,6 +61,7 @@ TEST(Settings, SavedValuesReadBack) {
   saved.repoUrl = "http://127.0.0.1:8080/list.txt?a=b;c";
   saved.currentTitles = QString::fromUtf8("Příběh");
   saved.language = "en";
+  saved.ocrEngine = "process";
   ASSERT_TRUE(SaveSettings(saved));
   ExpectSameSettings(LoadSettings(), saved);
 }
