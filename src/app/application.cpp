@@ -48,8 +48,8 @@ int Application::Start() {
   overlay_ = std::make_unique<OverlayWindow>();
   overlay_->move(0, 0);
   live_ = std::make_unique<LiveTranslation>(
-      LiveTranslation::Parts{texts_, services_.dialogs, services_.clock, *controlWindow_,
-                             *overlay_, *configs_, monitors_, *lookup_, *renderer_},
+      LiveTranslation::Parts{texts_, services_.dialogs, services_.clock, *controlWindow_, *overlay_,
+                             *configs_, monitors_, *lookup_, *renderer_},
       services_.screen, services_.ocr);
   live_->SetIdlePicture(LoadIdlePicture());
   connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {
@@ -152,7 +152,8 @@ void Application::PlaceOverlay() {
 }
 
 void Application::StoreSettings() {
-  if (controlWindow_->configPosition() >= 0) settings_.configCombo = controlWindow_->configPosition();
+  if (controlWindow_->configPosition() >= 0)
+    settings_.configCombo = controlWindow_->configPosition();
   if (controlWindow_->monitorPosition() >= 0) {
     settings_.monitorCombo = controlWindow_->monitorPosition();
   }
@@ -172,9 +173,9 @@ void Application::ShowAbout() {
 }
 
 void Application::ShowTranslationAbout() {
-  infoWindows_.emplace_back(::ShowTranslationAbout(
-      controlWindow_.get(), texts_, *file_,
-      [this](const QString& message) { ReportDatabaseError(message); }));
+  infoWindows_.emplace_back(
+      ::ShowTranslationAbout(controlWindow_.get(), texts_, *file_,
+                             [this](const QString& message) { ReportDatabaseError(message); }));
 }
 
 QImage Application::LoadIdlePicture() const {

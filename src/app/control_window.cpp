@@ -119,9 +119,9 @@ void ControlWindow::ShowRunning(bool running) {
   status_->setText(texts_.uiText(running ? 79 : 81));
   status_->setStyleSheet(running ? "color: rgb(255, 0, 0);" : QString());
   startButton_->setText(texts_.uiText(running ? 80 : 33));
-  for (QWidget* control : {static_cast<QWidget*>(configList_), static_cast<QWidget*>(monitorList_),
-                           static_cast<QWidget*>(chapterList_),
-                           static_cast<QWidget*>(repositoryButton_)}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(configList_), static_cast<QWidget*>(monitorList_),
+        static_cast<QWidget*>(chapterList_), static_cast<QWidget*>(repositoryButton_)}) {
     control->setEnabled(!running);
   }
 }

@@ -66,9 +66,9 @@ bool LiveTranslation::CheckMonitorResolution() {
   monitorLeft_ = monitor.left;
   const CaptureConfig& config = parts_.configs.active();
   if (monitor.width == config.w && monitor.height == config.h) return true;
-  parts_.dialogs.ShowError(parts_.texts.uiText(41),
-                           ResolutionMismatchMessage(parts_.texts, monitor.width, monitor.height,
-                                                     config.w, config.h));
+  parts_.dialogs.ShowError(
+      parts_.texts.uiText(41),
+      ResolutionMismatchMessage(parts_.texts, monitor.width, monitor.height, config.w, config.h));
   return false;
 }
 
@@ -96,8 +96,7 @@ void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2
 
 void LiveTranslation::HideExpiredOverlay() {
   if (overlayHidden_ || !liveRunning_) return;
-  const qint64 remaining =
-      overlayShownAt_ + parts_.renderer.displayTime() - parts_.clock.NowMs();
+  const qint64 remaining = overlayShownAt_ + parts_.renderer.displayTime() - parts_.clock.NowMs();
   if (remaining >= 0) {
     hideTimer_.start(static_cast<int>(remaining) + 1);
     return;

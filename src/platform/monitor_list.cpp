@@ -2,14 +2,12 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <cmath>
+
+#include "platform/screen_source.h"
 
 Monitor PhysicalMonitor(const QRect& logicalGeometry, double devicePixelRatio) {
-  auto scaled = [devicePixelRatio](int value) {
-    return static_cast<int>(std::lround(value * devicePixelRatio));
-  };
-  return {scaled(logicalGeometry.x()), scaled(logicalGeometry.y()), scaled(logicalGeometry.width()),
-          scaled(logicalGeometry.height())};
+  const QRect physical = PhysicalScreenRect(logicalGeometry, devicePixelRatio);
+  return {physical.x(), physical.y(), physical.width(), physical.height()};
 }
 
 std::vector<Monitor> QtMonitorList::Monitors() const {

@@ -50,8 +50,8 @@ class AppTest : public ::testing::Test {
   }
 
   Application& StartApp(RunMode mode = RunMode::Player) {
-    app = std::make_unique<Application>(
-        mode, PlatformServices{dialogs, clock, monitors, screen, ocr});
+    app = std::make_unique<Application>(mode,
+                                        PlatformServices{dialogs, clock, monitors, screen, ocr});
     startStatus = app->Start();
     return *app;
   }

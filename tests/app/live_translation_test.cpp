@@ -1,5 +1,7 @@
 #include "app/live_translation.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 

@@ -1,8 +1,11 @@
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 
 #include "app/app_fixture.h"
 #include "app/control_window.h"
 #include "overlay/overlay_window.h"
+#include "platform/file_util.h"
 #include "settings/settings.h"
 
 namespace {
@@ -12,7 +15,8 @@ TEST_F(AppTest, WithoutAnyTranslationFileOneBoxNamesTheFilesAndStartUpFails) {
   EXPECT_NE(startStatus, 0);
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(dialogs.errors[0].title, "Problém s databází 2");
-  EXPECT_TRUE(dialogs.errors[0].text.contains("tr/empty.tr")) << dialogs.errors[0].text.toStdString();
+  EXPECT_TRUE(dialogs.errors[0].text.contains("tr/empty.tr"))
+      << dialogs.errors[0].text.toStdString();
   EXPECT_EQ(app->controlWindow(), nullptr);
 }
 
@@ -94,7 +98,8 @@ TEST_F(AppTest, ChangingMonitorMovesTheOverlayAndStoresTheChoice) {
 
 TEST_F(AppTest, TheEnglishLanguageFileGivesAnEnglishControlWindow) {
   MakeTranslation("empty");
-  QFile::copy(SourceDir() + "/data/lang/language_en.txt", "data/lang/language_en.txt");
+  workDir.WriteFile("data/lang/language_en.txt",
+                    *ReadWholeFile(SourceDir() + "/data/lang/language_en.txt"));
   Settings stored;
   stored.language = "en";
   ASSERT_TRUE(SaveSettings(stored));

@@ -140,7 +140,8 @@ TEST_F(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
       [&] {
         const QImage shot = x_desktop::Grab(QRect(kOverlayArea.topLeft(), idle.size()));
         return shot.pixel(idle.width() / 2, idle.height() / 2) ==
-               idle.convertToFormat(QImage::Format_RGB32).pixel(idle.width() / 2, idle.height() / 2);
+               idle.convertToFormat(QImage::Format_RGB32)
+                   .pixel(idle.width() / 2, idle.height() / 2);
       },
       5000))
       << "the overlay did not return to the idle picture";

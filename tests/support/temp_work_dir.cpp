@@ -28,5 +28,7 @@ QByteArray TempWorkDir::ReadFile(const QString& relative) const {
   return file.readAll();
 }
 
-QString SourceDir() { return qEnvironmentVariable("VARNOLET_SOURCE_DIR", VARNOLET_SOURCE_DIR_DEFAULT); }
+QString SourceDir() {
+  return qEnvironmentVariable("VARNOLET_SOURCE_DIR", VARNOLET_SOURCE_DIR_DEFAULT);
+}
 QString RunDir() { return qEnvironmentVariable("VARNOLET_RUN_DIR", VARNOLET_RUN_DIR_DEFAULT); }

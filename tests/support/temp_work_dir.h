@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/qstring_printer.h"
+
 // A fresh working folder with data/ and tr/ for one test; the previous working folder is
 // restored afterwards, so tests never write into the build or source tree.
 class TempWorkDir {

@@ -42,8 +42,8 @@ TEST(MonitorSelection, ResolutionMessageNamesBothResolutions) {
             "podporované. Musí být 2560x1440.");
 }
 
-TEST(MonitorSelection, PhysicalGeometryFollowsThePixelRatio) {
-  const Monitor m = PhysicalMonitor(QRect(960, 0, 960, 540), 2.0);
+TEST(MonitorSelection, PhysicalGeometryKeepsTheNativeCornerAndScalesTheSize) {
+  const Monitor m = PhysicalMonitor(QRect(1920, 0, 960, 540), 2.0);
   EXPECT_EQ(m.left, 1920);
   EXPECT_EQ(m.top, 0);
   EXPECT_EQ(m.width, 1920);

@@ -1,0 +1,240 @@
+#include "capture/capture_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMutex>
+#include <QPainter>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+#include <deque>
+
+#include "capture/ocr_engine.h"
+#include "platform/screen_source.h"
+#include "support/temp_work_dir.h"
+#include "support/test_doubles.h"
+
+namespace {
+
+// Answers with preset texts in order; can hold a read until the test lets it go.
+class ScriptedOcr : public OcrEngine {
+ public:
+  explicit ScriptedOcr(std::deque<QString> texts) : texts_(std::move(texts)) {}
+  QString ReadLine(int lineNumber) override {
+    if (holdNext_) gate_.acquire();
+    QMutexLocker lock(&mutex_);
+    lines_.push_back(lineNumber);
+    if (texts_.empty()) return {};
+    QString text = texts_.front();
+    texts_.pop_front();
+    return text;
+  }
+  void HoldReads() { holdNext_ = true; }
+  void Release() {
+    holdNext_ = false;
+    gate_.release();
+  }
+  std::vector<int> lines() {
+    QMutexLocker lock(&mutex_);
+    return lines_;
+  }
+
+ private:
+  QMutex mutex_;
+  std::deque<QString> texts_;
+  std::vector<int> lines_;
+  std::atomic<bool> holdNext_{false};
+  QSemaphore gate_;
+};
+
+constexpr QRect kBand(660, 900, 600, 62);
+
+// A desktop picture the test can change between cycles.
+class SwitchableScreen : public ScreenSource {
+ public:
+  explicit SwitchableScreen(QImage desktop) : desktop_(std::move(desktop)) {}
+  void SetDesktop(QImage desktop) { desktop_ = std::move(desktop); }
+  QImage Grab(const QRect& rect) override { return ImageScreenSource(desktop_).Grab(rect); }
+
+ private:
+  QImage desktop_;
+};
+
+// A dark desktop; with `withLines` white subtitle text is drawn in the band's two line strips.
+QImage Desktop(bool withFirstLine, bool withSecondLine = false) {
+  QImage desktop(1920, 1080, QImage::Format_RGB32);
+  desktop.fill(Qt::black);
+  QPainter painter(&desktop);
+  painter.setPen(Qt::white);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(16);
+  painter.setFont(font);
+  if (withFirstLine) painter.drawText(QRect(860, 900 + 5, 200, 20), Qt::AlignCenter, "Follow me");
+  if (withSecondLine) painter.drawText(QRect(860, 931 + 5, 200, 20), Qt::AlignCenter, "Yes sir");
+  return desktop;
+}
+
+class CaptureCycleTest : public ::testing::Test {
+ protected:
+  CaptureSetup Setup() const {
+    CaptureSetup setup;
+    setup.band = {kBand.x(), kBand.y(), kBand.width(), oneLine ? 31 : kBand.height()};
+    setup.oneLine = oneLine;
+    setup.secondLineOffset = 31;
+    setup.rows = {12, 14, 16};
+    return setup;
+  }
+
+  // Runs cycles until the cycle is idle again with no job, moving the clock past each period.
+  void RunOneCycle(CaptureCycle& cycle) {
+    clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
+    cycle.StartCycleIfDue();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); }, 5000));
+  }
+
+  TempWorkDir workDir;
+  ManualClock clock;
+  bool oneLine = true;
+};
+
+TEST_F(CaptureCycleTest, ReadsTheFirstLineOnlyInOneLineCapture) {
+  SwitchableScreen screen(Desktop(true, true));
+  ScriptedOcr ocr({"Follow me."});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+
+  cycle.Start();
+  RunOneCycle(cycle);
+
+  EXPECT_EQ(ocr.lines(), std::vector<int>({1}));
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished[0][0].toString(), "Follow me.");
+  EXPECT_EQ(finished[0][1].toString(), "");
+  EXPECT_TRUE(QFile::exists("data/resized1.jpg"));
+  EXPECT_FALSE(QFile::exists("data/resized2.jpg"));
+}
+
+TEST_F(CaptureCycleTest, ReadsBothLinesInTwoLineCapture) {
+  oneLine = false;
+  SwitchableScreen screen(Desktop(true, true));
+  ScriptedOcr ocr({"Follow me.", "Yes sir."});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy recognised(&cycle, &CaptureCycle::newLineRecognised);
+
+  cycle.Start();
+  RunOneCycle(cycle);
+
+  EXPECT_EQ(ocr.lines(), std::vector<int>({1, 2}));
+  ASSERT_EQ(recognised.count(), 2);
+  EXPECT_EQ(recognised[1][0].toInt(), 2);
+  EXPECT_EQ(recognised[1][1].toString(), "Yes sir.");
+}
+
+TEST_F(CaptureCycleTest, NoOcrRunsWithoutAFirstLineEvenWhenTheSecondHoldsText) {
+  oneLine = false;
+  SwitchableScreen screen(Desktop(false, true));
+  ScriptedOcr ocr({"should not be read"});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+
+  cycle.Start();
+  RunOneCycle(cycle);
+
+  EXPECT_TRUE(ocr.lines().empty());
+  EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(CaptureCycleTest, ALineImageIsDeletedOnceItsStripHoldsNoLine) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"Follow me."});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy removed(&cycle, &CaptureCycle::lineImageRemoved);
+  cycle.Start();
+  RunOneCycle(cycle);
+  ASSERT_TRUE(QFile::exists("data/resized1.jpg"));
+
+  screen.SetDesktop(Desktop(false));
+  RunOneCycle(cycle);
+  EXPECT_FALSE(QFile::exists("data/resized1.jpg"));
+  EXPECT_EQ(removed.count(), 1);
+  RunOneCycle(cycle);
+  EXPECT_EQ(removed.count(), 1);
+}
+
+TEST_F(CaptureCycleTest, RepeatedAndEmptyRecognitionsAreReportedOnce) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"A", "", "A", "B"});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy recognised(&cycle, &CaptureCycle::newLineRecognised);
+  QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+  cycle.Start();
+  for (int i = 0; i < 4; ++i) RunOneCycle(cycle);
+
+  ASSERT_EQ(recognised.count(), 2);
+  EXPECT_EQ(recognised[0][1].toString(), "A");
+  EXPECT_EQ(recognised[1][1].toString(), "B");
+  // Every cycle still hands both texts on, changed or not.
+  EXPECT_EQ(finished.count(), 4);
+}
+
+TEST_F(CaptureCycleTest, ACycleStartsAtMostEveryPeriod) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"A", "B"});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  cycle.Start();
+  RunOneCycle(cycle);
+  cycle.Stop();  // only the calls below start cycles
+  cycle.Start();
+  clock.Advance(CaptureCycle::kCyclePeriodMs - 2);
+  cycle.StartCycleIfDue();
+  EXPECT_EQ(cycle.state(), CaptureCycle::State::Idle);
+  EXPECT_EQ(ocr.lines().size(), 1u);
+}
+
+TEST_F(CaptureCycleTest, AResetDropsALateResultAndStartsNoSecondJob) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"stale", "fresh"});
+  ocr.HoldReads();
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+  cycle.Start();
+  clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
+  cycle.StartCycleIfDue();
+  ASSERT_TRUE(cycle.ocrRunning());
+
+  cycle.ResetRecognition();
+  EXPECT_EQ(cycle.state(), CaptureCycle::State::Idle);
+  clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
+  cycle.StartCycleIfDue();
+  EXPECT_TRUE(ocr.lines().empty()) << "a second job started while the first still ran";
+
+  ocr.Release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
+  EXPECT_EQ(finished[0][0].toString(), "fresh");
+  EXPECT_EQ(ocr.lines(), std::vector<int>({1, 1}));
+}
+
+TEST_F(CaptureCycleTest, OneLineCaptureRemovesAStaleSecondLineImage) {
+  workDir.WriteFile("data/resized2.jpg", "left over");
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"A"});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  cycle.Start();
+  EXPECT_FALSE(QFile::exists("data/resized2.jpg"));
+}
+
+TEST_F(CaptureCycleTest, AScreenThatCannotBeCopiedStopsTheCapture) {
+  SwitchableScreen screen{QImage()};
+  ScriptedOcr ocr({});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy failed(&cycle, &CaptureCycle::grabFailed);
+  cycle.Start();
+  clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
+  cycle.StartCycleIfDue();
+  EXPECT_EQ(failed.count(), 1);
+  EXPECT_FALSE(cycle.active());
+}
+
+}  // namespace
