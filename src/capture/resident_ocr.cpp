@@ -1,0 +1,106 @@
+#include "capture/resident_ocr.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include "capture/tesseract_process.h"
+
+namespace {
+
+constexpr int kKillWaitMs = 1000;
+// Ends every reply of the helper; recognised text never contains it.
+constexpr char kReplyEnd = '\0';
+
+int RemainingMs(const QDeadlineTimer& deadline) {
+  return static_cast<int>(deadline.remainingTime());
+}
+
+std::optional<QByteArray> ReadReply(QProcess& helper, const QDeadlineTimer& deadline) {
+  QByteArray reply;
+  for (;;) {
+    reply += helper.readAllStandardOutput();
+    const qsizetype end = reply.indexOf(kReplyEnd);
+    // One request is out at a time, so anything after the end is garbage.
+    if (end >= 0) return end == reply.size() - 1 ? std::optional(reply.left(end)) : std::nullopt;
+    if (!helper.waitForReadyRead(RemainingMs(deadline))) return std::nullopt;
+  }
+}
+
+void Kill(QProcess& helper) {
+  if (helper.state() == QProcess::NotRunning) return;
+  helper.kill();
+  helper.waitForFinished(kKillWaitMs);
+}
+
+}  // namespace
+
+ResidentOcr::ResidentOcr(QString programPath, int timeoutMs)
+    : programPath_(std::move(programPath)), timeoutMs_(timeoutMs) {}
+
+ResidentOcr::~ResidentOcr() { StopHelper(); }
+
+QString ResidentOcr::DefaultProgramPath() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/varnolet-ocr");
+}
+
+qint64 ResidentOcr::HelperProcessId() const { return helper_ ? helper_->processId() : 0; }
+
+QString ResidentOcr::ReadLine(int lineNumber) {
+  const QDeadlineTimer deadline(timeoutMs_);
+  if (helper_ && helper_->thread() != QThread::currentThread()) StopHelper();
+  const QByteArray request =
+      QFile::encodeName(QFileInfo(LineImagePath(lineNumber)).absoluteFilePath()) + '\n';
+  const bool reusedHelper = helper_ != nullptr;
+  std::optional<QByteArray> reply = Ask(request, deadline);
+  // A helper that died while idle costs a new start, not the line.
+  if (!reply && reusedHelper && !deadline.hasExpired()) reply = Ask(request, deadline);
+  return reply ? TesseractProcess::CollectOutput(*reply) : QString();
+}
+
+std::optional<QByteArray> ResidentOcr::Ask(const QByteArray& request,
+                                           const QDeadlineTimer& deadline) {
+  if (!helper_ && !StartHelper(deadline)) return std::nullopt;
+  // Waiting for the reply also sends the request.
+  std::optional<QByteArray> reply;
+  if (helper_->write(request) == request.size()) reply = ReadReply(*helper_, deadline);
+  if (!reply) StopHelper();
+  return reply;
+}
+
+bool ResidentOcr::StartHelper(const QDeadlineTimer& deadline) {
+  auto helper = std::make_unique<QProcess>();
+  // The helper reads its configuration relative to the working folder.
+  helper->setWorkingDirectory(QDir::currentPath());
+  // The library reads the thread limit when it loads; its own threads only slow down short lines.
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+  helper->setProcessEnvironment(environment);
+  helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  helper->start(programPath_, {});
+  if (!helper->waitForStarted(RemainingMs(deadline))) {
+    Kill(*helper);
+    return false;
+  }
+  helper_ = std::move(helper);
+  return true;
+}
+
+void ResidentOcr::StopHelper() {
+  if (!helper_) return;
+  // A helper is handled on the thread it belongs to, or from anywhere once that thread has ended
+  // (its notifiers are then inert).
+  const QThread* owner = helper_->thread();
+  if (owner == nullptr || owner == QThread::currentThread() || owner->isFinished()) {
+    Kill(*helper_);
+    helper_.reset();
+    return;
+  }
+  // Its thread still lives: end the process from here, but leave the object to that thread.
+  helper_->kill();
+  helper_.release()->deleteLater();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "capture/ocr_engine.h"
+
+class QProcess;
+
+// Reads lines through "varnolet-ocr", a helper that keeps the Tesseract library loaded, so a line
+// costs the recognition alone instead of a program start and a model load. The helper starts with
+// the first line; one that dies is replaced by the next line, and one that hangs past the time
+// limit is killed, so the program keeps working either way.
+//
+// Works on a thread without an event loop. The helper belongs to the thread that started it; when
+// the calls move to another thread it is replaced there.
+class ResidentOcr : public OcrEngine {
+ public:
+  explicit ResidentOcr(QString programPath = DefaultProgramPath(), int timeoutMs = 5000);
+  ~ResidentOcr() override;
+  ResidentOcr(const ResidentOcr&) = delete;
+  ResidentOcr& operator=(const ResidentOcr&) = delete;
+
+  QString ReadLine(int lineNumber) override;
+
+  // "varnolet-ocr" beside the running program.
+  static QString DefaultProgramPath();
+  // Process id of the running helper, 0 when none runs. Only between reads.
+  qint64 HelperProcessId() const;
+
+ private:
+  // The helper's raw reply to one request, nothing when it could not be started, died, hung or
+  // answered garbage; the helper is then stopped.
+  std::optional<QByteArray> Ask(const QByteArray& request, const QDeadlineTimer& deadline);
+  bool StartHelper(const QDeadlineTimer& deadline);
+  void StopHelper();
+
+  QString programPath_;
+  int timeoutMs_;
+  std::unique_ptr<QProcess> helper_;
+};
