@@ -6,6 +6,7 @@
 
 #include "app/control_window.h"
 #include "app/live_translation.h"
+#include "capture/ocr_engine.h"
 #include "info/about_windows.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
@@ -31,6 +32,7 @@ int Application::Start() {
   settings_ = LoadSettings();
   texts_.Load(LanguageTable::FilePath(settings_.language));
   if (!OpenTranslation()) return 1;
+  ocr_ = services_.makeOcrEngine(settings_.ocrEngine);
 
   CaptureCycle::RemoveLineImages();
   RemoveTemporaryFonts();
@@ -50,7 +52,7 @@ int Application::Start() {
   live_ = std::make_unique<LiveTranslation>(
       LiveTranslation::Parts{texts_, services_.dialogs, services_.clock, *controlWindow_, *overlay_,
                              *configs_, monitors_, *lookup_, *renderer_},
-      services_.screen, services_.ocr);
+      services_.screen, *ocr_);
   live_->SetIdlePicture(LoadIdlePicture());
   connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {
     services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(42));

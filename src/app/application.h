@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,8 @@ struct PlatformServices {
   const Clock& clock;
   const MonitorList& monitorList;
   ScreenSource& screen;
-  OcrEngine& ocr;
+  // Makes the OCR engine the `ocr_engine` setting names, once the settings are read.
+  std::function<std::unique_ptr<OcrEngine>(const QString& setting)> makeOcrEngine;
 };
 
 // Creates every owner of program state once, starts up in the order the program needs, wires
@@ -82,6 +84,8 @@ class Application : public QObject {
   Settings settings_;
   LanguageTable texts_;
   std::unique_ptr<TranslationFile> file_;
+  // Declared before live_, so it outlives the capture cycle whose job reads through it.
+  std::unique_ptr<OcrEngine> ocr_;
   std::unique_ptr<CaptureConfigs> configs_;
   std::unique_ptr<Lookup> lookup_;
   std::unique_ptr<SubtitleRenderer> renderer_;

@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/application.h"
-#include "capture/tesseract_process.h"
+#include "capture/ocr_engine_choice.h"
 #include "info/about_windows.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -19,9 +19,8 @@ int main(int argc, char** argv) {
   SteadyClock clock;
   QtMonitorList monitors;
   QtScreenSource screen;
-  TesseractProcess ocr;
   Application app(RunModeFromArguments(QApplication::arguments()),
-                  PlatformServices{dialogs, clock, monitors, screen, ocr});
+                  PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine});
   InstallTerminationHandler(&app, [&app] { app.End(); });
   if (const int status = app.Start(); status != 0) return status;
   return QApplication::exec();

@@ -50,8 +50,9 @@ class AppTest : public ::testing::Test {
   }
 
   Application& StartApp(RunMode mode = RunMode::Player) {
-    app = std::make_unique<Application>(mode,
-                                        PlatformServices{dialogs, clock, monitors, screen, ocr});
+    app = std::make_unique<Application>(
+        mode, PlatformServices{dialogs, clock, monitors, screen,
+                               [](const QString&) { return std::make_unique<SilentOcr>(); }});
     startStatus = app->Start();
     return *app;
   }
@@ -61,7 +62,6 @@ class AppTest : public ::testing::Test {
   ManualClock clock;
   FixedMonitorList monitors{{{0, 0, 1920, 1080}, {1920, 0, 2560, 1440}}};
   ImageScreenSource screen{QImage(3840, 1440, QImage::Format_RGB32)};
-  SilentOcr ocr;
   std::unique_ptr<Application> app;
   int startStatus = -1;
 };
