@@ -48,6 +48,35 @@ LineQuerySql SqlFor(LineQuery query) {
   return {true, false, false, ""};
 }
 
+// True when table t has an index, under any name, that starts with column so and covers every
+// row, so an equality lookup on so can use it.
+bool HasSourceIndex(Database& database) {
+  Statement statement = database.Prepare(
+      QStringLiteral("SELECT 1 FROM pragma_index_list('t') AS l, pragma_index_info(l.name) AS c "
+                     "WHERE l.partial=0 AND c.seqno=0 AND c.name='so' COLLATE NOCASE"));
+  return statement.Next() || statement.failed();
+}
+
+bool HasLineTable(Database& database) {
+  return database
+      .Prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name='t'"))
+      .Next();
+}
+
+// Every lookup compares t.so for equality; on a large file without an index each comparison
+// scans the whole table. An index is not a table, so readers of the file see no change. The
+// index is only a gain: a file that cannot be written now (read-only, or locked by another
+// writer) is left as it is, without waiting for the lock.
+void AddSourceIndexIfMissing(Database& database) {
+  if (!HasLineTable(database) || HasSourceIndex(database)) return;
+  Statement timeout = database.Prepare(QStringLiteral("PRAGMA busy_timeout"));
+  if (!timeout.Next()) return;
+  const int busyTimeoutMs = timeout.Int(0);
+  database.Exec(QStringLiteral("PRAGMA busy_timeout=0"));
+  database.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS t_so ON t(so)"));
+  database.Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs));
+}
+
 }  // namespace
 
 TranslationFile::TranslationFile(std::unique_ptr<Database> database)
@@ -66,6 +95,7 @@ std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QStr
     if (error) *error = QStringLiteral("%1: %2").arg(path, database->lastError());
     return nullptr;
   }
+  AddSourceIndexIfMissing(*database);
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
 }
 

@@ -1,0 +1,183 @@
+// The index on t.so that opening a translation file adds when it is missing.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include "support/temp_work_dir.h"
+#include "translation/lookup.h"
+#include "translation/translation_file.h"
+#include "translation/translation_fixture.h"
+
+namespace {
+
+const QString kPath = TranslationFile::PathFor("test");
+
+// Names of the indexes on t, with their first column.
+std::vector<QString> IndexesOnLines(Database& database) {
+  std::vector<QString> names;
+  Statement statement = database.Prepare(
+      "SELECT l.name || ':' || c.name FROM pragma_index_list('t') AS l, "
+      "pragma_index_info(l.name) AS c WHERE c.seqno=0 ORDER BY l.name");
+  while (statement.Next()) names.push_back(statement.Text(0));
+  EXPECT_FALSE(statement.failed()) << database.lastError().toStdString();
+  return names;
+}
+
+std::unique_ptr<TranslationFile> OpenTestFile() {
+  QString error;
+  std::unique_ptr<TranslationFile> file = TranslationFile::Open(kPath, &error);
+  EXPECT_TRUE(file) << error.toStdString();
+  return file;
+}
+
+// Builds the story file and takes its index away again, as an older file comes.
+void BuildUnindexedStoryFile() {
+  std::unique_ptr<TranslationFile> file = BuildTranslationFile("test", StoryFile());
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->database().Exec("DROP INDEX t_so"));
+}
+
+// A playthrough over both chapters: repeats, endings, lines of chapter 0, unknown lines.
+std::vector<QString> ShownTexts(TranslationFile& file) {
+  const QString kRecognised[] = {"Yes.",  "Where is it?", "Yes...",    "Yes.",      "Blank",
+                                 "Stop!", "Come here.",   "Stop!",     "Right.",    "Right.",
+                                 "Hello", "Bye",          "Lost line", "Don't go.", "Right.",
+                                 "Yes.",  "Silent",       "The end.",  "Nowhere",   ""};
+  std::vector<QString> shown;
+  for (int chapter : {1, 2}) {
+    Lookup lookup(file);
+    lookup.SetSelectedChapter(chapter);
+    qint64 matched = -1;
+    lookup.onMatched = [&matched](qint64 rowid) { matched = rowid; };
+    for (const QString& text : kRecognised) {
+      const QString result = lookup.LookupTranslation(text);
+      const LookupContext& c = lookup.context();
+      shown.push_back(QStringLiteral("%1 -> %2 [%3 %4 %5] #%6")
+                          .arg(text, result)
+                          .arg(c.currentCategory)
+                          .arg(c.lastPosition)
+                          .arg(c.uncertainMatch)
+                          .arg(matched));
+    }
+  }
+  return shown;
+}
+
+class TranslationIndexTest : public ::testing::Test {
+ protected:
+  TempWorkDir dir_;
+};
+
+TEST_F(TranslationIndexTest, OpeningAddsTheIndexOnceAndKeepsTheFileUsable) {
+  ASSERT_TRUE(TranslationFile::Create(kPath, nullptr));
+  for (int open = 0; open < 2; ++open) {
+    std::unique_ptr<TranslationFile> file = OpenTestFile();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(IndexesOnLines(file->database()), std::vector<QString>{"t_so:so"});
+    const std::optional<TableCounts> counts = file->CountRows();
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->lines, 0);
+    EXPECT_EQ(file->lastError(), "");
+  }
+}
+
+TEST_F(TranslationIndexTest, AnIndexThatServesTheLookupIsRespected) {
+  struct Case {
+    const char* existing;
+    std::vector<QString> after;
+  };
+  const Case cases[] = {
+      {"CREATE INDEX lines_by_source ON t(so)", {"lines_by_source:so"}},
+      {"CREATE INDEX lines_by_source ON t(SO, c)", {"lines_by_source:so"}},
+      {"CREATE UNIQUE INDEX lines_by_source ON t(so, c, p)", {"lines_by_source:so"}},
+      // These do not serve an equality lookup on so over all lines.
+      {"CREATE INDEX lines_by_category ON t(c, so)", {"lines_by_category:c", "t_so:so"}},
+      {"CREATE INDEX filled_lines ON t(so) WHERE so<>''", {"filled_lines:so", "t_so:so"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.existing);
+    QFile::remove(kPath);
+    {
+      ASSERT_TRUE(TranslationFile::Create(kPath, nullptr));
+      std::unique_ptr<Database> database = Database::Open(kPath, nullptr);
+      ASSERT_TRUE(database);
+      ASSERT_TRUE(database->Exec(c.existing)) << database->lastError().toStdString();
+    }
+    std::unique_ptr<TranslationFile> file = OpenTestFile();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(IndexesOnLines(file->database()), c.after);
+  }
+}
+
+TEST_F(TranslationIndexTest, FileWithoutLineTableOpensUnchanged) {
+  {
+    std::unique_ptr<Database> database = Database::Create(kPath, nullptr);
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(database->Exec("CREATE TABLE ca (ca TEXT, k INTEGER)"));
+  }
+  std::unique_ptr<TranslationFile> file = OpenTestFile();
+  ASSERT_TRUE(file);
+  Statement objects = file->database().Prepare("SELECT group_concat(name) FROM sqlite_master");
+  ASSERT_TRUE(objects.Next());
+  EXPECT_EQ(objects.Text(0), "ca");
+  EXPECT_TRUE(file->ChapterNumbers().ok);
+}
+
+// Another program writing the file (an editor in the middle of a batch) must neither stall the
+// open for the busy timeout nor make it fail; the index comes with a later open.
+TEST_F(TranslationIndexTest, FileLockedByAWriterOpensAtOnceWithoutIndex) {
+  BuildUnindexedStoryFile();
+  std::unique_ptr<Database> writer = Database::Open(kPath, nullptr);
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->Exec("BEGIN IMMEDIATE"));
+
+  QElapsedTimer timer;
+  timer.start();
+  std::unique_ptr<TranslationFile> file = OpenTestFile();
+  ASSERT_TRUE(file);
+  EXPECT_LT(timer.elapsed(), 2000);
+  EXPECT_TRUE(IndexesOnLines(file->database()).empty());
+  Lookup lookup(*file);
+  lookup.SetSelectedChapter(1);
+  EXPECT_EQ(lookup.LookupTranslation("Where is it?"), "Kde to je?");
+
+  // The connection keeps the full busy timeout for its own statements.
+  Statement timeout = file->database().Prepare("PRAGMA busy_timeout");
+  ASSERT_TRUE(timeout.Next());
+  EXPECT_EQ(timeout.Int(0), 20000);
+
+  ASSERT_TRUE(writer->Exec("COMMIT"));
+  file = OpenTestFile();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(IndexesOnLines(file->database()), std::vector<QString>{"t_so:so"});
+}
+
+TEST_F(TranslationIndexTest, ReadOnlyFileOpensAndLooksUpWithoutIndex) {
+  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root from writing";
+  BuildUnindexedStoryFile();
+  ASSERT_TRUE(QFile::setPermissions(kPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  std::unique_ptr<TranslationFile> file = OpenTestFile();
+  ASSERT_TRUE(file);
+  EXPECT_TRUE(IndexesOnLines(file->database()).empty());
+  Lookup lookup(*file);
+  lookup.SetSelectedChapter(1);
+  EXPECT_EQ(lookup.LookupTranslation("Where is it?"), "Kde to je?");
+}
+
+TEST_F(TranslationIndexTest, LookupsGiveTheSameResultsWithAndWithoutIndex) {
+  std::unique_ptr<TranslationFile> file = BuildTranslationFile("test", StoryFile());
+  ASSERT_TRUE(file);
+  ASSERT_FALSE(IndexesOnLines(file->database()).empty());
+  const std::vector<QString> indexed = ShownTexts(*file);
+
+  ASSERT_TRUE(file->database().Exec("DROP INDEX t_so"));
+  const std::vector<QString> unindexed = ShownTexts(*file);
+
+  EXPECT_EQ(indexed, unindexed);
+  EXPECT_FALSE(indexed.front().endsWith("-> ")) << "the playthrough should find lines";
+}
+
+}  // namespace
