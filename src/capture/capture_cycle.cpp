@@ -77,6 +77,7 @@ void CaptureCycle::StartCycleIfDue() {
   nextCaptureTime_ = now + kCyclePeriodMs;
 
   const CaptureSetup setup = setup_();
+  for (ReadStrip& read : strips_) read.cleaned = QImage();
   auto grabbed = GrabLines(screen_, setup.band, setup.oneLine, setup.secondLineOffset);
   if (!grabbed) {
     Stop();
@@ -91,7 +92,7 @@ void CaptureCycle::StartCycleIfDue() {
 
   if (HasBytes(LineImagePath(1))) {
     state_ = State::ReadingFirst;
-    StartOcr(1);
+    ReadLine(1);
   } else {
     state_ = State::Idle;
     ScheduleNextCycle();
@@ -100,8 +101,13 @@ void CaptureCycle::StartCycleIfDue() {
 
 void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
                                          const ScanRows& rows, bool& saved) {
+  ReadStrip& read = strips_[line - 1];
   if (CleanLineStrip(strip, kBrightThreshold, bandWidth, rows)) {
     emit lineImageSaved(line, strip);
+    read.cleaned = strip;
+    // The file on disk already holds this very line.
+    if (saved && strip == read.written && HasBytes(LineImagePath(line))) return;
+    read.written = strip;
     ScaleToHeight(strip, kLineImageHeight);
     saved = WriteJpeg(strip, LineImagePath(line));
   } else if (saved) {
@@ -111,8 +117,18 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
   }
 }
 
+void CaptureCycle::ReadLine(int line) {
+  const ReadStrip& read = strips_[line - 1];
+  if (!read.cleaned.isNull() && read.cleaned == read.lastRead) {
+    TakeText(line, read.lastText);
+    return;
+  }
+  StartOcr(line);
+}
+
 void CaptureCycle::StartOcr(int line) {
   jobRunning_ = true;
+  jobStrip_ = strips_[line - 1].cleaned;
   jobLine_ = line;
   jobGeneration_ = generation_;
   OcrEngine* engine = &ocr_;
@@ -123,21 +139,30 @@ void CaptureCycle::StartOcr(int line) {
 void CaptureCycle::OnOcrFinished() {
   jobRunning_ = false;
   const QString text = ocrWatcher_.result();
+  // An empty text may come from an engine that failed this once: read such a strip again.
+  if (!text.isEmpty() && !jobStrip_.isNull()) {
+    strips_[jobLine_ - 1].lastRead = jobStrip_;
+    strips_[jobLine_ - 1].lastText = text;
+  }
   if (jobGeneration_ != generation_) {
     ScheduleNextCycle();
     return;
   }
-  if (jobLine_ == 1) {
-    line1Text_ = text;
-    state_ = State::ReadingSecond;
-    if (HasBytes(LineImagePath(2))) {
-      StartOcr(2);
-      return;
-    }
-    FinishCycle(QString());
+  TakeText(jobLine_, text);
+}
+
+void CaptureCycle::TakeText(int line, const QString& text) {
+  if (line == 2) {
+    FinishCycle(text);
     return;
   }
-  FinishCycle(text);
+  line1Text_ = text;
+  state_ = State::ReadingSecond;
+  if (HasBytes(LineImagePath(2))) {
+    ReadLine(2);
+    return;
+  }
+  FinishCycle(QString());
 }
 
 void CaptureCycle::FinishCycle(const QString& secondText) {

@@ -71,8 +71,11 @@ class CaptureCycle : public QObject {
  private:
   void SaveOrRemoveLineImage(int line, QImage strip, int bandWidth, const ScanRows& rows,
                              bool& saved);
+  // Reads the line's image, or takes the text read last time when its strip has not changed.
+  void ReadLine(int line);
   void StartOcr(int line);
   void OnOcrFinished();
+  void TakeText(int line, const QString& text);
   void FinishCycle(const QString& secondText);
   void ScheduleNextCycle();
 
@@ -98,4 +101,15 @@ class CaptureCycle : public QObject {
   QString line2Text_;
   QString previousLine1_;
   QString previousLine2_;
+
+  // A subtitle stays on screen for seconds: a strip identical to the one read last is not read
+  // again. Index 0 is line 1.
+  struct ReadStrip {
+    QImage cleaned;  // this cycle's cleaned strip, before scaling
+    QImage written;  // the strip the line image file was written from
+    QImage lastRead;
+    QString lastText;
+  };
+  ReadStrip strips_[2];
+  QImage jobStrip_;
 };

@@ -61,8 +61,9 @@ class SwitchableScreen : public ScreenSource {
   QImage desktop_;
 };
 
-// A dark desktop; with `withLines` white subtitle text is drawn in the band's two line strips.
-QImage Desktop(bool withFirstLine, bool withSecondLine = false) {
+// A dark desktop with white subtitle text in the band's line strips; each `variant` gives a
+// first line that differs from the others.
+QImage Desktop(bool withFirstLine, bool withSecondLine = false, int variant = 0) {
   QImage desktop(1920, 1080, QImage::Format_RGB32);
   desktop.fill(Qt::black);
   QPainter painter(&desktop);
@@ -70,8 +71,13 @@ QImage Desktop(bool withFirstLine, bool withSecondLine = false) {
   QFont font("DejaVu Sans");
   font.setPixelSize(16);
   painter.setFont(font);
-  if (withFirstLine) painter.drawText(QRect(860, 900 + 5, 200, 20), Qt::AlignCenter, "Follow me");
-  if (withSecondLine) painter.drawText(QRect(860, 931 + 5, 200, 20), Qt::AlignCenter, "Yes sir");
+  if (withFirstLine) {
+    painter.drawText(QRect(860, 900 + 5, 200, 20), Qt::AlignCenter,
+                     "Follow me" + QString(variant, '!'));
+  }
+  if (withSecondLine) {
+    painter.drawText(QRect(860, 931 + 5, 200, 20), Qt::AlignCenter, "Yes sir");
+  }
   return desktop;
 }
 
@@ -170,7 +176,10 @@ TEST_F(CaptureCycleTest, RepeatedAndEmptyRecognitionsAreReportedOnce) {
   QSignalSpy recognised(&cycle, &CaptureCycle::newLineRecognised);
   QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
   cycle.Start();
-  for (int i = 0; i < 4; ++i) RunOneCycle(cycle);
+  for (int i = 0; i < 4; ++i) {
+    screen.SetDesktop(Desktop(true, false, i));
+    RunOneCycle(cycle);
+  }
 
   ASSERT_EQ(recognised.count(), 2);
   EXPECT_EQ(recognised[0][1].toString(), "A");
@@ -210,6 +219,7 @@ TEST_F(CaptureCycleTest, AResetDropsALateResultAndStartsNoSecondJob) {
   cycle.StartCycleIfDue();
   EXPECT_TRUE(ocr.lines().empty()) << "a second job started while the first still ran";
 
+  screen.SetDesktop(Desktop(true, false, 3));
   ocr.Release();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
   EXPECT_EQ(finished[0][0].toString(), "fresh");
@@ -235,6 +245,40 @@ TEST_F(CaptureCycleTest, AScreenThatCannotBeCopiedStopsTheCapture) {
   cycle.StartCycleIfDue();
   EXPECT_EQ(failed.count(), 1);
   EXPECT_FALSE(cycle.active());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CaptureCycleTest, AStillSubtitleIsReadOnceAndItsTextReused) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"Follow me.", "Yes sir."});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+  cycle.Start();
+  for (int i = 0; i < 3; ++i) RunOneCycle(cycle);
+  EXPECT_EQ(ocr.lines().size(), 1u);
+  ASSERT_EQ(finished.count(), 3);
+  EXPECT_EQ(finished[2][0].toString(), "Follow me.");
+
+  // A different subtitle is read again.
+  screen.SetDesktop(Desktop(true, false, 1));
+  RunOneCycle(cycle);
+  EXPECT_EQ(ocr.lines().size(), 2u);
+  EXPECT_EQ(finished.last()[0].toString(), "Yes sir.");
+}
+
+TEST_F(CaptureCycleTest, AnEmptyReadIsTriedAgainOnTheNextCycle) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"", "Follow me."});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+  cycle.Start();
+  RunOneCycle(cycle);
+  RunOneCycle(cycle);
+  EXPECT_EQ(ocr.lines().size(), 2u);
+  EXPECT_EQ(finished.last()[0].toString(), "Follow me.");
 }
 
 }  // namespace
