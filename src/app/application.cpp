@@ -11,6 +11,7 @@
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
+#include "translation/database.h"
 #include "translation/lookup.h"
 #include "translation/translation_assets.h"
 #include "translation/translation_file.h"
@@ -29,6 +30,11 @@ Application::Application(RunMode mode, const PlatformServices& services)
 Application::~Application() = default;
 
 int Application::Start() {
+  // The language file is not read yet: this box shows the built-in texts.
+  if (!DatabaseEngineReady()) {
+    services_.dialogs.ShowError(texts_.uiText(3), texts_.uiText(4));
+    return 1;
+  }
   settings_ = LoadSettings();
   texts_.Load(LanguageTable::FilePath(settings_.language));
   if (!OpenTranslation()) return 1;

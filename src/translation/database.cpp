@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <utility>
 
+bool DatabaseEngineReady() { return sqlite3_initialize() == SQLITE_OK; }
+
 namespace {
 
 constexpr int kBusyTimeoutMs = 20000;

@@ -51,6 +51,9 @@ class Statement {
   bool hasRow_ = false;
 };
 
+// Whether the database engine could be set up; nothing else works without it.
+bool DatabaseEngineReady();
+
 // One connection to an SQLite file. Error texts of failed statements are kept for lastError().
 class Database {
  public:

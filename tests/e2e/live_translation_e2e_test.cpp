@@ -72,7 +72,7 @@ TextSpan YellowSpan() {
 // Waits until the overlay shows a translation whose text width satisfies `accept`.
 TextSpan WaitForTranslation(const std::function<bool(int)>& accept, int timeoutMs = 8000) {
   TextSpan span;
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] {
         span = YellowSpan();
         return accept(span.width());

@@ -40,7 +40,7 @@ std::optional<QRect> WindowGeometry(const QString& id) {
 
 std::optional<QRect> WaitForWindow(qint64 pid, const QSize& size, int timeoutMs) {
   std::optional<QRect> found;
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] {
         const QString ids =
             Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
