@@ -38,23 +38,35 @@ std::optional<QRect> WindowGeometry(const QString& id) {
 
 }  // namespace
 
+std::vector<QRect> VisibleWindows(qint64 pid) {
+  std::vector<QRect> windows;
+  const QString ids =
+      Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
+  for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+    if (const auto geometry = WindowGeometry(id)) windows.push_back(*geometry);
+  }
+  return windows;
+}
+
 std::optional<QRect> WaitForWindow(qint64 pid, const QSize& size, int timeoutMs) {
   std::optional<QRect> found;
   (void)QTest::qWaitFor(
       [&] {
-        const QString ids =
-            Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
-        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
-          const auto geometry = WindowGeometry(id);
-          if (geometry && geometry->size() == size) {
-            found = geometry;
-            return true;
-          }
+        for (const QRect& window : VisibleWindows(pid)) {
+          if (window.size() == size) found = window;
         }
-        return false;
+        return found.has_value();
       },
       timeoutMs);
   return found;
+}
+
+void PressKeyIn(qint64 pid, const QString& key) {
+  const QString ids =
+      Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
+  const QString id = ids.section('\n', 0, 0);
+  Xdotool({"windowfocus", "--sync", id});
+  Xdotool({"key", key});
 }
 
 void Click(const QPoint& point) {

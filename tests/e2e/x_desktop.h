@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // The real X desktop the end-to-end tests run on: screen copies, window lookup and mouse clicks
 // through xdotool, so the program under test is driven as a user would drive it.
@@ -13,6 +14,11 @@ namespace x_desktop {
 QImage Grab(const QRect& rect);
 // The visible window of the process with this client size, polled until the timeout.
 std::optional<QRect> WaitForWindow(qint64 pid, const QSize& size, int timeoutMs);
+// Geometries of the process's visible windows right now.
+std::vector<QRect> VisibleWindows(qint64 pid);
+// Gives the process's visible window the keyboard focus (there is no window manager to do it)
+// and presses the key there.
+void PressKeyIn(qint64 pid, const QString& key);
 void Click(const QPoint& point);
 // Runs xdotool; its standard output.
 QString Xdotool(const QStringList& arguments);

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTest>
+
+#include "e2e/varnolet_process.h"
+#include "e2e/x_desktop.h"
+#include "settings/settings.h"
+
+namespace {
+
+const QSize kControlWindowSize(220, 355);
+
+TEST(StartupEndToEnd, WithoutATranslationFileOneBoxAppearsAndTheProgramFails) {
+  VarnoletProcess varnolet;
+  varnolet.Start();
+  std::vector<QRect> windows;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        windows = x_desktop::VisibleWindows(varnolet.pid());
+        return !windows.empty();
+      },
+      10000))
+      << "no message box appeared";
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_NE(windows[0].size(), kControlWindowSize);
+  x_desktop::PressKeyIn(varnolet.pid(), "Return");
+  ASSERT_TRUE(varnolet.process().waitForFinished(10000));
+  EXPECT_NE(varnolet.process().exitCode(), 0);
+}
+
+TEST(StartupEndToEnd, FirstStartOpensTheControlWindowAndWritesTheSettings) {
+  VarnoletProcess varnolet;
+  QFile::copy(RunDir() + "/tr/empty.tr", varnolet.workDir().filePath("tr/empty.tr"));
+  varnolet.Start();
+  ASSERT_TRUE(x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000));
+  const Settings written = LoadSettings(varnolet.workDir().filePath("data/settings.txt"));
+  EXPECT_EQ(written.currentTitles, "empty");
+  EXPECT_TRUE(varnolet.workDir().ReadFile("data/settings.txt").startsWith("\xEF\xBB\xBF\r\n"));
+  // SIGTERM leaves through the same orderly end as closing the control window.
+  EXPECT_EQ(varnolet.Terminate(), 0);
+}
+
+}  // namespace
