@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QTextStream>
+#include <optional>
 
 // Each command returns the process exit code: 0 on success, 1 when the file cannot be used.
 
@@ -16,3 +17,16 @@ int RunInfo(const QString& path, QTextStream& out, QTextStream& err);
 // Replays recognised lines (one per input line) through one lookup that starts without context
 // and prints, per line: shown text, TAB, uncertain flag, TAB, category, TAB, position.
 int RunLookup(const QString& path, int chapter, QIODevice& in, QTextStream& out, QTextStream& err);
+
+// Builds a translation file from its readable text form (see translation_source.h); fails when
+// the file exists or the text is malformed, and never leaves a half-built file behind.
+int RunImport(const QString& path, const QString& sourcePath, QTextStream& err);
+
+// Prints the file in the readable text form that import reads.
+int RunExport(const QString& path, QTextStream& out, QTextStream& err);
+
+// Makes "tr/NAME.tr" the current translation in "data/settings.txt" (run in the runnable
+// folder), optionally choosing a configuration by name and a chapter; other keys stay as they
+// are.
+int RunUse(const QString& name, const std::optional<QString>& configName,
+           const std::optional<int>& chapter, QTextStream& err);

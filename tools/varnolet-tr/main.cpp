@@ -14,7 +14,11 @@ const char* const kUsage =
     "Usage:\n"
     "  varnolet-tr new FILE                 create a translation file with the empty schema\n"
     "  varnolet-tr info FILE                show the information record and row counts\n"
-    "  varnolet-tr lookup FILE --chapter K  look up recognised lines read from standard input\n";
+    "  varnolet-tr lookup FILE --chapter K  look up recognised lines read from standard input\n"
+    "  varnolet-tr import FILE SOURCE.txt   build a translation file from its text form\n"
+    "  varnolet-tr export FILE              print a translation file in its text form\n"
+    "  varnolet-tr use NAME [--config C] [--chapter K]\n"
+    "                                       make tr/NAME.tr current in data/settings.txt\n";
 
 int UsageError(QTextStream& err, const QString& problem) {
   err << "varnolet-tr: " << problem << "\n\n" << kUsage << Qt::flush;
@@ -34,7 +38,11 @@ int main(int argc, char** argv) {
                                          QStringLiteral("K"));
   const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                       QStringLiteral("Show this help."));
+  const QCommandLineOption configOption(QStringLiteral("config"),
+                                        QStringLiteral("Configuration to choose."),
+                                        QStringLiteral("C"));
   parser.addOption(chapterOption);
+  parser.addOption(configOption);
   parser.addOption(helpOption);
   if (!parser.parse(app.arguments())) return UsageError(err, parser.errorText());
   if (parser.isSet(helpOption)) {
@@ -43,23 +51,44 @@ int main(int argc, char** argv) {
   }
 
   const QStringList arguments = parser.positionalArguments();
-  if (arguments.size() != 2) return UsageError(err, QStringLiteral("expected a command and FILE"));
-  const QString& command = arguments[0];
+  const QString command = arguments.value(0);
+  const bool isImport = command == QLatin1String("import");
+  if (arguments.size() != (isImport ? 3 : 2)) {
+    return UsageError(err, isImport ? QStringLiteral("import needs FILE and SOURCE.txt")
+                                    : QStringLiteral("expected a command and FILE"));
+  }
   const QString& path = arguments[1];
   const bool isLookup = command == QLatin1String("lookup");
-  if (!isLookup && command != QLatin1String("new") && command != QLatin1String("info")) {
+  const bool isUse = command == QLatin1String("use");
+  if (!isLookup && !isUse && !isImport && command != QLatin1String("new") &&
+      command != QLatin1String("info") && command != QLatin1String("export")) {
     return UsageError(err, QStringLiteral("unknown command \"%1\"").arg(command));
   }
-  if (parser.isSet(chapterOption) != isLookup) {
-    return UsageError(err, isLookup ? QStringLiteral("lookup needs --chapter K")
-                                    : QStringLiteral("--chapter belongs to lookup only"));
+  if (isLookup && !parser.isSet(chapterOption)) {
+    return UsageError(err, QStringLiteral("lookup needs --chapter K"));
+  }
+  if (!isLookup && !isUse && parser.isSet(chapterOption)) {
+    return UsageError(err, QStringLiteral("--chapter belongs to lookup and use only"));
+  }
+  if (!isUse && parser.isSet(configOption)) {
+    return UsageError(err, QStringLiteral("--config belongs to use only"));
   }
 
   if (command == QLatin1String("new")) return RunNew(path, err);
   if (command == QLatin1String("info")) return RunInfo(path, out, err);
-  bool isNumber = false;
+  if (isImport) return RunImport(path, arguments[2], err);
+  if (command == QLatin1String("export")) return RunExport(path, out, err);
+  bool isNumber = true;
   const int chapter = parser.value(chapterOption).toInt(&isNumber);
-  if (!isNumber) return UsageError(err, QStringLiteral("the chapter must be a whole number"));
+  if (parser.isSet(chapterOption) && !isNumber) {
+    return UsageError(err, QStringLiteral("the chapter must be a whole number"));
+  }
+  if (isUse) {
+    return RunUse(path,
+                  parser.isSet(configOption) ? std::optional(parser.value(configOption))
+                                             : std::nullopt,
+                  parser.isSet(chapterOption) ? std::optional(chapter) : std::nullopt, err);
+  }
   QFile in;
   if (!in.open(stdin, QIODevice::ReadOnly)) {
     err << "varnolet-tr: cannot read standard input" << Qt::endl;
