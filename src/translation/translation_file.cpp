@@ -63,15 +63,21 @@ bool HasLineTable(Database& database) {
       .Next();
 }
 
+int BusyTimeoutMs(Database& database) {
+  Statement statement = database.Prepare(QStringLiteral("PRAGMA busy_timeout"));
+  statement.Next();
+  return statement.Int(0);
+}
+
 // Every lookup compares t.so for equality; on a large file without an index each comparison
-// scans the whole table. An index is not a table, so readers of the file see no change. The
-// index is only a gain: a file that cannot be written now (read-only, or locked by another
-// writer) is left as it is, without waiting for the lock.
+// scans the whole table. The index holds the key alone: equal keys then come in rowid order, as in
+// a scan, so a counting query reports the same one of several matches with and without it. An
+// index is not a table, so readers of the file see no change. The index is only a gain: a file that
+// cannot be written now (read-only, or locked by another writer) is left as it is, without waiting
+// for the lock.
 void AddSourceIndexIfMissing(Database& database) {
   if (!HasLineTable(database) || HasSourceIndex(database)) return;
-  Statement timeout = database.Prepare(QStringLiteral("PRAGMA busy_timeout"));
-  if (!timeout.Next()) return;
-  const int busyTimeoutMs = timeout.Int(0);
+  const int busyTimeoutMs = BusyTimeoutMs(database);
   database.Exec(QStringLiteral("PRAGMA busy_timeout=0"));
   database.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS t_so ON t(so)"));
   database.Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs));

@@ -1,0 +1,191 @@
+// Looking up one recognised line in a generated 100,000-line translation file: with the index on
+// t.so that opening a file adds, against a copy of the same file without it. Prints the median per
+// lookup in context (a playthrough in story order) and out of context (every lookup searches the
+// whole chapter), and the ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "bench_stats.h"
+#include "translation/lookup.h"
+#include "translation/translation_file.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+constexpr int kLinesPerCategory = 50;
+constexpr int kChapters = 2;
+constexpr int kCharacters = 12;
+constexpr int kIndexedLookups = 20000;
+constexpr int kUnindexedLookups = 300;
+constexpr double kTargetIndexedMs = 0.1;
+
+// Short lines every game repeats in many scenes.
+const char* const kCommonLines[] = {
+    "Yes.",      "No.",      "Follow me.",    "What?",      "Thank you.",
+    "Let's go!", "Wait...",  "I don't know.", "Over here!", "Be careful.",
+    "Hello.",    "Goodbye.", "Come on!",      "Really?",    "Stay here.",
+    "Run!",      "Listen.",  "Hurry up!",     "I'm sorry.", "Of course.",
+    "Look out!", "Where?",   "Maybe.",        "Not now.",   "We did it!",
+};
+const char* const kSubjects[] = {"I",           "We",          "You",           "They",
+                                 "The captain", "My brother",  "The guards",    "Nobody",
+                                 "The old man", "Your father", "The smugglers", "She",
+                                 "He",          "The priest",  "Everyone",      "The soldiers"};
+const char* const kVerbs[] = {
+    "saw",    "need",           "will find",   "lost",        "remember",   "are looking for",
+    "hid",    "must not touch", "heard about", "took",        "can't open", "have to reach",
+    "forgot", "burned",         "sold",        "are guarding"};
+const char* const kObjects[] = {
+    "the key",    "the old ship", "a way out",  "the village", "your sword", "the letter",
+    "the map",    "the tower",    "the gate",   "the money",   "the body",   "the lantern",
+    "the horses", "the book",     "the well",   "the crown",   "the bridge", "the prisoner",
+    "the boat",   "the mine",     "the cellar", "the ring",    "the wagon",  "the chapel"};
+const char* const kPlaces[] = {"",
+                               " in the forest",
+                               " at the harbour",
+                               " tonight",
+                               " near the river",
+                               " last winter",
+                               " again",
+                               " in the mine",
+                               " before dawn",
+                               " on the hill",
+                               " yesterday",
+                               " for you"};
+const char* const kEndings[] = {".", "!", "?", "..."};
+
+template <typename T, size_t N>
+const T& Pick(const T (&items)[N], std::mt19937& random) {
+  return items[random() % N];
+}
+
+// A subtitle as the engine recognises it: one in five a common short line, the rest sentences
+// that mostly occur once or a few times.
+QString GeneratedLine(std::mt19937& random) {
+  if (random() % 5 == 0) return QString::fromUtf8(Pick(kCommonLines, random));
+  return QStringLiteral("%1 %2 %3%4%5")
+      .arg(QString::fromUtf8(Pick(kSubjects, random)), QString::fromUtf8(Pick(kVerbs, random)),
+           QString::fromUtf8(Pick(kObjects, random)), QString::fromUtf8(Pick(kPlaces, random)),
+           QString::fromUtf8(Pick(kEndings, random)));
+}
+
+// Writes the file and returns its lines in story order (category by category, by position).
+std::vector<QString> GenerateFile(const QString& path) {
+  std::vector<QString> story;
+  if (!TranslationFile::Create(path, nullptr)) return story;
+  std::unique_ptr<TranslationFile> file = TranslationFile::Open(path, nullptr);
+  if (!file) return story;
+  std::mt19937 random(20261213);
+  file->BeginBatch();
+  for (int character = 1; character <= kCharacters; ++character) {
+    file->InsertCharacter(QStringLiteral("Character %1").arg(character));
+  }
+  const int categories = kLines / kLinesPerCategory;
+  for (int category = 1; category <= categories; ++category) {
+    const int chapter = 1 + (category - 1) * kChapters / categories;
+    file->InsertCategory(QStringLiteral("Scene %1").arg(category), chapter);
+    for (int position = 0; position < kLinesPerCategory; ++position) {
+      const QString line = GeneratedLine(random);
+      file->InsertLine(line, QStringLiteral("Překlad %1").arg(story.size()), position, category,
+                       random() % (kCharacters + 1));
+      story.push_back(line);
+    }
+  }
+  file->CommitBatch();
+  return story;
+}
+
+struct Scenario {
+  Lookup* lookup;
+  const std::vector<QString>* story;
+  bool inContext;
+  std::vector<double> msPerLookup;
+  int found = 0;
+};
+
+// In context the lookups follow the story line by line, as a playthrough does; out of context the
+// context is cleared before every lookup, so each one searches the whole chapter.
+void LookUpLines(benchmark::State& state, Scenario* scenario) {
+  const std::vector<QString>& story = *scenario->story;
+  const size_t chapterLines = story.size() / kChapters;
+  size_t next = 0;
+  for (auto _ : state) {
+    const size_t line = scenario->inContext ? next : (next * 7919) % chapterLines;
+    ++next;
+    if (!scenario->inContext) scenario->lookup->Reset();
+    const auto start = std::chrono::steady_clock::now();
+    const QString shown = scenario->lookup->LookupTranslation(story[line % chapterLines]);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    scenario->msPerLookup.push_back(took.count() * 1000.0);
+    if (!shown.isEmpty()) ++scenario->found;
+  }
+}
+
+void Register(const char* name, Scenario* scenario, int lookups) {
+  benchmark::RegisterBenchmark(name, LookUpLines, scenario)
+      ->Iterations(lookups)
+      ->UseManualTime()
+      ->Unit(benchmark::kMicrosecond);
+}
+
+void PrintRatio(const char* what, const Scenario& indexed, const Scenario& unindexed) {
+  const double indexedMs = Median(indexed.msPerLookup);
+  const double unindexedMs = Median(unindexed.msPerLookup);
+  std::printf(
+      "lookup %s ratio: unindexed median %.3f ms / indexed median %.4f ms = %.0fx "
+      "(target indexed < %.1f ms: %s; indexed mean %.4f ms; lines found %d of %zu and %d of "
+      "%zu)\n",
+      what, unindexedMs, indexedMs, indexedMs > 0 ? unindexedMs / indexedMs : 0, kTargetIndexedMs,
+      indexedMs < kTargetIndexedMs ? "met" : "NOT met", Mean(indexed.msPerLookup), indexed.found,
+      indexed.msPerLookup.size(), unindexed.found, unindexed.msPerLookup.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+
+  QTemporaryDir work;
+  if (!work.isValid() || !QDir::setCurrent(work.path()) || !QDir().mkpath("tr")) return 1;
+  const QString indexedPath = TranslationFile::PathFor("generated");
+  const QString unindexedPath = TranslationFile::PathFor("unindexed");
+  const std::vector<QString> story = GenerateFile(indexedPath);
+  if (story.size() != size_t(kLines) || !QFile::copy(indexedPath, unindexedPath)) return 1;
+
+  std::unique_ptr<TranslationFile> indexedFile = TranslationFile::Open(indexedPath, nullptr);
+  std::unique_ptr<TranslationFile> unindexedFile = TranslationFile::Open(unindexedPath, nullptr);
+  if (!indexedFile || !unindexedFile) return 1;
+  // Opening adds the index, so the copy loses it on its own connection and is not opened again.
+  if (!unindexedFile->database().Exec(QStringLiteral("DROP INDEX t_so"))) return 1;
+
+  Lookup indexed(*indexedFile);
+  Lookup unindexed(*unindexedFile);
+  indexed.SetSelectedChapter(1);
+  unindexed.SetSelectedChapter(1);
+  Scenario indexedInContext{&indexed, &story, true, {}};
+  Scenario unindexedInContext{&unindexed, &story, true, {}};
+  Scenario indexedOutOfContext{&indexed, &story, false, {}};
+  Scenario unindexedOutOfContext{&unindexed, &story, false, {}};
+  Register("lookup/in_context/indexed", &indexedInContext, kIndexedLookups);
+  Register("lookup/in_context/unindexed", &unindexedInContext, kUnindexedLookups);
+  Register("lookup/out_of_context/indexed", &indexedOutOfContext, kIndexedLookups);
+  Register("lookup/out_of_context/unindexed", &unindexedOutOfContext, kUnindexedLookups);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  PrintRatio("in context", indexedInContext, unindexedInContext);
+  PrintRatio("out of context", indexedOutOfContext, unindexedOutOfContext);
+  return 0;
+}
