@@ -24,8 +24,12 @@ TEST(StartupEndToEnd, WithoutATranslationFileOneBoxAppearsAndTheProgramFails) {
       << "no message box appeared";
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_NE(windows[0].size(), kControlWindowSize);
-  x_desktop::PressKeyIn(varnolet.pid(), "Return");
-  ASSERT_TRUE(varnolet.process().waitForFinished(10000));
+  // The box may take a moment to accept keys after it shows: press until it closes.
+  for (int tries = 0; tries < 20 && varnolet.process().state() != QProcess::NotRunning; ++tries) {
+    x_desktop::PressKeyIn(varnolet.pid(), "Return");
+    varnolet.process().waitForFinished(500);
+  }
+  ASSERT_EQ(varnolet.process().state(), QProcess::NotRunning) << "the box did not close";
   EXPECT_NE(varnolet.process().exitCode(), 0);
 }
 
