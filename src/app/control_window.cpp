@@ -117,7 +117,9 @@ int ControlWindow::selectedChapter() const {
 
 void ControlWindow::ShowRunning(bool running) {
   status_->setText(texts_.uiText(running ? 79 : 81));
-  status_->setStyleSheet(running ? "color: rgb(255, 0, 0);" : QString());
+  QPalette palette;
+  if (running) palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  status_->setPalette(palette);
   startButton_->setText(texts_.uiText(running ? 80 : 33));
   for (QWidget* control :
        {static_cast<QWidget*>(configList_), static_cast<QWidget*>(monitorList_),

@@ -1,6 +1,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "app/app_fixture.h"
 #include "app/control_window.h"
@@ -132,6 +135,30 @@ TEST_F(AppTest, StartUpRemovesLeftOverLineImagesAndTemporaryFonts) {
   EXPECT_FALSE(QFile::exists("data/resized1.jpg"));
   EXPECT_FALSE(QFile::exists("data/resized2.jpg"));
   EXPECT_FALSE(QFile::exists("data/font_tmp3.ttf"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, TheAboutButtonsOpenTheirWindows) {
+  MakeTranslation("empty", [](TranslationFile& file) {
+    InfoRecord info;
+    info.title = "Duzazuv";
+    info.author = "Jana";
+    file.UpdateInfo(info);
+  });
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("aboutButton"), Qt::LeftButton);
+  QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("translationAboutButton"),
+                    Qt::LeftButton);
+  auto* about = app->controlWindow()->findChild<QPlainTextEdit*>("aboutText");
+  auto* translation = app->controlWindow()->findChild<QPlainTextEdit*>("translationAboutText");
+  ASSERT_NE(about, nullptr);
+  ASSERT_NE(translation, nullptr);
+  EXPECT_TRUE(about->toPlainText().startsWith("Varnolet v7.2.1\n"));
+  EXPECT_TRUE(translation->toPlainText().startsWith("Název: Duzazuv\nAutor: Jana\n"));
 }
 
 }  // namespace

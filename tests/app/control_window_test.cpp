@@ -1,0 +1,88 @@
+#include "app/control_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "settings/language_table.h"
+#include "support/qstring_printer.h"
+
+namespace {
+
+class ControlWindowTest : public ::testing::Test {
+ protected:
+  LanguageTable texts;
+  ControlWindow window{texts};
+
+  QWidget* Named(const char* name) { return window.findChild<QWidget*>(name); }
+};
+
+TEST_F(ControlWindowTest, ControlsStandWhereTheLayoutPutsThem) {
+  EXPECT_EQ(window.size(), QSize(220, 355));
+  struct Placed {
+    const char* name;
+    QRect geometry;
+    QString caption;
+  };
+  const Placed controls[] = {
+      {"repositoryButton", {20, 54, 180, 25}, "Vybrat titulky"},
+      {"configList", {20, 110, 180, 25}, {}},
+      {"monitorList", {20, 160, 180, 25}, {}},
+      {"chapterList", {70, 195, 40, 23}, {}},
+      {"startButton", {120, 195, 80, 25}, "Start"},
+      {"aboutButton", {20, 260, 85, 25}, "O programu"},
+      {"translationAboutButton", {115, 260, 85, 25}, "O překladu"},
+  };
+  for (const Placed& control : controls) {
+    QWidget* widget = Named(control.name);
+    ASSERT_NE(widget, nullptr) << control.name;
+    EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+      EXPECT_EQ(button->text(), control.caption);
+    }
+  }
+}
+
+TEST_F(ControlWindowTest, LockingDisablesEveryControlAndUnlockingEnablesThemAgain) {
+  const char* lockable[] = {"repositoryButton",      "configList",  "monitorList",
+                            "chapterList",           "startButton", "aboutButton",
+                            "translationAboutButton"};
+  window.LockControls(true);
+  for (const char* name : lockable) EXPECT_FALSE(Named(name)->isEnabled()) << name;
+  window.LockControls(false);
+  for (const char* name : lockable) EXPECT_TRUE(Named(name)->isEnabled()) << name;
+}
+
+TEST_F(ControlWindowTest, TheRunningStateShowsInTheStatusLineAndButton) {
+  window.ShowRunning(true);
+  EXPECT_EQ(window.statusLine()->text(), "Stav: běží...");
+  EXPECT_EQ(window.statusLine()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(window.startButton()->text(), "Stop");
+  EXPECT_TRUE(window.startButton()->isEnabled());
+  window.ShowRunning(false);
+  EXPECT_EQ(window.statusLine()->text(), "Stav: zastaveno.");
+  EXPECT_EQ(window.startButton()->text(), "Start");
+}
+
+TEST_F(ControlWindowTest, FillingAListReportsNoChangeButTheUserChoiceDoes) {
+  QSignalSpy chosen(&window, &ControlWindow::chapterChosen);
+  window.FillChapters({"0", "1", "2"}, 2);
+  EXPECT_EQ(chosen.count(), 0);
+  EXPECT_EQ(window.selectedChapter(), 2);
+  window.chapterList()->setCurrentIndex(1);
+  EXPECT_EQ(chosen.count(), 1);
+  EXPECT_EQ(window.selectedChapter(), 1);
+}
+
+TEST_F(ControlWindowTest, ClosingTheWindowAsksTheApplicationToEnd) {
+  QSignalSpy closing(&window, &ControlWindow::closeRequested);
+  window.show();
+  window.close();
+  EXPECT_EQ(closing.count(), 1);
+}
+
+}  // namespace
