@@ -1,0 +1,85 @@
+#include "subtitle_scene.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+
+namespace {
+
+constexpr int kBandTop = 900, kBandLeft = 460, kBandWidth = 1000;
+
+const char* const kSubtitles[] = {
+    "Follow me.",
+    "You can't do that!",
+    "Where is the ship, captain?",
+    "We have to leave before the storm comes.",
+    "Did you hear that?",
+    "Stay close to me, it's dark in here.",
+    "Thank you, stranger.",
+    "What are you waiting for? Go!",
+};
+
+// White game subtitle centred in the band, on a dark scene.
+QImage DesktopWithSubtitle(const QString& text) {
+  QImage desktop(1920, 1080, QImage::Format_RGB32);
+  desktop.fill(QColor(18, 22, 30));
+  QPainter painter(&desktop);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(21);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(kBandLeft, kBandTop, kBandWidth, kStripHeight), Qt::AlignCenter, text);
+  return desktop;
+}
+
+}  // namespace
+
+const std::vector<QString>& SceneSubtitles() {
+  static const std::vector<QString> subtitles(std::begin(kSubtitles), std::end(kSubtitles));
+  return subtitles;
+}
+
+CaptureSetup SceneCaptureSetup() {
+  CaptureSetup setup;
+  setup.band = {kBandLeft, kBandTop, kBandWidth, kStripHeight};
+  setup.oneLine = true;
+  setup.rows = {12, 15, 18};
+  return setup;
+}
+
+SceneScreen::SceneScreen() {
+  for (const QString& subtitle : SceneSubtitles()) {
+    desktops_.emplace_back(DesktopWithSubtitle(subtitle));
+  }
+}
+
+QImage SceneScreen::Grab(const QRect& physicalRect) { return desktops_[shown_].Grab(physicalRect); }
+
+std::unique_ptr<TranslationFile> PrepareSceneFolder(const QString& runDir) {
+  if (!QDir().mkpath(QStringLiteral("data/tesseract")) || !QDir().mkpath(QStringLiteral("tr")) ||
+      !QFile::copy(runDir + QStringLiteral("/data/tesseract/lumcfg"),
+                   QStringLiteral("data/tesseract/lumcfg"))) {
+    return nullptr;
+  }
+  const QString path = TranslationFile::PathFor(QStringLiteral("scene"));
+  if (!TranslationFile::Create(path, nullptr)) return nullptr;
+  std::unique_ptr<TranslationFile> file = TranslationFile::Open(path, nullptr);
+  if (!file || file->InsertCategory(QStringLiteral("Harbour"), 1) <= 0) return nullptr;
+  int position = 0;
+  for (const QString& subtitle : SceneSubtitles()) {
+    file->InsertLine(subtitle, QStringLiteral("Překlad: ") + subtitle, position++, 1, 0);
+  }
+  return file;
+}
+
+ScenePipeline::ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file)
+    : lookup(file), renderer(lookup), cycle(screen, ocr, clock, SceneCaptureSetup) {
+  lookup.SetSelectedChapter(1);
+  renderer.SetFont(QFont(QStringLiteral("DejaVu Sans"), 19));
+  QObject::connect(&cycle, &CaptureCycle::cycleFinished,
+                   [this](const QString& line1, const QString& line2) {
+                     ++cyclesFinished;
+                     if (renderer.RenderSubtitle(line1, line2)) ++picturesPainted;
+                   });
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "capture/capture_cycle.h"
+#include "overlay/subtitle_renderer.h"
+#include "platform/clock.h"
+#include "platform/screen_source.h"
+#include "translation/lookup.h"
+#include "translation/translation_file.h"
+
+// A game scene for the capture benchmarks: a dark 1920x1080 desktop with one white subtitle line
+// in the band the setup below grabs, one desktop per subtitle, and a translation file that knows
+// every subtitle.
+
+// Subtitles of the scene, in the order they are shown.
+const std::vector<QString>& SceneSubtitles();
+
+// One-line capture of the band the subtitles are drawn in.
+CaptureSetup SceneCaptureSetup();
+
+// Shows one of the scene's desktops; the benchmark picks which before each cycle.
+class SceneScreen : public ScreenSource {
+ public:
+  SceneScreen();
+  QImage Grab(const QRect& physicalRect) override;
+  void ShowSubtitle(size_t index) { shown_ = index % desktops_.size(); }
+
+ private:
+  std::vector<ImageScreenSource> desktops_;
+  size_t shown_ = 0;
+};
+
+// Lays out the current folder like the runnable one (data/tesseract/lumcfg copied from
+// `runDir`, tr/) and creates tr/scene.tr with every subtitle, translated, in one category of
+// chapter 1. Null when any step fails.
+std::unique_ptr<TranslationFile> PrepareSceneFolder(const QString& runDir);
+
+// A clock the benchmark moves by hand, so that every cycle is due at once.
+class ManualClock : public Clock {
+ public:
+  qint64 NowMs() const override { return now_; }
+  void Advance(qint64 ms) { now_ += ms; }
+
+ private:
+  qint64 now_ = 0;
+};
+
+// Live translation without its windows: the capture cycle on the scene, and every finished cycle
+// looked up and painted into the overlay picture, as the running program does.
+class ScenePipeline {
+ public:
+  ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file);
+
+  SceneScreen screen;
+  Lookup lookup;
+  SubtitleRenderer renderer;
+  CaptureCycle cycle;
+  int cyclesFinished = 0;
+  int picturesPainted = 0;
+};
