@@ -15,6 +15,11 @@ ControlWindow::ControlWindow(const LanguageTable& texts, QWidget* parent)
   setObjectName("controlWindow");
   setFixedSize(kWidth, kHeight);
   setWindowTitle(QString());
+  // The layout's fixed sizes were made for a small dialog font; a desktop's larger default would
+  // cut the labels off.
+  QFont dialogFont = font();
+  dialogFont.setPixelSize(11);
+  setFont(dialogFont);
 
   status_ = new QLabel(this);
   status_->setObjectName("statusLine");
