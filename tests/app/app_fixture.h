@@ -8,6 +8,7 @@
 #include "capture/ocr_engine.h"
 #include "platform/monitor_list.h"
 #include "platform/screen_source.h"
+#include "support/new_translation_file.h"
 #include "support/temp_work_dir.h"
 #include "support/test_doubles.h"
 #include "translation/translation_file.h"
@@ -24,13 +25,9 @@ class AppTest : public ::testing::Test {
   // A translation file with the five tables; `setUp` fills it.
   void MakeTranslation(const QString& name,
                        const std::function<void(TranslationFile&)>& setUp = {}) {
-    QString error;
-    const QString path = TranslationFile::PathFor(name);
-    ASSERT_TRUE(TranslationFile::Create(path, &error)) << error.toStdString();
-    if (!setUp) return;
-    auto file = TranslationFile::Open(path, &error);
-    ASSERT_TRUE(file) << error.toStdString();
-    setUp(*file);
+    auto file = NewTranslationFile(TranslationFile::PathFor(name));
+    ASSERT_TRUE(file);
+    if (setUp) setUp(*file);
   }
 
   static CaptureConfig Config1080(int overlayTop = 700) {

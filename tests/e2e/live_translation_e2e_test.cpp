@@ -8,6 +8,7 @@
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
+#include "support/new_translation_file.h"
 #include "translation/translation_file.h"
 
 namespace {
@@ -20,10 +21,8 @@ const QSize kControlWindowSize(220, 355);
 // Two scenes that both contain "Yes.", translated differently: only the story context tells
 // which one is meant.
 void MakeTranslation(const QString& path) {
-  QString error;
-  ASSERT_TRUE(TranslationFile::Create(path, &error)) << error.toStdString();
-  auto file = TranslationFile::Open(path, &error);
-  ASSERT_TRUE(file) << error.toStdString();
+  auto file = NewTranslationFile(path);
+  ASSERT_TRUE(file);
   CaptureConfig config;
   config.t1y = kSubtitleTop;
   config.t2i = 31;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "settings/language_table.h"
+#include "support/new_translation_file.h"
 #include "support/temp_work_dir.h"
 #include "translation/translation_file.h"
 
@@ -55,11 +56,8 @@ TEST(TranslationAboutTextTest, LabelsEachRecordAndAppendsTheInformationAsStored)
 class AboutWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QString error;
-    const QString path = TranslationFile::PathFor("test");
-    ASSERT_TRUE(TranslationFile::Create(path, &error)) << error.toStdString();
-    file_ = TranslationFile::Open(path, &error);
-    ASSERT_TRUE(file_) << error.toStdString();
+    file_ = NewTranslationFile(TranslationFile::PathFor("test"));
+    ASSERT_TRUE(file_);
     control_.setGeometry(300, 200, 220, 400);
     control_.show();
   }

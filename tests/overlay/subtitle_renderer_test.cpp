@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/new_translation_file.h"
 #include "support/temp_work_dir.h"
 #include "translation/lookup.h"
 #include "translation/translation_file.h"
@@ -36,11 +37,8 @@ const StoredLine kLines[] = {
 class SubtitleRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QString error;
-    const QString path = TranslationFile::PathFor("test");
-    ASSERT_TRUE(TranslationFile::Create(path, &error)) << error.toStdString();
-    file_ = TranslationFile::Open(path, &error);
-    ASSERT_TRUE(file_) << error.toStdString();
+    file_ = NewTranslationFile(TranslationFile::PathFor("test"));
+    ASSERT_TRUE(file_);
     const qint64 scene = file_->InsertCategory("scene", 1);
     const qint64 otherScene = file_->InsertCategory("other scene", 1);
     int position = 0;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <memory>
 
+#include "support/new_translation_file.h"
 #include "support/temp_work_dir.h"
 #include "translation/translation_file.h"
 
@@ -39,11 +40,8 @@ int ExpectedPixelSize() {
 class TranslationAssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QString error;
-    const QString path = TranslationFile::PathFor("test");
-    ASSERT_TRUE(TranslationFile::Create(path, &error)) << error.toStdString();
-    file_ = TranslationFile::Open(path, &error);
-    ASSERT_TRUE(file_) << error.toStdString();
+    file_ = NewTranslationFile(TranslationFile::PathFor("test"));
+    ASSERT_TRUE(file_);
   }
 
   void StoreInfo(const InfoRecord& record) { ASSERT_TRUE(file_->UpdateInfo(record)); }
