@@ -19,17 +19,17 @@ const std::vector<Scene>& Scenes() {
       {1,
        "Chapter 1 - The gate",
        {"Halt! Who goes there?", "Just a traveller looking for the old mill.",
-        "The mill? Nobody goes there after dark.", "Will you let me pass?", "Yes.",
-        "Follow me.", "Thank you."}},
+        "The mill? Nobody goes there after dark.", "Will you let me pass?", "Yes.", "Follow me.",
+        "Thank you."}},
       {1,
        "Chapter 1 - The mill",
        {"Who is there? Come closer to the fire.", "Are you the miller?", "Yes.",
-        "I found the key under the old stone,|but the cellar door is still locked.",
-        "Show me.", "Follow me."}},
+        "The key was under the old stone,|but the cellar door is still locked.", "Show me.",
+        "Follow me."}},
       {2,
        "Chapter 2 - The cellar",
-       {"It is so dark down here.", "Who let you in?", "The miller did.", "Yes.",
-        "Follow me.", "Wait!"}},
+       {"How dark it is down here.", "Who let you in?", "The miller did.", "Yes.", "Follow me.",
+        "Wait!"}},
       {2,
        "Chapter 2 - The river",
        {"The boat is ready.", "Are we leaving tonight?", "Yes.",
@@ -50,8 +50,8 @@ ScriptParseResult ParseScript(const QString& text) {
     bool isNumber = false;
     const int durationMs = line.left(bar).trimmed().toInt(&isNumber);
     if (bar < 0 || !isNumber || durationMs <= 0) {
-      result.error = QStringLiteral("line %1: expected \"milliseconds|line one|line two\"")
-                         .arg(i + 1);
+      result.error =
+          QStringLiteral("line %1: expected \"milliseconds|line one|line two\"").arg(i + 1);
       result.entries.clear();
       return result;
     }

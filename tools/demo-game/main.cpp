@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
-      "A night scene with English subtitles, for trying Varnolet without a game.\n"
-      "Esc ends it."));
+  parser.setApplicationDescription(
+      QStringLiteral("A night scene with English subtitles, for trying Varnolet without a game.\n"
+                     "Esc ends it."));
   parser.addHelpOption();
   const QCommandLineOption monitorOption(
       QStringLiteral("monitor"), QStringLiteral("Full screen on monitor N (1-based; default 1)."),
@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
     script = std::move(parsed.entries);
   } else if (!parser.isSet(stdinOption)) {
     script = BuiltInScript(parser.value(chapterOption).toInt());
-    if (script.empty()) return UsageError(QStringLiteral("the built-in script has no such chapter"));
+    if (script.empty())
+      return UsageError(QStringLiteral("the built-in script has no such chapter"));
   }
 
   DemoGameWindow window;

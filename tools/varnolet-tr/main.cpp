@@ -38,9 +38,8 @@ int main(int argc, char** argv) {
                                          QStringLiteral("K"));
   const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                       QStringLiteral("Show this help."));
-  const QCommandLineOption configOption(QStringLiteral("config"),
-                                        QStringLiteral("Configuration to choose."),
-                                        QStringLiteral("C"));
+  const QCommandLineOption configOption(
+      QStringLiteral("config"), QStringLiteral("Configuration to choose."), QStringLiteral("C"));
   parser.addOption(chapterOption);
   parser.addOption(configOption);
   parser.addOption(helpOption);
@@ -84,10 +83,9 @@ int main(int argc, char** argv) {
     return UsageError(err, QStringLiteral("the chapter must be a whole number"));
   }
   if (isUse) {
-    return RunUse(path,
-                  parser.isSet(configOption) ? std::optional(parser.value(configOption))
-                                             : std::nullopt,
-                  parser.isSet(chapterOption) ? std::optional(chapter) : std::nullopt, err);
+    return RunUse(
+        path, parser.isSet(configOption) ? std::optional(parser.value(configOption)) : std::nullopt,
+        parser.isSet(chapterOption) ? std::optional(chapter) : std::nullopt, err);
   }
   QFile in;
   if (!in.open(stdin, QIODevice::ReadOnly)) {

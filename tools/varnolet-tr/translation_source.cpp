@@ -125,7 +125,8 @@ class SourceParser {
     bool isNumber = false;
     chapter_ = number.toInt(&isNumber);
     if (!isNumber || chapter_ < 0) {
-      return Fail(QStringLiteral("a chapter is a whole number of 0 or more, not \"%1\"").arg(number));
+      return Fail(
+          QStringLiteral("a chapter is a whole number of 0 or more, not \"%1\"").arg(number));
     }
     section_ = Section::kChapter;
     return true;
@@ -240,7 +241,8 @@ SourceParseResult ParseTranslationSource(const QString& text) { return SourcePar
 QString FormatConfigBlock(const SourceConfig& config) {
   QString block = QStringLiteral("[config %1]\n").arg(config.name);
   for (const ConfigField& field : kConfigFields) {
-    block += QStringLiteral("%1 = %2\n").arg(QLatin1String(field.key)).arg(config.values.*field.field);
+    block +=
+        QStringLiteral("%1 = %2\n").arg(QLatin1String(field.key)).arg(config.values.*field.field);
   }
   return block;
 }

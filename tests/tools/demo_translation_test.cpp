@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTextStream>
+
+#include "capture/ocr_text.h"
+#include "commands.h"
+#include "demo_layout.h"
+#include "demo_script.h"
+#include "support/temp_work_dir.h"
+#include "translation/lookup.h"
+#include "translation_source.h"
+
+namespace {
+
+QString DemoSourcePath() { return SourceDir() + "/data/demo/demo.txt"; }
+
+TranslationSource DemoSource() {
+  QFile file(DemoSourcePath());
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  const SourceParseResult parsed = ParseTranslationSource(QString::fromUtf8(file.readAll()));
+  EXPECT_TRUE(parsed.source) << parsed.error.toStdString();
+  return parsed.source.value_or(TranslationSource{});
+}
+
+// The built demo translation, copied so that nothing the lookup does touches the build tree.
+std::unique_ptr<TranslationFile> OpenBuiltDemo(const TempWorkDir& work) {
+  EXPECT_TRUE(QFile::copy(RunDir() + "/tr/demo.tr", work.filePath("tr/demo.tr")));
+  QString error;
+  auto file = TranslationFile::Open("tr/demo.tr", &error);
+  EXPECT_TRUE(file) << error.toStdString();
+  return file;
+}
+
+TEST(DemoTranslation, SourceImportsCleanly) {
+  TempWorkDir work;
+  QString errText;
+  QTextStream err(&errText);
+  EXPECT_EQ(RunImport("tr/demo.tr", DemoSourcePath(), err), 0) << errText.toStdString();
+}
+
+TEST(DemoTranslation, ConfigurationsAreWhereTheDemoGameDrawsItsSubtitles) {
+  const TranslationSource source = DemoSource();
+  ASSERT_EQ(source.configs.size(), std::size(kDemoScreenSizes));
+  for (const QSize& size : kDemoScreenSizes) {
+    const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const auto config = std::find_if(source.configs.begin(), source.configs.end(),
+                                     [&](const SourceConfig& c) { return c.name == name; });
+    ASSERT_NE(config, source.configs.end()) << name.toStdString();
+    EXPECT_EQ(config->values, DemoCaptureConfig(size)) << name.toStdString();
+  }
+}
+
+TEST(DemoTranslation, EveryLineOfTheBuiltInScriptIsTranslatedInItsChapter) {
+  TempWorkDir work;
+  auto file = OpenBuiltDemo(work);
+  ASSERT_TRUE(file);
+  for (int chapter : {1, 2}) {
+    Lookup lookup(*file);
+    lookup.SetSelectedChapter(chapter);
+    for (const ScriptEntry& entry : BuiltInScript(chapter)) {
+      if (entry.lines.isEmpty()) continue;
+      EXPECT_FALSE(lookup.LookupTranslation(entry.lines[0]).isEmpty())
+          << "chapter " << chapter << ": " << entry.lines[0].toStdString();
+    }
+  }
+}
+
+TEST(DemoTranslation, RepeatedLinesAreResolvedByTheScene) {
+  TempWorkDir work;
+  auto file = OpenBuiltDemo(work);
+  ASSERT_TRUE(file);
+  const struct {
+    int chapter;
+    std::vector<std::pair<QString, QString>> seen;  // recognised line, shown text
+  } stories[] = {
+      {1,
+       {{"Halt! Who goes there?", "Strážný: Stůj! Kdo tam?"},
+        {"Yes.", "Strážný: Ano, projdi."},
+        {"Follow me.", "Strážný: Pojď za mnou, ukážu ti cestu."},
+        {"Thank you.", "Děkuji."},
+        {"Who is there? Come closer to the fire.", "Starý Tom: Kdo je tam? Pojď blíž k ohni."},
+        {"Yes.", "Starý Tom: Jo, to jsem já."},
+        {"The key was under the old stone,",
+         "Starý Tom: Klíč byl pod starým kamenem,\\nale dveře do sklepa jsou pořád "
+         "zamčené."},
+        {"Follow me.", "Starý Tom: Tudy. Drž se za mnou."}}},
+      {2,
+       {{"The boat is ready.", "Kapitán: Loďka je připravená."},
+        {"Yes.", "Kapitán: Ano, hned teď."},
+        {"Who let you in?", "Kapitán: Kdo tě sem pustil?"},
+        {"Yes.", "Kapitán: No jistě. Ten starý blázen."},
+        {"Wait!", "Počkej!"}}},
+  };
+  for (const auto& story : stories) {
+    Lookup lookup(*file);
+    lookup.SetSelectedChapter(story.chapter);
+    for (const auto& [recognised, shown] : story.seen) {
+      EXPECT_EQ(lookup.LookupTranslation(recognised), shown) << recognised.toStdString();
+    }
+  }
+}
+
+TEST(DemoTranslation, YesWithoutContextIsAnUncertainPick) {
+  TempWorkDir work;
+  auto file = OpenBuiltDemo(work);
+  ASSERT_TRUE(file);
+  Lookup lookup(*file);
+  lookup.SetSelectedChapter(1);
+  EXPECT_FALSE(lookup.LookupTranslation("Yes.").isEmpty());
+  EXPECT_TRUE(lookup.context().uncertainMatch);
+}
+
+}  // namespace
