@@ -30,22 +30,6 @@ class AppTest : public ::testing::Test {
     if (setUp) setUp(*file);
   }
 
-  static CaptureConfig Config1080(int overlayTop = 700) {
-    CaptureConfig config;
-    config.t1y = 900;
-    config.th = 31;
-    config.w = 1920;
-    config.h = 1080;
-    config.p = overlayTop;
-    config.twi = 800;
-    config.the = 62;
-    config.t2i = 31;
-    config.rl1 = 12;
-    config.rl2 = 15;
-    config.rl3 = 18;
-    return config;
-  }
-
   Application& StartApp(RunMode mode = RunMode::Player) {
     app = std::make_unique<Application>(
         mode, PlatformServices{dialogs, clock, monitors, screen,

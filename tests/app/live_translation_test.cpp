@@ -28,7 +28,7 @@ class LiveTranslationTest : public AppTest {
 };
 
 TEST_F(LiveTranslationTest, StartIsRefusedWhenTheMonitorDoesNotMatchTheConfiguration) {
-  CaptureConfig config = Config1080();
+  CaptureConfig config = Config1080(700);
   config.w = 2560;
   config.h = 1440;
   StartWith(config);
@@ -43,7 +43,7 @@ TEST_F(LiveTranslationTest, StartIsRefusedWhenTheMonitorDoesNotMatchTheConfigura
 }
 
 TEST_F(LiveTranslationTest, StartAndStopSwitchTheControlsAndTheOverlay) {
-  StartWith(Config1080());
+  StartWith(Config1080(700));
   ControlWindow& control = *app->controlWindow();
   QTest::mouseClick(control.startButton(), Qt::LeftButton);
   ASSERT_TRUE(live().liveRunning());
@@ -62,7 +62,7 @@ TEST_F(LiveTranslationTest, StartAndStopSwitchTheControlsAndTheOverlay) {
 }
 
 TEST_F(LiveTranslationTest, ATranslationIsShownOnceAndHiddenAfterItsDisplayTime) {
-  StartWith(Config1080());
+  StartWith(Config1080(700));
   ASSERT_TRUE(live().StartLive());
   FinishCycle("Yes.");
   EXPECT_TRUE(app->overlay()->isVisible());
@@ -80,7 +80,7 @@ TEST_F(LiveTranslationTest, ATranslationIsShownOnceAndHiddenAfterItsDisplayTime)
 }
 
 TEST_F(LiveTranslationTest, AfterStopTheSameTranslationCanBeShownAgain) {
-  StartWith(Config1080());
+  StartWith(Config1080(700));
   ASSERT_TRUE(live().StartLive());
   FinishCycle("Yes.");
   live().StopLive();
@@ -91,7 +91,7 @@ TEST_F(LiveTranslationTest, AfterStopTheSameTranslationCanBeShownAgain) {
 }
 
 TEST_F(LiveTranslationTest, TheOverlayIsNotHiddenByTheTimerWhileLiveTranslationIsOff) {
-  StartWith(Config1080());
+  StartWith(Config1080(700));
   FinishCycle("Yes.");
   clock.Advance(10000);
   live().HideExpiredOverlay();
@@ -99,7 +99,7 @@ TEST_F(LiveTranslationTest, TheOverlayIsNotHiddenByTheTimerWhileLiveTranslationI
 }
 
 TEST_F(LiveTranslationTest, PressingTheOverlayDuringLiveTranslationStopsIt) {
-  StartWith(Config1080());
+  StartWith(Config1080(700));
   ASSERT_TRUE(live().StartLive());
   FinishCycle("Yes.");
   emit app->overlay()->leftButtonPressed();
@@ -108,7 +108,7 @@ TEST_F(LiveTranslationTest, PressingTheOverlayDuringLiveTranslationStopsIt) {
 }
 
 TEST_F(LiveTranslationTest, TheBandIsCentredFromTheMonitorLeftOfTheLastCheck) {
-  StartWith(Config1080());
+  StartWith(Config1080(700));
   ASSERT_TRUE(live().StartLive());
   const CaptureSetup setup = live().CurrentSetup();
   EXPECT_TRUE(setup.oneLine);

@@ -47,7 +47,7 @@ TEST_F(AppTest, FirstStartWritesTheSettingsFileWithDefaults) {
 
 TEST_F(AppTest, ListsAreFilledAndTheStoredChoicesSelected) {
   MakeTranslation("empty", [](TranslationFile& file) {
-    file.InsertConfig("b 1440p", Config1080());
+    file.InsertConfig("b 1440p", Config1080(700));
     file.InsertConfig("a 1080p", Config1080(650));
     file.InsertCategory("intro", 0);
     file.InsertCategory("castle", 2);
@@ -75,7 +75,8 @@ TEST_F(AppTest, ListsAreFilledAndTheStoredChoicesSelected) {
 }
 
 TEST_F(AppTest, StoredPositionsBeyondTheListsSelectNothing) {
-  MakeTranslation("empty", [](TranslationFile& file) { file.InsertConfig("only", Config1080()); });
+  MakeTranslation("empty",
+                  [](TranslationFile& file) { file.InsertConfig("only", Config1080(700)); });
   Settings stored;
   stored.configCombo = 5;
   stored.monitorCombo = 7;
