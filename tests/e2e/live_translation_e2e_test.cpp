@@ -68,7 +68,8 @@ TextSpan WaitForTranslation(const std::function<bool(int)>& accept, int timeoutM
   return span;
 }
 
-class LiveTranslationEndToEnd : public ::testing::Test {
+// Runs with each OCR engine the `ocr_engine` setting offers.
+class LiveTranslationEndToEnd : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -81,11 +82,12 @@ class LiveTranslationEndToEnd : public ::testing::Test {
   GameWindow game{kSubtitleTop};
 };
 
-TEST_F(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnAClick) {
+TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnAClick) {
   VarnoletProcess varnolet;
   MakeTranslation(varnolet.workDir().filePath("tr/story.tr"));
   Settings settings;
   settings.currentTitles = "story";
+  settings.ocrEngine = GetParam();
   ASSERT_TRUE(SaveSettings(settings, varnolet.workDir().filePath("data/settings.txt")));
 
   game.ShowSubtitle("Follow me.");
@@ -135,5 +137,8 @@ TEST_F(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
 
   EXPECT_EQ(varnolet.Terminate(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, LiveTranslationEndToEnd,
+                         ::testing::Values("resident", "process"));
 
 }  // namespace
