@@ -12,29 +12,31 @@ namespace {
 struct DriftingShape {
   QColor colour;
   double heightShare;  // vertical centre as a share of the screen height
-  double radiusShare;  // radius as a share of the screen height
+  double radiusShare;  // half height as a share of the screen height
   double speedPerSec;  // horizontal speed as a share of the screen width
   double startShare;   // horizontal start as a share of the screen width
+  double aspect;       // width over height
 };
 
 constexpr std::array<DriftingShape, 4> kShapes = {{
-    {QColor(150, 120, 40), 0.18, 0.07, 0.004, 0.75},  // the moon
-    {QColor(40, 60, 45), 0.72, 0.45, 0.006, 0.10},    // hills
-    {QColor(30, 45, 40), 0.80, 0.38, 0.010, 0.60},
-    {QColor(70, 50, 30), 0.40, 0.04, 0.020, 0.30},  // a lantern far away
+    {QColor(150, 120, 40), 0.18, 0.07, 0.004, 0.75, 1},  // the moon
+    {QColor(40, 60, 45), 1.05, 0.40, 0.006, 0.10, 2.5},  // hills
+    {QColor(30, 45, 40), 1.10, 0.34, 0.010, 0.60, 2.5},
+    {QColor(70, 50, 30), 0.40, 0.04, 0.020, 0.30, 1},  // a lantern far away
 }};
 
 void PaintShape(QPainter& painter, const QSize& screen, qint64 elapsedMs,
                 const DriftingShape& shape) {
   const double radius = shape.radiusShare * screen.height();
-  const double span = screen.width() + 2 * radius;
+  const double halfWidth = shape.aspect * radius;
+  const double span = screen.width() + 2 * halfWidth;
   const double travelled =
       shape.startShare * screen.width() + shape.speedPerSec * screen.width() * elapsedMs / 1000.0;
-  const QPointF centre(std::fmod(travelled, span) - radius, shape.heightShare * screen.height());
+  const QPointF centre(std::fmod(travelled, span) - halfWidth, shape.heightShare * screen.height());
   // Flat fills: a frame must stay cheap even on a 4K screen.
   painter.setPen(Qt::NoPen);
   painter.setBrush(shape.colour);
-  painter.drawEllipse(centre, radius, radius);
+  painter.drawEllipse(centre, halfWidth, radius);
 }
 
 QFont SubtitleFont(int pixelSize) {
