@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "demo_layout.h"
 #include "demo_script.h"
+#include "settings/key_value_file.h"
 #include "support/temp_work_dir.h"
 #include "translation/lookup.h"
 #include "translation_source.h"
@@ -109,6 +110,27 @@ TEST(DemoTranslation, YesWithoutContextIsAnUncertainPick) {
   lookup.SetSelectedChapter(1);
   EXPECT_FALSE(lookup.LookupTranslation("Yes.").isEmpty());
   EXPECT_TRUE(lookup.context().uncertainMatch);
+}
+
+TEST(UseCommand, ChoosesTheTranslationConfigurationAndChapterAndKeepsOtherKeys) {
+  TempWorkDir work;
+  ASSERT_TRUE(QFile::copy(RunDir() + "/tr/demo.tr", work.filePath("tr/demo.tr")));
+  work.WriteFile("data/settings.txt", "\xEF\xBB\xBF\r\nlanguage = en\r\nconfig_combo = 3\r\n");
+  QString errText;
+  QTextStream err(&errText);
+  // Configurations are listed by name and chapters by number: 0, 1, 2.
+  ASSERT_EQ(RunUse("demo", QString("1920x1080"), 2, err), 0) << errText.toStdString();
+  KeyValueFile settings = KeyValueFile::Load("data/settings.txt");
+  EXPECT_EQ(settings.ReadText("language", ""), "en");
+  EXPECT_EQ(settings.ReadText("current_titles", ""), "demo");
+  EXPECT_EQ(settings.ReadInteger("config_combo", -1), 1);
+  EXPECT_EQ(settings.ReadInteger("chapter_combo", -1), 2);
+
+  const QByteArray before = work.ReadFile("data/settings.txt");
+  EXPECT_EQ(RunUse("demo", QString("1000x1"), std::nullopt, err), 1);
+  EXPECT_EQ(RunUse("demo", std::nullopt, 9, err), 1);
+  EXPECT_EQ(RunUse("missing", std::nullopt, std::nullopt, err), 1);
+  EXPECT_EQ(work.ReadFile("data/settings.txt"), before);
 }
 
 }  // namespace
