@@ -25,6 +25,18 @@ constexpr int kResidentCycles = 120;
 constexpr int kCycleTimeoutMs = 10000;
 constexpr double kTargetResidentMs = 60.0;
 
+// Answers with the subtitle on screen at once: what the cycle costs without the recognition.
+class PerfectOcr : public OcrEngine {
+ public:
+  QString ReadLine(int) override {
+    return screen_ ? SceneSubtitles()[screen_->shownSubtitle()] : QString();
+  }
+  void Watch(const SceneScreen* screen) { screen_ = screen; }
+
+ private:
+  const SceneScreen* screen_ = nullptr;
+};
+
 struct Engine {
   OcrEngine* engine;
   TranslationFile* file;
@@ -61,6 +73,7 @@ std::optional<double> RunCycle(ScenePipeline& pipeline, ManualClock& clock) {
 void RunCycles(benchmark::State& state, Engine* engine) {
   ManualClock clock;
   ScenePipeline pipeline(*engine->engine, clock, *engine->file);
+  if (auto* perfect = dynamic_cast<PerfectOcr*>(engine->engine)) perfect->Watch(&pipeline.screen);
   pipeline.cycle.Start();
   RunCycle(pipeline, clock);  // untimed: starts a resident helper and warms the caches
   size_t subtitle = 0;
@@ -98,11 +111,17 @@ int main(int argc, char** argv) {
   ResidentOcr resident(kRunDir + QStringLiteral("/varnolet-ocr"));
   Engine byProcess{&process, file.get(), {}};
   Engine byResident{&resident, file.get(), {}};
+  PerfectOcr perfect;
+  Engine withoutOcr{&perfect, file.get(), {}};
   benchmark::RegisterBenchmark("capture_cycle/process", RunCycles, &byProcess)
       ->Iterations(kProcessCycles)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("capture_cycle/resident", RunCycles, &byResident)
+      ->Iterations(kResidentCycles)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("capture_cycle/without_ocr", RunCycles, &withoutOcr)
       ->Iterations(kResidentCycles)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond);
@@ -119,5 +138,7 @@ int main(int argc, char** argv) {
   std::printf(
       "capture cycle: translation painted in %d of %d resident and %d of %d process cycles\n",
       byResident.painted, byResident.cycles, byProcess.painted, byProcess.cycles);
+  std::printf("capture cycle: median %.1f ms of a cycle is everything but the recognition\n",
+              Median(withoutOcr.msPerCycle));
   return 0;
 }

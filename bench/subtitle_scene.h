@@ -27,6 +27,7 @@ class SceneScreen : public ScreenSource {
   SceneScreen();
   QImage Grab(const QRect& physicalRect) override;
   void ShowSubtitle(size_t index) { shown_ = index % desktops_.size(); }
+  size_t shownSubtitle() const { return shown_; }
 
  private:
   std::vector<ImageScreenSource> desktops_;
