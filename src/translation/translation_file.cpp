@@ -49,7 +49,7 @@ LineQuerySql SqlFor(LineQuery query) {
 }
 
 // True when table t has an index, under any name, that starts with column so and covers every
-// row, so an equality lookup on so can use it.
+// row, so an equality lookup on so can use it. A check that fails counts as yes: nothing is tried.
 bool HasSourceIndex(Database& database) {
   Statement statement = database.Prepare(
       QStringLiteral("SELECT 1 FROM pragma_index_list('t') AS l, pragma_index_info(l.name) AS c "
