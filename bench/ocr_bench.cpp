@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_stats.h"
 #include "capture/resident_ocr.h"
 #include "capture/tesseract_process.h"
 #include "platform/jpeg_writer.h"
@@ -80,13 +81,6 @@ void ReadLines(benchmark::State& state, Engine* engine) {
     state.SetIterationTime(took.count());
     engine->msPerLine.push_back(took.count() * 1000.0);
   }
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace

@@ -139,6 +139,19 @@ qint64 TranslationFile::InsertLine(const QString& source, const QString& transla
           .Bind(7, mark));
 }
 
+ReadResult<StoredLine> TranslationFile::LinesInStoryOrder() {
+  ReadResult<StoredLine> result;
+  Statement statement = database_->Prepare(
+      QStringLiteral("SELECT t.c,a.a,t.so,t.e,t.ta FROM t LEFT JOIN a ON a.rowid=t.a "
+                     "ORDER BY t.c,t.p,t.rowid"));
+  while (statement.Next()) {
+    result.rows.push_back({statement.Int64(0), statement.Text(1), statement.Text(2),
+                           statement.Int(3), statement.Text(4)});
+  }
+  result.ok = !statement.failed();
+  return result;
+}
+
 LineMatch TranslationFile::FindLine(LineQuery query, const QString& key, qint64 category,
                                     qint64 position, int chapter, bool* ok) {
   const LineQuerySql sql = SqlFor(query);
@@ -181,9 +194,28 @@ qint64 TranslationFile::InsertCategory(const QString& name, int chapter) {
 
 // Table a
 
+ReadResult<CategoryRow> TranslationFile::Categories() {
+  ReadResult<CategoryRow> result;
+  Statement statement =
+      database_->Prepare(QStringLiteral("SELECT rowid,ca,k FROM ca ORDER BY rowid"));
+  while (statement.Next()) {
+    result.rows.push_back({statement.Int64(0), statement.Text(1), statement.Int(2)});
+  }
+  result.ok = !statement.failed();
+  return result;
+}
+
 qint64 TranslationFile::InsertCharacter(const QString& name) {
   return InsertAndGetRowid(
       database_->Prepare(QStringLiteral("INSERT INTO a (a) VALUES (?)")).Bind(1, name));
+}
+
+ReadResult<QString> TranslationFile::CharacterNames() {
+  ReadResult<QString> result;
+  Statement statement = database_->Prepare(QStringLiteral("SELECT a FROM a ORDER BY rowid"));
+  while (statement.Next()) result.rows.push_back(statement.Text(0));
+  result.ok = !statement.failed();
+  return result;
 }
 
 // Table c

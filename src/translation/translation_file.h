@@ -58,6 +58,22 @@ struct LineMatch {
   int count = 0;
 };
 
+// A category (table ca) with its chapter.
+struct CategoryRow {
+  qint64 rowid = 0;
+  QString name;
+  int chapter = 0;
+};
+
+// A stored line as a whole-file listing reads it: its key and ending index kept apart.
+struct StoredLine {
+  qint64 category = 0;
+  QString speaker;
+  QString key;
+  int ending = 0;
+  QString translation;
+};
+
 // An open translation file: every statement the program runs on it lives here, grouped by table.
 // Every value reaches the database as a bound parameter.
 class TranslationFile {
@@ -78,13 +94,19 @@ class TranslationFile {
   // not use them. A failed query sets *ok to false and reads as no match.
   LineMatch FindLine(LineQuery query, const QString& key, qint64 category, qint64 position,
                      int chapter, bool* ok);
+  // Every line, category by category in story order.
+  ReadResult<StoredLine> LinesInStoryOrder();
 
   // Table ca
   ReadResult<QString> ChapterNumbers();
   qint64 InsertCategory(const QString& name, int chapter);
+  // In story order (rowid).
+  ReadResult<CategoryRow> Categories();
 
   // Table a
   qint64 InsertCharacter(const QString& name);
+  // In the order they were added.
+  ReadResult<QString> CharacterNames();
 
   // Table c
   ReadResult<ConfigEntry> ConfigNames();

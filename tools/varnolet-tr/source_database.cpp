@@ -60,8 +60,6 @@ bool WriteTranslationSource(TranslationFile& file, const TranslationSource& sour
   return written;
 }
 
-// The export needs whole tables, which no part of the program reads, so its three queries live
-// here rather than in TranslationFile.
 std::optional<TranslationSource> ReadTranslationSource(TranslationFile& file, QString* error) {
   TranslationSource source;
   const ReadResult<InfoRecord> info = file.InfoRecords();
@@ -77,29 +75,25 @@ std::optional<TranslationSource> ReadTranslationSource(TranslationFile& file, QS
     if (values) source.configs.push_back({entry.name, *values});
   }
 
-  Database& database = file.database();
-  Statement characters = database.Prepare(QStringLiteral("SELECT a FROM a ORDER BY rowid"));
-  while (characters.Next()) source.characters.append(characters.Text(0));
-  if (characters.failed()) return ReadFailed(file, QStringLiteral("characters"), error);
+  const ReadResult<QString> characters = file.CharacterNames();
+  if (!characters.ok) return ReadFailed(file, QStringLiteral("characters"), error);
+  for (const QString& name : characters.rows) source.characters.append(name);
 
+  const ReadResult<CategoryRow> categories = file.Categories();
+  if (!categories.ok) return ReadFailed(file, QStringLiteral("categories"), error);
   QHash<qint64, size_t> categoryIndex;
-  Statement categories =
-      database.Prepare(QStringLiteral("SELECT rowid,ca,k FROM ca ORDER BY rowid"));
-  while (categories.Next()) {
-    categoryIndex[categories.Int64(0)] = source.categories.size();
-    source.categories.push_back({categories.Text(1), categories.Int(2), {}});
+  for (const CategoryRow& category : categories.rows) {
+    categoryIndex[category.rowid] = source.categories.size();
+    source.categories.push_back({category.name, category.chapter, {}});
   }
-  if (categories.failed()) return ReadFailed(file, QStringLiteral("categories"), error);
 
-  Statement lines = database.Prepare(
-      QStringLiteral("SELECT t.c,a.a,t.so,t.e,t.ta FROM t LEFT JOIN a ON a.rowid=t.a "
-                     "ORDER BY t.c,t.p,t.rowid"));
-  while (lines.Next()) {
-    const auto category = categoryIndex.constFind(lines.Int64(0));
+  const ReadResult<StoredLine> lines = file.LinesInStoryOrder();
+  if (!lines.ok) return ReadFailed(file, QStringLiteral("lines"), error);
+  for (const StoredLine& line : lines.rows) {
+    const auto category = categoryIndex.constFind(line.category);
     if (category == categoryIndex.constEnd()) continue;
     source.categories[*category].lines.push_back(
-        {lines.Text(1), SourceWithEnding(lines.Text(2), lines.Int(3)), lines.Text(4)});
+        {line.speaker, SourceWithEnding(line.key, line.ending), line.translation});
   }
-  if (lines.failed()) return ReadFailed(file, QStringLiteral("lines"), error);
   return source;
 }
