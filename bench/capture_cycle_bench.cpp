@@ -13,13 +13,13 @@
 #include <cstdio>
 
 #include "bench_stats.h"
+#include "bench_support.h"
 #include "capture/resident_ocr.h"
 #include "capture/tesseract_process.h"
 #include "subtitle_scene.h"
 
 namespace {
 
-const QString kRunDir = QStringLiteral(VARNOLET_RUN_DIR);
 constexpr int kProcessCycles = 24;
 constexpr int kResidentCycles = 120;
 constexpr int kCycleTimeoutMs = 10000;
@@ -96,14 +96,10 @@ void RunCycles(benchmark::State& state, Engine* engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  const auto app = MakeBenchmarkApplication(argc, argv);
 
   QTemporaryDir work;
-  if (!work.isValid() || !QDir::setCurrent(work.path())) return 1;
+  if (!EnterTemporaryFolder(work)) return 1;
   std::unique_ptr<TranslationFile> file = PrepareSceneFolder(kRunDir);
   if (!file) return 1;
 
@@ -113,18 +109,9 @@ int main(int argc, char** argv) {
   Engine byResident{&resident, file.get(), {}};
   PerfectOcr perfect;
   Engine withoutOcr{&perfect, file.get(), {}};
-  benchmark::RegisterBenchmark("capture_cycle/process", RunCycles, &byProcess)
-      ->Iterations(kProcessCycles)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("capture_cycle/resident", RunCycles, &byResident)
-      ->Iterations(kResidentCycles)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("capture_cycle/without_ocr", RunCycles, &withoutOcr)
-      ->Iterations(kResidentCycles)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  RegisterTimedByHand("capture_cycle/process", RunCycles, &byProcess, kProcessCycles);
+  RegisterTimedByHand("capture_cycle/resident", RunCycles, &byResident, kResidentCycles);
+  RegisterTimedByHand("capture_cycle/without_ocr", RunCycles, &withoutOcr, kResidentCycles);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 

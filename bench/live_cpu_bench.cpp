@@ -16,12 +16,12 @@
 #include <chrono>
 #include <cstdio>
 
+#include "bench_support.h"
 #include "capture/resident_ocr.h"
 #include "subtitle_scene.h"
 
 namespace {
 
-const QString kRunDir = QStringLiteral(VARNOLET_RUN_DIR);
 constexpr int kRunMs = 10000;
 constexpr int kFirstCycleTimeoutMs = 15000;
 constexpr double kTargetStillPercent = 5.0;
@@ -127,26 +127,19 @@ void RunLive(benchmark::State& state, Scenario* scenario) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  const auto app = MakeBenchmarkApplication(argc, argv);
 
   QTemporaryDir work;
-  if (!work.isValid() || !QDir::setCurrent(work.path())) return 1;
+  if (!EnterTemporaryFolder(work)) return 1;
   std::unique_ptr<TranslationFile> file = PrepareSceneFolder(kRunDir);
   if (!file) return 1;
 
   Scenario still{false, file.get()};
   Scenario changing{true, file.get()};
   for (Scenario* scenario : {&still, &changing}) {
-    benchmark::RegisterBenchmark(
+    RegisterTimedByHand(
         scenario->changing ? "live_cpu/changing_subtitle" : "live_cpu/still_subtitle", RunLive,
-        scenario)
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kSecond);
+        scenario, 1, benchmark::kSecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

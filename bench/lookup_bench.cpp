@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_stats.h"
+#include "bench_support.h"
 #include "translation/lookup.h"
 #include "translation/translation_file.h"
 
@@ -133,10 +134,7 @@ void LookUpLines(benchmark::State& state, Scenario* scenario) {
 }
 
 void Register(const char* name, Scenario* scenario, int lookups) {
-  benchmark::RegisterBenchmark(name, LookUpLines, scenario)
-      ->Iterations(lookups)
-      ->UseManualTime()
-      ->Unit(benchmark::kMicrosecond);
+  RegisterTimedByHand(name, LookUpLines, scenario, lookups, benchmark::kMicrosecond);
 }
 
 void PrintRatio(const char* what, const Scenario& indexed, const Scenario& unindexed) {

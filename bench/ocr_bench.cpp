@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "bench_stats.h"
+#include "bench_support.h"
 #include "capture/resident_ocr.h"
 #include "capture/tesseract_process.h"
 #include "platform/jpeg_writer.h"
 
 namespace {
 
-const QString kRunDir = QStringLiteral(VARNOLET_RUN_DIR);
 constexpr int kProcessReads = 40;
 constexpr int kResidentReads = 200;
 constexpr double kTargetRatio = 4.0;
@@ -86,15 +86,11 @@ void ReadLines(benchmark::State& state, Engine* engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  const auto app = MakeBenchmarkApplication(argc, argv);
 
   // A working folder laid out like the runnable one, so the benchmark never writes into the build.
   QTemporaryDir work;
-  if (!work.isValid() || !QDir::setCurrent(work.path())) return 1;
+  if (!EnterTemporaryFolder(work)) return 1;
   QDir().mkpath(QStringLiteral("data/tesseract"));
   QFile::copy(kRunDir + QStringLiteral("/data/tesseract/lumcfg"),
               QStringLiteral("data/tesseract/lumcfg"));
@@ -114,14 +110,8 @@ int main(int argc, char** argv) {
 
   Engine byProcess{&process, &images, {}};
   Engine byResident{&resident, &images, {}};
-  benchmark::RegisterBenchmark("ocr_per_line/process", ReadLines, &byProcess)
-      ->Iterations(kProcessReads)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("ocr_per_line/resident", ReadLines, &byResident)
-      ->Iterations(kResidentReads)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+  RegisterTimedByHand("ocr_per_line/process", ReadLines, &byProcess, kProcessReads);
+  RegisterTimedByHand("ocr_per_line/resident", ReadLines, &byResident, kResidentReads);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 

@@ -15,11 +15,11 @@
 #include <cstdio>
 
 #include "bench_stats.h"
+#include "bench_support.h"
 #include "x_map_watcher.h"
 
 namespace {
 
-const QString kRunDir = QStringLiteral(VARNOLET_RUN_DIR);
 const QString kEmptyWindowProgram = QStringLiteral(VARNOLET_EMPTY_WINDOW_PROGRAM);
 const QSize kControlWindowSize(220, 355);
 constexpr int kRuns = 10;
@@ -172,11 +172,8 @@ int main(int argc, char** argv) {
                       .display = &display,
                       .watcher = &watcher};
   for (Program* program : {&emptyWindow, &varnolet}) {
-    benchmark::RegisterBenchmark(program == &varnolet ? "startup/varnolet" : "startup/empty_window",
-                                 StartPrograms, program)
-        ->Iterations(kRuns)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    RegisterTimedByHand(program == &varnolet ? "startup/varnolet" : "startup/empty_window",
+                        StartPrograms, program, kRuns);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -11,6 +11,7 @@
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
+#include "platform/screen_source.h"
 #include "translation/database.h"
 #include "translation/lookup.h"
 #include "translation/translation_assets.h"
@@ -156,7 +157,7 @@ void Application::LoadAssets() {
 void Application::PlaceOverlay() {
   if (!overlay_) return;
   const auto chosen = ChosenMonitor(monitors_, controlWindow_->monitorPosition());
-  overlay_->move(OverlayPosition(chosen, configs_->active().p));
+  overlay_->move(LogicalFromPhysical(OverlayPosition(chosen, configs_->active().p)));
 }
 
 void Application::StoreSettings() {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
 #include <QWindow>
 
 #include "overlay/subtitle_renderer.h"
@@ -39,15 +40,18 @@ OverlayWindow::OverlayWindow()
 }
 
 void OverlayWindow::ShowLayeredImage(const QImage& image, bool perPixelAlpha) {
+  // The picture is made in physical pixels; on a scaled screen it still covers as many.
+  const qreal ratio = devicePixelRatioF();
   if (perPixelAlpha) {
     image_ = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    setMask(VisibleRegion(image_));
+    setMask(QTransform::fromScale(1 / ratio, 1 / ratio).map(VisibleRegion(image_)));
   } else {
     image_ = image.convertToFormat(QImage::Format_RGB32)
                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     clearMask();
   }
-  resize(image_.size());
+  image_.setDevicePixelRatio(ratio);
+  resize(image_.deviceIndependentSize().toSize());
   update();
 }
 

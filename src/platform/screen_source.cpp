@@ -29,6 +29,25 @@ QRect PhysicalScreenRect(const QRect& logicalGeometry, qreal devicePixelRatio) {
                 static_cast<int>(std::lround(logicalGeometry.height() * devicePixelRatio)))};
 }
 
+QPoint LogicalPointOnScreen(const QPoint& physical, const QRect& logicalGeometry,
+                            qreal devicePixelRatio) {
+  const QPoint offset = physical - logicalGeometry.topLeft();
+  return logicalGeometry.topLeft() +
+         QPoint(static_cast<int>(std::floor(offset.x() / devicePixelRatio)),
+                static_cast<int>(std::floor(offset.y() / devicePixelRatio)));
+}
+
+QPoint LogicalFromPhysical(const QPoint& physical) {
+  QScreen* chosen = QGuiApplication::primaryScreen();
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (PhysicalScreenRect(screen->geometry(), screen->devicePixelRatio()).contains(physical)) {
+      chosen = screen;
+    }
+  }
+  if (chosen == nullptr) return physical;
+  return LogicalPointOnScreen(physical, chosen->geometry(), chosen->devicePixelRatio());
+}
+
 QRect ScreenLocalLogicalRect(const QRect& physicalPart, const QRect& logicalGeometry,
                              qreal devicePixelRatio) {
   const QPoint from = physicalPart.topLeft() - logicalGeometry.topLeft();

@@ -26,6 +26,14 @@ QRect ScreenLocalLogicalRect(const QRect& physicalPart, const QRect& logicalGeom
 QPoint OffsetInGrab(const QRect& physicalPart, const QRect& localLogical,
                     const QRect& logicalGeometry, qreal devicePixelRatio);
 
+// Where a physical point on the screen of that geometry lies in Qt's logical coordinates.
+QPoint LogicalPointOnScreen(const QPoint& physical, const QRect& logicalGeometry,
+                            qreal devicePixelRatio);
+
+// A physical point of the virtual screen in Qt's logical coordinates, converted on the screen that
+// holds it (the primary screen when none does). Windows are placed with this.
+QPoint LogicalFromPhysical(const QPoint& physical);
+
 // The real screens through QScreen::grabWindow, one grab per screen the rectangle touches.
 class QtScreenSource : public ScreenSource {
  public:

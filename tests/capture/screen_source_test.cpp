@@ -20,6 +20,11 @@ TEST(ScreenGeometry, ScaleFactorTwoKeepsTheCornerAndDoublesTheSize) {
   EXPECT_EQ(plain, QRect(280, 10, 300, 31));
   EXPECT_EQ(OffsetInGrab(QRect(-1000, 10, 300, 31), plain, QRect(-1280, 0, 1280, 1024), 1.0),
             QPoint(0, 0));
+
+  // Windows are placed in logical coordinates: the overlay's physical corner maps back.
+  EXPECT_EQ(LogicalPointOnScreen(QPoint(2380, 756), logical, 2.0), QPoint(2150, 378));
+  EXPECT_EQ(LogicalPointOnScreen(QPoint(-780, 700), QRect(-1280, 0, 1280, 1024), 1.0),
+            QPoint(-780, 700));
 }
 
 TEST(ImageScreenSource, CopiesTheDesktopAtItsOriginAndBlackElsewhere) {

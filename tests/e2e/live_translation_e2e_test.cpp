@@ -76,8 +76,9 @@ int TextWidth(const QString& shown) {
          << TextWidth(expected) << ", \"" << other.toStdString() << "\" is " << TextWidth(other);
 }
 
-// Runs with each OCR engine the `ocr_engine` setting offers, on the demo game and translation.
-class LiveTranslationEndToEnd : public ::testing::TestWithParam<const char*> {
+// The demo game at 1920x1080 and Varnolet on the demo translation, chapter 1, with the OCR engine
+// the test names.
+class LiveTranslationOnDemoGame : public ::testing::Test {
  protected:
   void SetUp() override {
     if (QGuiApplication::primaryScreen()->size() != QSize(1920, 1080)) {
@@ -85,11 +86,14 @@ class LiveTranslationEndToEnd : public ::testing::TestWithParam<const char*> {
     }
     ASSERT_TRUE(game.Start()) << "the demo game did not start";
     QFile::copy(RunDir() + "/tr/demo.tr", varnolet.workDir().filePath("tr/demo.tr"));
+  }
+
+  void UseEngine(const QString& engine) {
     Settings settings;
     settings.currentTitles = "demo";
     settings.configCombo = 1;   // 1920x1080
     settings.chapterCombo = 1;  // chapter 1
-    settings.ocrEngine = GetParam();
+    settings.ocrEngine = engine;
     ASSERT_TRUE(SaveSettings(settings, varnolet.workDir().filePath("data/settings.txt")));
   }
 
@@ -97,7 +101,12 @@ class LiveTranslationEndToEnd : public ::testing::TestWithParam<const char*> {
   VarnoletProcess varnolet;
 };
 
+// Runs with each OCR engine the `ocr_engine` setting offers.
+class LiveTranslationEndToEnd : public LiveTranslationOnDemoGame,
+                                public ::testing::WithParamInterface<const char*> {};
+
 TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnAClick) {
+  UseEngine(GetParam());
   game.ShowSubtitle("Halt! Who goes there?");
   varnolet.Start();
   const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000);
@@ -156,5 +165,21 @@ TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
 
 INSTANTIATE_TEST_SUITE_P(Engines, LiveTranslationEndToEnd,
                          ::testing::Values("resident", "process"));
+
+// Configurations are in physical pixels: on a screen scaled by two the same configuration still
+// captures the subtitle, and the overlay still covers its 1000 x 80 physical pixels.
+TEST_F(LiveTranslationOnDemoGame, TranslatesOnAScreenScaledByTwo) {
+  UseEngine("resident");
+  game.ShowSubtitle("Halt! Who goes there?");
+  varnolet.Start({}, {"QT_SCALE_FACTOR=2"});
+  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize * 2, 10000);
+  ASSERT_TRUE(control) << "the control window did not appear at twice its size";
+  x_desktop::Click(control->topLeft() + QPoint(160, 207) * 2);
+  const TextSpan shown = WaitForTranslation(Shown);
+  ASSERT_TRUE(Shown(shown)) << "no translation appeared in the configured overlay area";
+  EXPECT_NEAR((shown.first + shown.last) / 2, 500, 30) << "the overlay is not centred";
+  EXPECT_TRUE(shown.bottomRow && !shown.topRow);
+  EXPECT_EQ(varnolet.Terminate(), 0);
+}
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// The runnable folder the benchmarks take the programs and data files from.
+inline const QString kRunDir = QStringLiteral(VARNOLET_RUN_DIR);
+
+// Qt for a benchmark that paints but shows no window: offscreen unless a display is there.
+// Also lets Google Benchmark take its own flags.
+inline std::unique_ptr<QGuiApplication> MakeBenchmarkApplication(int& argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  auto app = std::make_unique<QGuiApplication>(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  return app;
+}
+
+// A temporary working folder for the run, so a benchmark never writes into the build.
+inline bool EnterTemporaryFolder(const QTemporaryDir& folder) {
+  return folder.isValid() && QDir::setCurrent(folder.path());
+}
+
+// A benchmark that times each of a fixed number of iterations itself.
+template <typename Run, typename Argument>
+void RegisterTimedByHand(const char* name, Run run, Argument* argument, int iterations,
+                         benchmark::TimeUnit unit = benchmark::kMillisecond) {
+  benchmark::RegisterBenchmark(name, run, argument)
+      ->Iterations(iterations)
+      ->UseManualTime()
+      ->Unit(unit);
+}
