@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-std::unique_ptr<TranslationFile> BuildTranslationFile(const QString& name, const FileSpec& spec) {
+std::unique_ptr<TranslationFile> BuildTranslationFile(const QString& name,
+                                                      const FileContents& contents) {
   const QString path = TranslationFile::PathFor(name);
   QString error;
   if (!TranslationFile::Create(path, &error)) {
@@ -14,11 +15,12 @@ std::unique_ptr<TranslationFile> BuildTranslationFile(const QString& name, const
     ADD_FAILURE() << error.toStdString();
     return nullptr;
   }
-  for (const CategorySpec& category : spec.categories) {
+  for (const CategoryEntry& category : contents.categories) {
     EXPECT_GT(file->InsertCategory(category.name, category.chapter), 0);
   }
-  for (const QString& character : spec.characters) EXPECT_GT(file->InsertCharacter(character), 0);
-  for (const LineSpec& line : spec.lines) {
+  for (const QString& character : contents.characters)
+    EXPECT_GT(file->InsertCharacter(character), 0);
+  for (const LineEntry& line : contents.lines) {
     const qint64 rowid = file->InsertLine(line.source, line.translation, line.position.value_or(0),
                                           line.category, line.character);
     EXPECT_GT(rowid, 0) << file->lastError().toStdString();
@@ -35,7 +37,7 @@ std::unique_ptr<TranslationFile> BuildTranslationFile(const QString& name, const
 // Category rowids: 1 Intro, 2 Forest, 3 Village (chapter 1), 4 Everywhere (chapter 0),
 // 5 Epilogue (chapter 2). Characters: 1 Jana, 2 Petr. Repeated lines are inserted against
 // their position order, so that only an ORDER BY, never the row order, can pick the right one.
-FileSpec StoryFile() {
+FileContents StoryFile() {
   return {{{"Intro", 1}, {"Forest", 1}, {"Village", 1}, {"Everywhere", 0}, {"Epilogue", 2}},
           {"Jana", "Petr"},
           {
