@@ -114,18 +114,6 @@ TEST_F(AppTest, TheEnglishLanguageFileGivesAnEnglishControlWindow) {
   EXPECT_NE(app->texts().uiText(41), "Chyba");
 }
 
-TEST_F(AppTest, TheTranslationsTitleAndVersionNameTheControlWindow) {
-  MakeTranslation("empty", [](TranslationFile& file) {
-    InfoRecord info;
-    info.title = "Duzazuv";
-    info.version = "1.3";
-    file.UpdateInfo(info);
-  });
-  StartApp();
-  ASSERT_EQ(startStatus, 0);
-  EXPECT_EQ(app->controlWindow()->windowTitle(), "Duzazuv 1.3");
-}
-
 TEST_F(AppTest, StartUpRemovesLeftOverLineImagesAndTemporaryFonts) {
   MakeTranslation("empty");
   workDir.WriteFile("data/resized1.jpg", "x");
@@ -138,19 +126,17 @@ TEST_F(AppTest, StartUpRemovesLeftOverLineImagesAndTemporaryFonts) {
   EXPECT_FALSE(QFile::exists("data/font_tmp3.ttf"));
 }
 
-}  // namespace
-
-namespace {
-
-TEST_F(AppTest, TheAboutButtonsOpenTheirWindows) {
+TEST_F(AppTest, TheTranslationsRecordNamesTheControlWindowAndFillsTheAboutWindows) {
   MakeTranslation("empty", [](TranslationFile& file) {
     InfoRecord info;
     info.title = "Duzazuv";
+    info.version = "1.3";
     info.author = "Jana";
     file.UpdateInfo(info);
   });
   StartApp();
   ASSERT_EQ(startStatus, 0);
+  EXPECT_EQ(app->controlWindow()->windowTitle(), "Duzazuv 1.3");
   QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("aboutButton"), Qt::LeftButton);
   QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("translationAboutButton"),
                     Qt::LeftButton);
