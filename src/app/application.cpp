@@ -75,11 +75,11 @@ int Application::Start() {
 
 bool Application::OpenTranslation() {
   QString firstError;
-  file_ = TranslationFile::Open(TranslationFile::PathFor(settings_.currentTitles), &firstError);
+  file_ = TranslationFile::OpenByName(settings_.currentTitles, &firstError);
   if (file_) return true;
   settings_.currentTitles = kFallbackTranslation;
   QString fallbackError;
-  file_ = TranslationFile::Open(TranslationFile::PathFor(kFallbackTranslation), &fallbackError);
+  file_ = TranslationFile::OpenByName(kFallbackTranslation, &fallbackError);
   if (file_) return true;
   // Both reasons, so that the user learns which files were tried and why neither opened.
   const QString reasons =

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
@@ -30,4 +31,9 @@ bool RemoveFileIfPresent(const QString& path) {
   if (!info.exists() && !info.isSymLink()) return true;
   if (info.isDir()) return false;
   return QFile::remove(path);
+}
+
+bool IsPlainName(const QString& name) {
+  static const QRegularExpression plain(QStringLiteral("^[^./\\\\:][^/\\\\:]*$"));
+  return plain.match(name).hasMatch();
 }

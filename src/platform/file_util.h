@@ -13,3 +13,7 @@ std::optional<QByteArray> ReadWholeFile(const QString& path);
 
 // Deletes a file; a missing file is no error. True when no file is left at `path` afterwards.
 bool RemoveFileIfPresent(const QString& path);
+
+// Whether a name read from a settings file can be put into a path and stay in its folder: not
+// empty, no folder separators, no drive, not a dot name such as "..".
+bool IsPlainName(const QString& name);

@@ -1,5 +1,6 @@
 #include "settings/language_table.h"
 
+#include "platform/file_util.h"
 #include "settings/key_value_file.h"
 
 LanguageTable::LanguageTable() {
@@ -7,6 +8,8 @@ LanguageTable::LanguageTable() {
 }
 
 QString LanguageTable::FilePath(const QString& languageCode) {
+  // A code that would lead out of data/lang reads no file: the built-in texts stay.
+  if (!IsPlainName(languageCode)) return {};
   return "data/lang/language_" + languageCode + ".txt";
 }
 

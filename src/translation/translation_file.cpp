@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "capture/ocr_text.h"
+#include "platform/file_util.h"
 
 namespace {
 
@@ -103,6 +104,14 @@ std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QStr
   }
   AddSourceIndexIfMissing(*database);
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
+}
+
+std::unique_ptr<TranslationFile> TranslationFile::OpenByName(const QString& name, QString* error) {
+  if (!IsPlainName(name)) {
+    if (error) *error = QStringLiteral("\"%1\": not the name of a translation in tr/").arg(name);
+    return nullptr;
+  }
+  return Open(PathFor(name), error);
 }
 
 bool TranslationFile::Create(const QString& path, QString* error) {

@@ -79,6 +79,9 @@ struct StoredLine {
 class TranslationFile {
  public:
   static QString PathFor(const QString& name);
+  // Opens the translation of that name, "tr/<name>.tr". A name that would lead out of tr/ is
+  // refused like a missing file.
+  static std::unique_ptr<TranslationFile> OpenByName(const QString& name, QString* error);
   // Opens an existing file; on failure `error` gets a reason naming the file.
   static std::unique_ptr<TranslationFile> Open(const QString& path, QString* error);
   // Creates a new file with the five tables and the one row of i; fails if the file exists.

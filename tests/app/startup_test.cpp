@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -146,6 +147,27 @@ TEST_F(AppTest, TheTranslationsRecordNamesTheControlWindowAndFillsTheAboutWindow
   ASSERT_NE(translation, nullptr);
   EXPECT_TRUE(about->toPlainText().startsWith("Varnolet v7.2.1\n"));
   EXPECT_TRUE(translation->toPlainText().startsWith("Název: Duzazuv\nAutor: Jana\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// Names from the settings file go into paths: none may lead out of tr/ or data/lang/.
+TEST_F(AppTest, NamesThatLeadOutOfTheirFoldersAreNotUsed) {
+  MakeTranslation("empty");
+  QString error;
+  ASSERT_TRUE(TranslationFile::Create("outside.tr", &error));
+  workDir.WriteFile("language_x.txt", "\xEF\xBB\xBF\r\n41 = Hijacked\r\n");
+  Settings stored;
+  stored.currentTitles = "../outside";
+  QDir().mkpath("data/lang/language_x");
+  stored.language = "x/../../../language_x";
+  ASSERT_TRUE(SaveSettings(stored));
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  EXPECT_EQ(LoadSettings().currentTitles, "empty");
+  EXPECT_EQ(app->texts().uiText(41), "Chyba");
 }
 
 }  // namespace

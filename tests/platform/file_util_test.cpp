@@ -85,3 +85,15 @@ TEST(RemoveFileIfPresent, RemovesFilesAndAcceptsMissingOnes) {
 }
 
 }  // namespace
+
+TEST(PlainName, OnlyNamesThatStayInTheirFolderAreAccepted) {
+  const struct {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"empty", true}, {"Duzazuv 1.3", true}, {"a..b", true},    {"", false},
+      {"..", false},   {".hidden", false},    {"../x", false},   {"a/b", false},
+      {"a\\b", false}, {"C:x", false},        {"/etc/x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPlainName(c.name), c.plain) << c.name;
+}
