@@ -206,6 +206,5 @@ void Application::End() {
   live_.reset();
   if (overlay_) overlay_->close();
   if (controlWindow_) controlWindow_->hide();
-  emit ended();
   QCoreApplication::exit(0);
 }

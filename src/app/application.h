@@ -61,9 +61,6 @@ class Application : public QObject {
   LiveTranslation* live() const { return live_.get(); }
   TranslationFile* translationFile() const { return file_.get(); }
 
- signals:
-  void ended();
-
  private:
   bool OpenTranslation();
   void BuildControlWindow();

@@ -54,8 +54,6 @@ class CaptureCycle : public QObject {
   State state() const { return state_; }
   bool active() const { return active_; }
   bool ocrRunning() const { return jobRunning_; }
-  const QString& line1Text() const { return line1Text_; }
-  const QString& line2Text() const { return line2Text_; }
 
  signals:
   // The cleaned strip of a line before scaling (the editor shows it), or its image being deleted.
