@@ -2,10 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
 
 // The runnable folder the benchmarks take the programs and data files from.
@@ -20,11 +18,6 @@ inline std::unique_ptr<QGuiApplication> MakeBenchmarkApplication(int& argc, char
   auto app = std::make_unique<QGuiApplication>(argc, argv);
   benchmark::Initialize(&argc, argv);
   return app;
-}
-
-// A temporary working folder for the run, so a benchmark never writes into the build.
-inline bool EnterTemporaryFolder(const QTemporaryDir& folder) {
-  return folder.isValid() && QDir::setCurrent(folder.path());
 }
 
 // A benchmark that times each of a fixed number of iterations itself.

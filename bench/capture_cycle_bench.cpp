@@ -98,9 +98,8 @@ void RunCycles(benchmark::State& state, Engine* engine) {
 int main(int argc, char** argv) {
   const auto app = MakeBenchmarkApplication(argc, argv);
 
-  QTemporaryDir work;
-  if (!EnterTemporaryFolder(work)) return 1;
-  std::unique_ptr<TranslationFile> file = PrepareSceneFolder(kRunDir);
+  const QTemporaryDir work;
+  std::unique_ptr<TranslationFile> file = PrepareSceneFolder(work, kRunDir);
   if (!file) return 1;
 
   TesseractProcess process;

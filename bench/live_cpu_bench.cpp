@@ -129,9 +129,8 @@ void RunLive(benchmark::State& state, Scenario* scenario) {
 int main(int argc, char** argv) {
   const auto app = MakeBenchmarkApplication(argc, argv);
 
-  QTemporaryDir work;
-  if (!EnterTemporaryFolder(work)) return 1;
-  std::unique_ptr<TranslationFile> file = PrepareSceneFolder(kRunDir);
+  const QTemporaryDir work;
+  std::unique_ptr<TranslationFile> file = PrepareSceneFolder(work, kRunDir);
   if (!file) return 1;
 
   Scenario still{false, file.get()};

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
 
   // A working folder laid out like the runnable one, so the benchmark never writes into the build.
   QTemporaryDir work;
-  if (!EnterTemporaryFolder(work)) return 1;
+  if (!work.isValid() || !QDir::setCurrent(work.path())) return 1;
   QDir().mkpath(QStringLiteral("data/tesseract"));
   QFile::copy(kRunDir + QStringLiteral("/data/tesseract/lumcfg"),
               QStringLiteral("data/tesseract/lumcfg"));

@@ -56,8 +56,10 @@ SceneScreen::SceneScreen() {
 
 QImage SceneScreen::Grab(const QRect& physicalRect) { return desktops_[shown_].Grab(physicalRect); }
 
-std::unique_ptr<TranslationFile> PrepareSceneFolder(const QString& runDir) {
-  if (!QDir().mkpath(QStringLiteral("data/tesseract")) || !QDir().mkpath(QStringLiteral("tr")) ||
+std::unique_ptr<TranslationFile> PrepareSceneFolder(const QTemporaryDir& work,
+                                                    const QString& runDir) {
+  if (!work.isValid() || !QDir::setCurrent(work.path()) ||
+      !QDir().mkpath(QStringLiteral("data/tesseract")) || !QDir().mkpath(QStringLiteral("tr")) ||
       !QFile::copy(runDir + QStringLiteral("/data/tesseract/lumcfg"),
                    QStringLiteral("data/tesseract/lumcfg"))) {
     return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -34,10 +35,11 @@ class SceneScreen : public ScreenSource {
   size_t shown_ = 0;
 };
 
-// Lays out the current folder like the runnable one (data/tesseract/lumcfg copied from
-// `runDir`, tr/) and creates tr/scene.tr with every subtitle, translated, in one category of
-// chapter 1. Null when any step fails.
-std::unique_ptr<TranslationFile> PrepareSceneFolder(const QString& runDir);
+// Makes `work` the current folder, lays it out like the runnable one (data/tesseract/lumcfg
+// copied from `runDir`, tr/) and creates tr/scene.tr with every subtitle, translated, in one
+// category of chapter 1. Null when any step fails.
+std::unique_ptr<TranslationFile> PrepareSceneFolder(const QTemporaryDir& work,
+                                                    const QString& runDir);
 
 // A clock the benchmark moves by hand, so that every cycle is due at once.
 class ManualClock : public Clock {
