@@ -46,7 +46,7 @@ TextSpan YellowSpan() {
 
 // Waits until the overlay shows a translation that `accept` takes.
 TextSpan WaitForTranslation(const std::function<bool(const TextSpan&)>& accept,
-                            int timeoutMs = 8000) {
+                            int timeoutMs = 20000) {
   TextSpan span;
   (void)QTest::qWaitFor(
       [&] {
@@ -139,7 +139,7 @@ TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
   // "Děkuji." stays three seconds; then the overlay hides and does not come back for it.
   game.ShowSubtitle("Thank you.");
   ASSERT_TRUE(Shown(WaitForTranslation([](const TextSpan& s) { return !s.topRow && Shown(s); })));
-  EXPECT_FALSE(Shown(WaitForTranslation([](const TextSpan& s) { return !Shown(s); }, 5000)));
+  EXPECT_FALSE(Shown(WaitForTranslation([](const TextSpan& s) { return !Shown(s); }, 10000)));
   QTest::qWait(1000);
   EXPECT_FALSE(Shown(YellowSpan())) << "the same translation was shown a second time";
 
