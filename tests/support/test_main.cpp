@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-// Widget and painting tests need a QApplication; without a display they run on the offscreen
-// platform so that unit tests never depend on an X server.
+// Widget and painting tests need a QApplication. Unit tests run on the offscreen platform, so
+// they never depend on (nor crowd) an X server; end-to-end tests use the real display.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+  if (qEnvironmentVariableIsEmpty("VARNOLET_E2E") || qEnvironmentVariableIsEmpty("DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
