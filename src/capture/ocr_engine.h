@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QProcess;
+class QProcessEnvironment;
+
 // Seam over the text recognition; the real engines run Tesseract, tests script the texts.
 class OcrEngine {
  public:
@@ -14,3 +17,10 @@ class OcrEngine {
 
 // The line image the engine reads for a line number, relative to the working folder.
 QString LineImagePath(int lineNumber);
+
+// The environment Tesseract runs in: OpenMP's threads only slow down the short single-line reads
+// on small machines, and the library reads the limit when it loads.
+QProcessEnvironment OcrEngineEnvironment();
+
+// Ends an engine process that may still run, waiting a moment for it to go.
+void KillEngine(QProcess& engine);

@@ -5,14 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 
 #include "capture/tesseract_process.h"
 
 namespace {
 
-constexpr int kKillWaitMs = 1000;
 // Ends every reply of the helper; recognised text never contains it.
 constexpr char kReplyEnd = '\0';
 
@@ -29,12 +27,6 @@ std::optional<QByteArray> ReadReply(QProcess& helper, const QDeadlineTimer& dead
     if (end >= 0) return end == reply.size() - 1 ? std::optional(reply.left(end)) : std::nullopt;
     if (!helper.waitForReadyRead(RemainingMs(deadline))) return std::nullopt;
   }
-}
-
-void Kill(QProcess& helper) {
-  if (helper.state() == QProcess::NotRunning) return;
-  helper.kill();
-  helper.waitForFinished(kKillWaitMs);
 }
 
 }  // namespace
@@ -76,14 +68,11 @@ bool ResidentOcr::StartHelper(const QDeadlineTimer& deadline) {
   auto helper = std::make_unique<QProcess>();
   // The helper reads its configuration relative to the working folder.
   helper->setWorkingDirectory(QDir::currentPath());
-  // The library reads the thread limit when it loads; its own threads only slow down short lines.
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-  helper->setProcessEnvironment(environment);
+  helper->setProcessEnvironment(OcrEngineEnvironment());
   helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   helper->start(programPath_, {});
   if (!helper->waitForStarted(RemainingMs(deadline))) {
-    Kill(*helper);
+    KillEngine(*helper);
     return false;
   }
   helper_ = std::move(helper);
@@ -96,7 +85,7 @@ void ResidentOcr::StopHelper() {
   // (its notifiers are then inert).
   const QThread* owner = helper_->thread();
   if (owner == nullptr || owner == QThread::currentThread() || owner->isFinished()) {
-    Kill(*helper_);
+    KillEngine(*helper_);
     helper_.reset();
     return;
   }

@@ -4,14 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include "capture/ocr_text.h"
 
 namespace {
 
 const QString kEngineFolder = QStringLiteral("data/tesseract");
-constexpr int kKillWaitMs = 1000;
 
 }  // namespace
 
@@ -34,10 +32,7 @@ QString TesseractProcess::CollectOutput(const QByteArray& standardOutput) {
 QString TesseractProcess::ReadLine(int lineNumber) {
   QProcess engine;
   engine.setWorkingDirectory(QDir::current().absoluteFilePath(kEngineFolder));
-  // The engine's own threads only slow down many short single-line runs.
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-  engine.setProcessEnvironment(environment);
+  engine.setProcessEnvironment(OcrEngineEnvironment());
   engine.setStandardInputFile(QProcess::nullDevice());
   engine.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   // "lumcfg" is found in the working folder, which the engine searches after its own data.
@@ -47,8 +42,7 @@ QString TesseractProcess::ReadLine(int lineNumber) {
   const QDeadlineTimer deadline(timeoutMs_);
   if (!engine.waitForStarted(static_cast<int>(deadline.remainingTime()))) return {};
   if (!engine.waitForFinished(static_cast<int>(deadline.remainingTime()))) {
-    engine.kill();
-    engine.waitForFinished(kKillWaitMs);
+    KillEngine(engine);
     return {};
   }
   return CollectOutput(engine.readAllStandardOutput());
