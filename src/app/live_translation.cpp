@@ -61,8 +61,7 @@ void LiveTranslation::ResetRecognition() {
 }
 
 bool LiveTranslation::CheckMonitorResolution() {
-  const auto monitor =
-      ChosenMonitor(parts_.monitors, parts_.controlWindow.monitorPosition()).value_or(Monitor{});
+  const Monitor monitor = ChosenMonitorOrNone();
   monitorLeft_ = monitor.left;
   const CaptureConfig& config = parts_.configs.active();
   if (monitor.width == config.w && monitor.height == config.h) return true;
@@ -74,8 +73,7 @@ bool LiveTranslation::CheckMonitorResolution() {
 
 CaptureSetup LiveTranslation::CurrentSetup() const {
   const CaptureConfig& config = parts_.configs.active();
-  const auto monitor =
-      ChosenMonitor(parts_.monitors, parts_.controlWindow.monitorPosition()).value_or(Monitor{});
+  const Monitor monitor = ChosenMonitorOrNone();
   CaptureSetup setup;
   setup.oneLine = liveRunning_;
   setup.band = CaptureBand(config.t1y, config.twi, liveRunning_ ? config.th : config.the,
@@ -83,6 +81,11 @@ CaptureSetup LiveTranslation::CurrentSetup() const {
   setup.secondLineOffset = config.t2i;
   setup.rows = {config.rl1, config.rl2, config.rl3};
   return setup;
+}
+
+Monitor LiveTranslation::ChosenMonitorOrNone() const {
+  // With nothing chosen every value of the monitor reads as 0.
+  return ChosenMonitor(parts_.monitors, parts_.controlWindow.monitorPosition()).value_or(Monitor{});
 }
 
 void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2) {

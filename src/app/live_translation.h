@@ -63,6 +63,7 @@ class LiveTranslation : public QObject {
   void captureFailed();
 
  private:
+  Monitor ChosenMonitorOrNone() const;
   void OnCycleFinished(const QString& line1, const QString& line2);
   void OnOverlayPressed();
 
