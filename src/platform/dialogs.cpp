@@ -7,6 +7,10 @@ void QtDialogs::ShowError(const QString& title, const QString& text) {
   QMessageBox::critical(parent_, title, text);
 }
 
+void QtDialogs::ShowMessage(const QString& title, const QString& text) {
+  QMessageBox::information(parent_, title, text);
+}
+
 bool QtDialogs::AskYesNo(const QString& title, const QString& text) {
   return QMessageBox::question(parent_, title, text, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;

@@ -9,6 +9,8 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual void ShowError(const QString& title, const QString& text) = 0;
+  // A box that tells the user something that is not a failure (a saved font, a copied line).
+  virtual void ShowMessage(const QString& title, const QString& text) = 0;
   virtual bool AskYesNo(const QString& title, const QString& text) = 0;
   // Empty when the user cancels.
   virtual QString ChooseFile(const QString& title, const QString& filter) = 0;
@@ -19,6 +21,7 @@ class QtDialogs : public Dialogs {
   explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
   void ShowError(const QString& title, const QString& text) override;
+  void ShowMessage(const QString& title, const QString& text) override;
   bool AskYesNo(const QString& title, const QString& text) override;
   QString ChooseFile(const QString& title, const QString& filter) override;
 

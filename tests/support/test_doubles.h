@@ -28,6 +28,9 @@ class RecordingDialogs : public Dialogs {
   void ShowError(const QString& title, const QString& text) override {
     errors.push_back({title, text});
   }
+  void ShowMessage(const QString& title, const QString& text) override {
+    messages.push_back({title, text});
+  }
   bool AskYesNo(const QString& title, const QString& text) override {
     questions.push_back({title, text});
     if (yesNoAnswers.empty()) return false;
@@ -41,6 +44,7 @@ class RecordingDialogs : public Dialogs {
   }
 
   std::vector<Shown> errors;
+  std::vector<Shown> messages;
   std::vector<Shown> questions;
   std::deque<bool> yesNoAnswers;
   QString chosenFile;
