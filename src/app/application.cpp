@@ -7,6 +7,8 @@
 #include "app/control_window.h"
 #include "app/live_translation.h"
 #include "capture/ocr_engine.h"
+#include "editor/editor.h"
+#include "editor/editor_window.h"
 #include "info/about_windows.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
@@ -49,6 +51,7 @@ int Application::Start() {
   lookup_->onError = [this](const QString& message) { ReportDatabaseError(message); };
   renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
 
+  if (mode_ == RunMode::Editor) BuildEditor();
   BuildControlWindow();
   ListConfigs();
   ListMonitors();
@@ -69,6 +72,7 @@ int Application::Start() {
   LoadAssets();
   PlaceOverlay();
   live_->StopLive();
+  if (editor_) editor_->window().show();
   controlWindow_->show();
   return 0;
 }
@@ -88,9 +92,22 @@ bool Application::OpenTranslation() {
   return false;
 }
 
+void Application::BuildEditor() {
+  editor_ = std::make_unique<Editor>(*file_, *lookup_, services_.dialogs, texts_);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    editor_->window().move(available.center() -
+                           QPoint(EditorWindow::kWidth / 2, EditorWindow::kHeight / 2));
+  }
+  connect(editor_.get(), &Editor::closeRequested, this, &Application::End);
+}
+
 void Application::BuildControlWindow() {
   controlWindow_ = std::make_unique<ControlWindow>(texts_);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+  if (editor_) {
+    const QPoint editorPosition = editor_->window().pos();
+    controlWindow_->move(editorPosition.x() + EditorWindow::kWidth + 5, editorPosition.y());
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
     controlWindow_->move(available.center() -
                          QPoint(ControlWindow::kWidth / 2, ControlWindow::kHeight / 2));
@@ -232,11 +249,14 @@ void Application::End() {
   if (ending_) return;
   ending_ = true;
   if (live_) live_->cycle().Stop();
+  // Before anything closes, so that a changed line order is never lost on the way out.
+  if (editor_) editor_->SaveOrderIfChanged();
   for (const auto& window : infoWindows_) {
     if (window) window->close();
   }
   live_.reset();
   if (overlay_) overlay_->close();
   if (controlWindow_) controlWindow_->hide();
+  if (editor_) editor_->window().hide();
   QCoreApplication::exit(0);
 }

@@ -17,6 +17,7 @@ class CaptureConfigs;
 class Clock;
 class ControlWindow;
 class Dialogs;
+class Editor;
 class LiveTranslation;
 class Lookup;
 class OcrEngine;
@@ -58,6 +59,7 @@ class Application : public QObject {
   const Settings& settings() const { return settings_; }
   const LanguageTable& texts() const { return texts_; }
   ControlWindow* controlWindow() const { return controlWindow_.get(); }
+  Editor* editor() const { return editor_.get(); }
   OverlayWindow* overlay() const { return overlay_.get(); }
   LiveTranslation* live() const { return live_.get(); }
   TranslationFile* translationFile() const { return file_.get(); }
@@ -68,6 +70,7 @@ class Application : public QObject {
 
  private:
   bool OpenTranslation();
+  void BuildEditor();
   void BuildControlWindow();
   void ListConfigs();
   void ActivateConfig();
@@ -91,6 +94,7 @@ class Application : public QObject {
   std::unique_ptr<CaptureConfigs> configs_;
   std::unique_ptr<Lookup> lookup_;
   std::unique_ptr<SubtitleRenderer> renderer_;
+  std::unique_ptr<Editor> editor_;
   std::unique_ptr<ControlWindow> controlWindow_;
   std::unique_ptr<OverlayWindow> overlay_;
   std::unique_ptr<LiveTranslation> live_;
