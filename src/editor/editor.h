@@ -6,9 +6,9 @@
 
 #include "editor/categories.h"
 #include "editor/characters.h"
+#include "editor/debug_window.h"
 #include "editor/editor_context.h"
 
-class DebugWindow;
 class EditorWindow;
 class LineEditing;
 class Lookup;
