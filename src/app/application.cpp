@@ -6,6 +6,7 @@
 
 #include "app/control_window.h"
 #include "app/live_translation.h"
+#include "app/program_restart.h"
 #include "capture/ocr_engine.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr char kFallbackTranslation[] = "empty";
+constexpr char kRestartFailedText[] = "The program could not be started again.";
 
 }  // namespace
 
@@ -211,6 +213,16 @@ QImage Application::LoadIdlePicture() const {
   QImage plain(1000, 80, QImage::Format_ARGB32_Premultiplied);
   plain.fill(QColor(40, 40, 40));
   return plain;
+}
+
+void Application::RestartProgram() {
+  if (ending_) return;
+  StoreSettings();
+  if (!StartProgramAgain()) {
+    services_.dialogs.ShowError(texts_.uiText(41), kRestartFailedText);
+    return;
+  }
+  End();
 }
 
 void Application::End() {

@@ -54,6 +54,11 @@ class Application : public QObject {
   // Releases everything and leaves the event loop with status 0.
   void End();
 
+  // Writes the settings, starts this program again with the same run mode, detached, and ends
+  // this process; the new process opens the translation the settings name. When the new process
+  // cannot be started, an error box says so and this one keeps running.
+  void RestartProgram();
+
   RunMode mode() const { return mode_; }
   const Settings& settings() const { return settings_; }
   const LanguageTable& texts() const { return texts_; }
