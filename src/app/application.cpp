@@ -179,6 +179,32 @@ void Application::PlaceOverlay() {
   overlay_->move(LogicalFromPhysical(OverlayPosition(chosen, configs_->active().p)));
 }
 
+TranslationSettingsWindow* Application::OpenTranslationSettings(QWidget* owner) {
+  if (!settingsWindow_) {
+    settingsWindow_ = new TranslationSettingsWindow(
+        owner,
+        TranslationSettingsParts{texts_,
+                                 services_.dialogs,
+                                 *file_,
+                                 *controlWindow_,
+                                 settingsState_,
+                                 renderer_->font(),
+                                 {settings_.deeplKey, settings_.deeplFrom, settings_.deeplTo},
+                                 settings_.currentTitles});
+    // The saved values are active at once, the overlay's place among them.
+    connect(settingsWindow_, &TranslationSettingsWindow::configsChanged, this, [this] {
+      ListConfigs();
+      PlaceOverlay();
+    });
+    connect(settingsWindow_, &TranslationSettingsWindow::deeplSaveClicked, this,
+            &Application::StoreSettings);
+    infoWindows_.emplace_back(settingsWindow_.data());
+  }
+  settingsWindow_->show();
+  settingsWindow_->raise();
+  return settingsWindow_;
+}
+
 void Application::StoreSettings() {
   if (controlWindow_->configPosition() >= 0)
     settings_.configCombo = controlWindow_->configPosition();
@@ -187,6 +213,12 @@ void Application::StoreSettings() {
   }
   if (controlWindow_->chapterPosition() >= 0) {
     settings_.chapterCombo = controlWindow_->chapterPosition();
+  }
+  if (settingsWindow_) {
+    const DeeplChoice deepl = settingsWindow_->deeplChoice();
+    settings_.deeplKey = deepl.key;
+    settings_.deeplFrom = deepl.from;
+    settings_.deeplTo = deepl.to;
   }
   // A settings file that cannot be written is not worth a box: the values stay in memory.
   SaveSettings(settings_);

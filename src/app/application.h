@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/run_mode.h"
+#include "info/translation_settings_window.h"
 #include "platform/monitor_list.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
@@ -68,6 +69,10 @@ class Application : public QObject {
   LiveTranslation* live() const { return live_.get(); }
   TranslationFile* translationFile() const { return file_.get(); }
 
+  // Opens the translation settings window over `owner`, or raises the one already open.
+  TranslationSettingsWindow* OpenTranslationSettings(QWidget* owner);
+  TranslationSettingsWindow* translationSettings() const { return settingsWindow_; }
+
  private:
   bool OpenTranslation();
   void BuildEditor();
@@ -100,5 +105,7 @@ class Application : public QObject {
   std::unique_ptr<LiveTranslation> live_;
   std::vector<Monitor> monitors_;
   std::vector<QPointer<QWidget>> infoWindows_;
+  TranslationSettingsState settingsState_;
+  QPointer<TranslationSettingsWindow> settingsWindow_;
   bool ending_ = false;
 };

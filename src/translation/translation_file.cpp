@@ -394,6 +394,56 @@ qint64 TranslationFile::InsertConfig(const QString& name, const CaptureConfig& v
           .Bind(12, values.rl3));
 }
 
+std::optional<QStringList> TranslationFile::ConfigTexts(qint64 rowid, bool* ok) {
+  constexpr int kColumns = 12;
+  Statement statement = database_->Prepare(
+      QStringLiteral("SELECT n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3 FROM c WHERE rowid=?"));
+  statement.Bind(1, rowid);
+  const bool found = statement.Next();
+  if (ok) *ok = !statement.failed();
+  if (!found) return std::nullopt;
+  QStringList texts;
+  for (int column = 0; column < kColumns; ++column) texts << statement.Text(column);
+  return texts;
+}
+
+bool TranslationFile::InsertConfigNamed(const QString& name) {
+  return database_->Prepare(QStringLiteral("INSERT INTO c (n) VALUES (?)")).Bind(1, name).Run();
+}
+
+bool TranslationFile::CopyConfig(const QString& prefix, qint64 rowid) {
+  return database_
+      ->Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p) "
+                               "SELECT ?||n,t1y,t2i,th,w,h,p FROM c WHERE rowid=?"))
+      .Bind(1, prefix)
+      .Bind(2, rowid)
+      .Run();
+}
+
+bool TranslationFile::UpdateConfig(qint64 rowid, const QString& name, const CaptureConfig& values) {
+  return database_
+      ->Prepare(QStringLiteral("UPDATE c SET n=?,t1y=?,t2i=?,th=?,w=?,h=?,p=?,twi=?,the=?,"
+                               "rl1=?,rl2=?,rl3=? WHERE rowid=?"))
+      .Bind(1, name)
+      .Bind(2, values.t1y)
+      .Bind(3, values.t2i)
+      .Bind(4, values.th)
+      .Bind(5, values.w)
+      .Bind(6, values.h)
+      .Bind(7, values.p)
+      .Bind(8, values.twi)
+      .Bind(9, values.the)
+      .Bind(10, values.rl1)
+      .Bind(11, values.rl2)
+      .Bind(12, values.rl3)
+      .Bind(13, rowid)
+      .Run();
+}
+
+bool TranslationFile::DeleteConfig(qint64 rowid) {
+  return database_->Prepare(QStringLiteral("DELETE FROM c WHERE rowid=?")).Bind(1, rowid).Run();
+}
+
 // Table i
 
 ReadResult<InfoRecord> TranslationFile::InfoRecords() {
@@ -423,6 +473,35 @@ bool TranslationFile::UpdateInfo(const InfoRecord& record) {
       .Bind(9, record.icon)
       .Bind(10, record.font)
       .Run();
+}
+
+bool TranslationFile::SaveInfoTexts(const InfoRecord& record) {
+  // An update of a table without a row changes nothing; the record is then inserted, so that a
+  // save is never reported done while nothing was stored.
+  const auto bindTexts = [&record](Statement statement) {
+    return statement.Bind(1, record.title)
+        .Bind(2, record.author)
+        .Bind(3, record.note)
+        .Bind(4, record.info)
+        .Bind(5, record.fontName)
+        .Bind(6, record.language)
+        .Bind(7, record.version)
+        .Bind(8, record.url)
+        .Run();
+  };
+  return bindTexts(
+             database_->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?"))) &&
+         bindTexts(database_->Prepare(
+             QStringLiteral("INSERT INTO i (t,a,n,i,fn,l,v,u) SELECT ?,?,?,?,?,?,?,? "
+                            "WHERE NOT EXISTS (SELECT 1 FROM i)")));
+}
+
+bool TranslationFile::UpdateInfoIcon(const QByteArray& icon) {
+  return database_->Prepare(QStringLiteral("UPDATE i SET ic=?")).Bind(1, icon).Run();
+}
+
+bool TranslationFile::UpdateInfoFont(const QByteArray& font) {
+  return database_->Prepare(QStringLiteral("UPDATE i SET f=?")).Bind(1, font).Run();
 }
 
 // All tables

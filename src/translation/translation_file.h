@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -164,10 +165,24 @@ class TranslationFile {
   // nullopt when there is no such row; *ok false on a database error.
   std::optional<CaptureConfig> ConfigValues(qint64 rowid, bool* ok);
   qint64 InsertConfig(const QString& name, const CaptureConfig& values);
+  // The name and the eleven values of a row as text, in column order (NULL as ""); nullopt when
+  // there is no such row; *ok false on a database error.
+  std::optional<QStringList> ConfigTexts(qint64 rowid, bool* ok);
+  // A row with this name and the table's defaults for every value.
+  bool InsertConfigNamed(const QString& name);
+  // A copy of the row named `prefix` + its name, with its t1y, t2i, th, w, h and p; the other
+  // values take the table's defaults.
+  bool CopyConfig(const QString& prefix, qint64 rowid);
+  bool UpdateConfig(qint64 rowid, const QString& name, const CaptureConfig& values);
+  bool DeleteConfig(qint64 rowid);
 
   // Table i: every statement works on all rows.
   ReadResult<InfoRecord> InfoRecords();
   bool UpdateInfo(const InfoRecord& record);
+  // Writes the record's texts (not its icon and font); a table without a row gets one.
+  bool SaveInfoTexts(const InfoRecord& record);
+  bool UpdateInfoIcon(const QByteArray& icon);
+  bool UpdateInfoFont(const QByteArray& font);
 
   // All tables
   std::optional<TableCounts> CountRows();
