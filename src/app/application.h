@@ -21,8 +21,10 @@ class Lookup;
 class OcrEngine;
 class OverlayWindow;
 class ScreenSource;
+class ScanRecording;
 class SubtitleRenderer;
 class TranslationFile;
+class TunerMode;
 class QWidget;
 
 // The platform services the application runs on; tests put doubles in at these seams.
@@ -59,6 +61,8 @@ class Application : public QObject {
   ControlWindow* controlWindow() const { return controlWindow_.get(); }
   OverlayWindow* overlay() const { return overlay_.get(); }
   LiveTranslation* live() const { return live_.get(); }
+  TunerMode* tuner() const { return tuner_.get(); }
+  ScanRecording* scan() const { return scan_.get(); }
   TranslationFile* translationFile() const { return file_.get(); }
 
  private:
@@ -89,6 +93,9 @@ class Application : public QObject {
   std::unique_ptr<ControlWindow> controlWindow_;
   std::unique_ptr<OverlayWindow> overlay_;
   std::unique_ptr<LiveTranslation> live_;
+  // Reads its band through live_ and shows what live_'s cycle reports: declared after it.
+  std::unique_ptr<TunerMode> tuner_;
+  std::unique_ptr<ScanRecording> scan_;
   std::vector<Monitor> monitors_;
   std::vector<QPointer<QWidget>> infoWindows_;
   bool ending_ = false;

@@ -99,6 +99,13 @@ class TranslationFile {
                      int chapter, bool* ok);
   // Every line, category by category in story order.
   ReadResult<StoredLine> LinesInStoryOrder();
+  // The largest position in the category; 0 when it has no line with a position.
+  std::optional<int> LargestPosition(qint64 category);
+  // How many lines of the category have exactly this source text; nullopt on a database error.
+  std::optional<int> CountLinesWithSource(const QString& source, qint64 category);
+  // A recorded line: its translation and character stay at the file's defaults. 0 on failure.
+  qint64 InsertRecordedLine(const QString& source, int ending, int position, qint64 category,
+                            int mark);
 
   // Table ca
   ReadResult<QString> ChapterNumbers();
