@@ -7,9 +7,11 @@
 #include "app/control_window.h"
 #include "app/live_translation.h"
 #include "app/program_restart.h"
+#include "app/tuner_mode.h"
 #include "capture/ocr_engine.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "editor/scan_recording.h"
 #include "info/about_windows.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
@@ -70,6 +72,15 @@ int Application::Start() {
     services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(42));
     End();
   });
+  if (mode_ == RunMode::Editor) {
+    scan_ = std::make_unique<ScanRecording>(*live_);
+    connect(&live_->cycle(), &CaptureCycle::newLineRecognised, scan_.get(),
+            &ScanRecording::AddRecognised);
+  }
+  if (mode_ == RunMode::Tuner) {
+    tuner_ = std::make_unique<TunerMode>(
+        TunerMode::Parts{texts_, services_.screen, monitors_, *controlWindow_, *configs_, *live_});
+  }
 
   LoadAssets();
   PlaceOverlay();
@@ -266,6 +277,8 @@ void Application::End() {
   for (const auto& window : infoWindows_) {
     if (window) window->close();
   }
+  tuner_.reset();
+  scan_.reset();
   live_.reset();
   if (overlay_) overlay_->close();
   if (controlWindow_) controlWindow_->hide();

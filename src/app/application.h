@@ -23,8 +23,10 @@ class Lookup;
 class OcrEngine;
 class OverlayWindow;
 class ScreenSource;
+class ScanRecording;
 class SubtitleRenderer;
 class TranslationFile;
+class TunerMode;
 class QWidget;
 
 // The platform services the application runs on; tests put doubles in at these seams.
@@ -67,6 +69,8 @@ class Application : public QObject {
   Editor* editor() const { return editor_.get(); }
   OverlayWindow* overlay() const { return overlay_.get(); }
   LiveTranslation* live() const { return live_.get(); }
+  TunerMode* tuner() const { return tuner_.get(); }
+  ScanRecording* scan() const { return scan_.get(); }
   TranslationFile* translationFile() const { return file_.get(); }
 
   // Opens the translation settings window over `owner`, or raises the one already open.
@@ -103,6 +107,9 @@ class Application : public QObject {
   std::unique_ptr<ControlWindow> controlWindow_;
   std::unique_ptr<OverlayWindow> overlay_;
   std::unique_ptr<LiveTranslation> live_;
+  // Reads its band through live_ and shows what live_'s cycle reports: declared after it.
+  std::unique_ptr<TunerMode> tuner_;
+  std::unique_ptr<ScanRecording> scan_;
   std::vector<Monitor> monitors_;
   std::vector<QPointer<QWidget>> infoWindows_;
   TranslationSettingsState settingsState_;

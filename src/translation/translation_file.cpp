@@ -278,6 +278,27 @@ std::optional<int> TranslationFile::LargestPosition(qint64 category) {
   return statement.Int(0);
 }
 
+std::optional<int> TranslationFile::CountLinesWithSource(const QString& source, qint64 category) {
+  Statement statement =
+      database_->Prepare(QStringLiteral("SELECT rowid FROM t WHERE so=? AND c=?"));
+  statement.Bind(1, source).Bind(2, category);
+  int count = 0;
+  while (statement.Next()) count += statement.Int64(0) > 0 ? 1 : 0;
+  if (statement.failed()) return std::nullopt;
+  return count;
+}
+
+qint64 TranslationFile::InsertRecordedLine(const QString& source, int ending, int position,
+                                           qint64 category, int mark) {
+  return InsertAndGetRowid(
+      database_->Prepare(QStringLiteral("INSERT INTO t (so,e,p,c,v) VALUES (?,?,?,?,?)"))
+          .Bind(1, source)
+          .Bind(2, ending)
+          .Bind(3, position)
+          .Bind(4, category)
+          .Bind(5, mark));
+}
+
 // Table ca
 
 ReadResult<QString> TranslationFile::ChapterNumbers() {

@@ -142,6 +142,11 @@ class TranslationFile {
   bool StoreLinePlaces(const std::vector<LinePlace>& places);
   // The largest position of the category, 0 when it has none; nullopt on a database error.
   std::optional<int> LargestPosition(qint64 category);
+  // How many lines of the category have exactly this source text; nullopt on a database error.
+  std::optional<int> CountLinesWithSource(const QString& source, qint64 category);
+  // A recorded line: its translation and character stay at the file's defaults. 0 on failure.
+  qint64 InsertRecordedLine(const QString& source, int ending, int position, qint64 category,
+                            int mark);
 
   // Table ca
   ReadResult<QString> ChapterNumbers();
