@@ -119,6 +119,11 @@ class TranslationFile {
 
   // Table i: every statement works on all rows.
   ReadResult<InfoRecord> InfoRecords();
+  // Only the columns start-up takes (icon, title, note, font, font name, version) or the About
+  // window shows (title, note, author, information), so a file that lacks another column still
+  // gives these.
+  ReadResult<InfoRecord> AssetRecords();
+  ReadResult<InfoRecord> AboutRecords();
   bool UpdateInfo(const InfoRecord& record);
 
   // All tables
