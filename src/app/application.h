@@ -47,11 +47,17 @@ class Application : public QObject {
   ~Application() override;
 
   // Runs the start-up. On a fatal error the box has been shown and the exit status to end the
-  // process with is returned; 0 means the program runs.
+  // process with is returned; 0 means the program runs, unless an end was asked for meanwhile
+  // (endRequested()).
   int Start();
 
-  // Releases everything and leaves the event loop with status 0.
-  void End();
+  // Hides the windows, stops the capture and leaves every event loop with `status`, also when
+  // called from inside a message box. The objects are released only when the application is
+  // destroyed, after the outer loop has returned, since callers further up the stack may still
+  // use them.
+  void End(int status = 0);
+  bool endRequested() const { return ending_; }
+  int exitStatus() const { return exitStatus_; }
 
   RunMode mode() const { return mode_; }
   const Settings& settings() const { return settings_; }
@@ -90,6 +96,9 @@ class Application : public QObject {
   std::unique_ptr<OverlayWindow> overlay_;
   std::unique_ptr<LiveTranslation> live_;
   std::vector<Monitor> monitors_;
-  std::vector<QPointer<QWidget>> infoWindows_;
+  // One window each; a second click brings the open one to the front.
+  QPointer<QWidget> aboutWindow_;
+  QPointer<QWidget> translationAboutWindow_;
   bool ending_ = false;
+  int exitStatus_ = 0;
 };
