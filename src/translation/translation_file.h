@@ -183,6 +183,11 @@ class TranslationFile {
 
   // Table i: every statement works on all rows.
   ReadResult<InfoRecord> InfoRecords();
+  // Only the columns start-up takes (icon, title, note, font, font name, version) or the About
+  // window shows (title, note, author, information), so a file that lacks another column still
+  // gives these.
+  ReadResult<InfoRecord> AssetRecords();
+  ReadResult<InfoRecord> AboutRecords();
   bool UpdateInfo(const InfoRecord& record);
   // Writes the record's texts (not its icon and font); a table without a row gets one.
   bool SaveInfoTexts(const InfoRecord& record);
