@@ -17,7 +17,8 @@ TEST(CategoryNameTest, IsEverythingAfterTheFirstColonAndItsBlank) {
       {"no colon", ""},
       {"1_3:", ""},
   };
-  for (const auto& [entry, name] : cases) EXPECT_EQ(CategoryNameFromEntry(entry), name) << entry.toStdString();
+  for (const auto& [entry, name] : cases)
+    EXPECT_EQ(CategoryNameFromEntry(entry), name) << entry.toStdString();
 }
 
 TEST_F(EditorTest, ChoosingACategoryListsItsLinesAndShowsItsNameAndChapter) {
