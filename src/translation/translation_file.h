@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -141,6 +142,11 @@ class TranslationFile {
   bool StoreLinePlaces(const std::vector<LinePlace>& places);
   // The largest position of the category, 0 when it has none; nullopt on a database error.
   std::optional<int> LargestPosition(qint64 category);
+  // How many lines of the category have exactly this source text; nullopt on a database error.
+  std::optional<int> CountLinesWithSource(const QString& source, qint64 category);
+  // A recorded line: its translation and character stay at the file's defaults. 0 on failure.
+  qint64 InsertRecordedLine(const QString& source, int ending, int position, qint64 category,
+                            int mark);
 
   // Table ca
   ReadResult<QString> ChapterNumbers();
@@ -164,10 +170,29 @@ class TranslationFile {
   // nullopt when there is no such row; *ok false on a database error.
   std::optional<CaptureConfig> ConfigValues(qint64 rowid, bool* ok);
   qint64 InsertConfig(const QString& name, const CaptureConfig& values);
+  // The name and the eleven values of a row as text, in column order (NULL as ""); nullopt when
+  // there is no such row; *ok false on a database error.
+  std::optional<QStringList> ConfigTexts(qint64 rowid, bool* ok);
+  // A row with this name and the table's defaults for every value.
+  bool InsertConfigNamed(const QString& name);
+  // A copy of the row named `prefix` + its name, with its t1y, t2i, th, w, h and p; the other
+  // values take the table's defaults.
+  bool CopyConfig(const QString& prefix, qint64 rowid);
+  bool UpdateConfig(qint64 rowid, const QString& name, const CaptureConfig& values);
+  bool DeleteConfig(qint64 rowid);
 
   // Table i: every statement works on all rows.
   ReadResult<InfoRecord> InfoRecords();
+  // Only the columns start-up takes (icon, title, note, font, font name, version) or the About
+  // window shows (title, note, author, information), so a file that lacks another column still
+  // gives these.
+  ReadResult<InfoRecord> AssetRecords();
+  ReadResult<InfoRecord> AboutRecords();
   bool UpdateInfo(const InfoRecord& record);
+  // Writes the record's texts (not its icon and font); a table without a row gets one.
+  bool SaveInfoTexts(const InfoRecord& record);
+  bool UpdateInfoIcon(const QByteArray& icon);
+  bool UpdateInfoFont(const QByteArray& font);
 
   // All tables
   std::optional<TableCounts> CountRows();
