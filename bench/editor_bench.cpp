@@ -50,10 +50,10 @@ bool GenerateFile(const QString& path) {
   for (int category = 1; category <= 2; ++category) {
     file->InsertCategory(QStringLiteral("Scene %1").arg(category), 1);
     for (int position = 0; position < sizes[category - 1]; ++position) {
-      file->InsertLine(QStringLiteral("Line %1 of the scene...").arg(position),
-                       position % 10 ? QStringLiteral("Řádek %1").arg(position)
-                                     : QStringLiteral("Dva\\nřádky"),
-                       position, category, position % 3 ? 0 : 1, position % 7 == 0);
+      file->InsertLine(
+          QStringLiteral("Line %1 of the scene...").arg(position),
+          position % 10 ? QStringLiteral("Řádek %1").arg(position) : QStringLiteral("Dva\\nřádky"),
+          position, category, position % 3 ? 0 : 1, position % 7 == 0);
     }
   }
   file->InsertCategory(QStringLiteral("Empty"), 1);
