@@ -93,6 +93,14 @@ TEST_F(EditorTest, AFileWithoutCategoriesShowsNothingToEdit) {
   EXPECT_TRUE(dialogs.errors.empty());
 }
 
+TEST_F(EditorTest, TheFirstCategoryOfAFileIsChosenOnceAdded) {
+  Open({{}, {}, {}});
+  window().addCategoryButton()->click();
+  EXPECT_EQ(editor->CurrentCategoryId(), 1);
+  window().addLineButton()->click();
+  EXPECT_EQ(Stored(1).size(), 1u);
+}
+
 TEST_F(EditorTest, TheChapterFieldTakesDigitsOnly) {
   Open();
   window().chapterField()->clear();
