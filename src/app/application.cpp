@@ -300,8 +300,8 @@ void Application::End(int status) {
   if (live_) live_->cycle().Stop();
   // Before anything closes, so that a changed line order is never lost on the way out.
   if (editor_) editor_->SaveOrderIfChanged();
-  for (QWidget* window : {aboutWindow_.data(), translationAboutWindow_.data(),
-                         static_cast<QWidget*>(settingsWindow_.data())}) {
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           aboutWindow_.data(), translationAboutWindow_.data(), settingsWindow_.data()}) {
     if (window) window->close();
   }
   if (overlay_) overlay_->hide();
