@@ -20,6 +20,7 @@ class LiveTranslation;
 class Lookup;
 class OcrEngine;
 class OverlayWindow;
+class RepositoryBrowser;
 class ScreenSource;
 class SubtitleRenderer;
 class TranslationFile;
@@ -65,6 +66,8 @@ class Application : public QObject {
   OverlayWindow* overlay() const { return overlay_.get(); }
   LiveTranslation* live() const { return live_.get(); }
   TranslationFile* translationFile() const { return file_.get(); }
+  // Null until the repository browser is first opened.
+  RepositoryBrowser* repositoryBrowser() const { return repository_.get(); }
 
  private:
   bool OpenTranslation();
@@ -79,6 +82,7 @@ class Application : public QObject {
   void ReportDatabaseError(const QString& message);
   void ShowAbout();
   void ShowTranslationAbout();
+  void OpenRepositoryBrowser();
   QImage LoadIdlePicture() const;
 
   RunMode mode_;
@@ -96,5 +100,6 @@ class Application : public QObject {
   std::unique_ptr<LiveTranslation> live_;
   std::vector<Monitor> monitors_;
   std::vector<QPointer<QWidget>> infoWindows_;
+  std::unique_ptr<RepositoryBrowser> repository_;
   bool ending_ = false;
 };
