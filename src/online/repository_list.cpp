@@ -33,7 +33,8 @@ std::vector<TranslationRow> ParseRepositoryList(const QByteArray& list) {
 bool IsSafeTranslationName(const QString& name) {
   if (name.size() > kMaxTranslationNameLength || name.contains(QStringLiteral(".."))) return false;
   for (const QChar c : name) {
-    if (c.category() == QChar::Other_Control) return false;
+    // A replacement character stands for bytes that were no UTF-8: the name is not known.
+    if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter) return false;
   }
   return IsPlainName(name);
 }

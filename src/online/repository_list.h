@@ -24,6 +24,6 @@ struct TranslationRow {
 std::vector<TranslationRow> ParseRepositoryList(const QByteArray& list);
 
 // Whether a name from a repository list can be the name of a file in tr/: not empty, at most
-// 100 characters, no folder separators, drive colon or "..", no control characters, and not
-// starting with a dot.
+// 100 characters, no folder separators, drive colon or "..", no control characters or
+// undecodable bytes, and not starting with a dot.
 bool IsSafeTranslationName(const QString& name);
