@@ -35,8 +35,9 @@ LocalTranslation Describe(const QFileInfo& info, TranslationFile& file) {
 
 std::vector<LocalTranslation> ListLocalTranslations(const QString& folder) {
   std::vector<LocalTranslation> found;
-  const QFileInfoList files =
-      QDir(folder).entryInfoList({QStringLiteral("*.tr")}, QDir::Files, QDir::Unsorted);
+  // By name, as Windows file systems list a folder, so the order is the same everywhere.
+  const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.tr")}, QDir::Files,
+                                                         QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& info : files) {
     if (info.size() <= 0) continue;
     QString error;

@@ -13,5 +13,5 @@ struct LocalTranslation {
 };
 
 // The translation files in `folder` ("*.tr", larger than 0 bytes, that open as databases) with
-// their information records, in the order the file system lists them. The files are only read.
+// their information records, by file name. The files are only read.
 std::vector<LocalTranslation> ListLocalTranslations(const QString& folder = QStringLiteral("tr"));

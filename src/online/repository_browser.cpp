@@ -64,8 +64,9 @@ void RepositoryBrowser::OpenRepositoryBrowser(QWidget* owner) {
   connect(window_->selectButton(), &QPushButton::clicked, this,
           &RepositoryBrowser::SelectTranslation);
   connect(window_->cancelButton(), &QPushButton::clicked, this, &RepositoryBrowser::Cancel);
+  // Rows are also cleared and inserted while a transfer runs; that must not end the busy state.
   connect(window_->list(), &QTableWidget::itemSelectionChanged, this,
-          [this] { UpdateRepositoryButtons(false); });
+          [this] { UpdateRepositoryButtons(busy_); });
   connect(window_.get(), &RepositoryWindow::closeRequested, this,
           &RepositoryBrowser::CloseRepositoryBrowser);
   ListLocalTranslations();
@@ -168,6 +169,7 @@ void RepositoryBrowser::ResetRepositoryUrl() {
 }
 
 void RepositoryBrowser::UpdateRepositoryButtons(bool busy) {
+  busy_ = busy;
   window_->ShowBusy(busy);
   for (QWidget* control :
        {static_cast<QWidget*>(window_->urlField()),

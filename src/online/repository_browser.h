@@ -62,5 +62,6 @@ class RepositoryBrowser : public QObject {
   TranslationDownload download_;
   QString downloadName_;
   QString downloadUrl_;
+  bool busy_ = false;
   bool restartOnClose_ = false;
 };

@@ -79,6 +79,9 @@ void RepositoryWindow::BuildList(const LanguageTable& texts) {
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
+  // Compact rows of one line, as in a report list; the header is one row high too.
+  list_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  list_->horizontalHeader()->setFixedHeight(kRowHeight);
   QStringList titles;
   for (int column = 0; column < int(std::size(kColumns)); ++column) {
     titles << (kColumns[column].titleText ? texts.uiText(kColumns[column].titleText) : QString());

@@ -23,6 +23,7 @@ class RepositoryWindow : public QWidget {
   static constexpr int kHeight = 400;
   static constexpr int kNameColumn = 5;
   static constexpr int kUrlColumn = 6;
+  static constexpr int kRowHeight = 20;
 
   RepositoryWindow(const LanguageTable& texts, QWidget* owner);
 
