@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -123,6 +124,8 @@ void Application::BuildEditor() {
                            QPoint(EditorWindow::kWidth / 2, EditorWindow::kHeight / 2));
   }
   connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
+  connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
+          [this] { OpenTranslationSettings(&editor_->window()); });
 }
 
 void Application::BuildControlWindow() {
