@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,7 +9,10 @@
 #include "app/live_translation.h"
 #include "app/tuner_mode.h"
 #include "capture/ocr_engine.h"
+#include "editor/editor.h"
+#include "editor/editor_window.h"
 #include "editor/scan_recording.h"
+#include "editor/scan_view.h"
 #include "info/about_windows.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
@@ -51,6 +55,7 @@ int Application::Start() {
   lookup_->onError = [this](const QString& message) { ReportDatabaseError(message); };
   renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
 
+  if (mode_ == RunMode::Editor) BuildEditor();
   BuildControlWindow();
   ListConfigs();
   ListMonitors();
@@ -67,11 +72,7 @@ int Application::Start() {
     services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(42));
     End();
   });
-  if (mode_ == RunMode::Editor) {
-    scan_ = std::make_unique<ScanRecording>(*live_);
-    connect(&live_->cycle(), &CaptureCycle::newLineRecognised, scan_.get(),
-            &ScanRecording::AddRecognised);
-  }
+  if (editor_) BuildScanRecording();
   if (mode_ == RunMode::Tuner) {
     tuner_ = std::make_unique<TunerMode>(
         TunerMode::Parts{texts_, services_.screen, monitors_, *controlWindow_, *configs_, *live_});
@@ -80,6 +81,7 @@ int Application::Start() {
   LoadAssets();
   PlaceOverlay();
   live_->StopLive();
+  if (editor_) editor_->window().show();
   controlWindow_->show();
   return 0;
 }
@@ -99,9 +101,41 @@ bool Application::OpenTranslation() {
   return false;
 }
 
+void Application::BuildEditor() {
+  editor_ = std::make_unique<Editor>(*file_, *lookup_, services_.dialogs, texts_);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    editor_->window().move(available.center() -
+                           QPoint(EditorWindow::kWidth / 2, EditorWindow::kHeight / 2));
+  }
+  connect(editor_.get(), &Editor::closeRequested, this, &Application::End);
+}
+
+void Application::BuildScanRecording() {
+  scan_ = std::make_unique<ScanRecording>(*live_);
+  EditorWindow& window = editor_->window();
+  ScanView::LineHooks hooks;
+  hooks.currentCategory = [&window] {
+    const QComboBox* box = window.categoryBox();
+    return box->currentIndex() < 0 ? qint64{-1} : box->currentData().toLongLong();
+  };
+  hooks.saveOrder = [this] { editor_->SaveOrderIfChanged(); };
+  hooks.showLastLine = [](qint64) {};
+  hooks.loadSelectedLine = [] {};
+  scanView_ = std::make_unique<ScanView>(window, *scan_, *file_, services_.dialogs, texts_,
+                                         std::move(hooks));
+  CaptureCycle& cycle = live_->cycle();
+  connect(&cycle, &CaptureCycle::newLineRecognised, scan_.get(), &ScanRecording::AddRecognised);
+  connect(&cycle, &CaptureCycle::lineImageSaved, scanView_.get(), &ScanView::ShowLineImage);
+  connect(&cycle, &CaptureCycle::lineImageRemoved, scanView_.get(), &ScanView::ClearLineImage);
+}
+
 void Application::BuildControlWindow() {
   controlWindow_ = std::make_unique<ControlWindow>(texts_);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+  if (editor_) {
+    const QPoint editorPosition = editor_->window().pos();
+    controlWindow_->move(editorPosition.x() + EditorWindow::kWidth + 5, editorPosition.y());
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
     controlWindow_->move(available.center() -
                          QPoint(ControlWindow::kWidth / 2, ControlWindow::kHeight / 2));
@@ -211,13 +245,17 @@ void Application::End() {
   if (ending_) return;
   ending_ = true;
   if (live_) live_->cycle().Stop();
+  // Before anything closes, so that a changed line order is never lost on the way out.
+  if (editor_) editor_->SaveOrderIfChanged();
   for (const auto& window : infoWindows_) {
     if (window) window->close();
   }
   tuner_.reset();
+  scanView_.reset();
   scan_.reset();
   live_.reset();
   if (overlay_) overlay_->close();
   if (controlWindow_) controlWindow_->hide();
+  if (editor_) editor_->window().hide();
   QCoreApplication::exit(0);
 }

@@ -16,12 +16,14 @@ class CaptureConfigs;
 class Clock;
 class ControlWindow;
 class Dialogs;
+class Editor;
 class LiveTranslation;
 class Lookup;
 class OcrEngine;
 class OverlayWindow;
 class ScreenSource;
 class ScanRecording;
+class ScanView;
 class SubtitleRenderer;
 class TranslationFile;
 class TunerMode;
@@ -59,6 +61,7 @@ class Application : public QObject {
   const Settings& settings() const { return settings_; }
   const LanguageTable& texts() const { return texts_; }
   ControlWindow* controlWindow() const { return controlWindow_.get(); }
+  Editor* editor() const { return editor_.get(); }
   OverlayWindow* overlay() const { return overlay_.get(); }
   LiveTranslation* live() const { return live_.get(); }
   TunerMode* tuner() const { return tuner_.get(); }
@@ -67,6 +70,8 @@ class Application : public QObject {
 
  private:
   bool OpenTranslation();
+  void BuildEditor();
+  void BuildScanRecording();
   void BuildControlWindow();
   void ListConfigs();
   void ActivateConfig();
@@ -90,12 +95,14 @@ class Application : public QObject {
   std::unique_ptr<CaptureConfigs> configs_;
   std::unique_ptr<Lookup> lookup_;
   std::unique_ptr<SubtitleRenderer> renderer_;
+  std::unique_ptr<Editor> editor_;
   std::unique_ptr<ControlWindow> controlWindow_;
   std::unique_ptr<OverlayWindow> overlay_;
   std::unique_ptr<LiveTranslation> live_;
   // Reads its band through live_ and shows what live_'s cycle reports: declared after it.
   std::unique_ptr<TunerMode> tuner_;
   std::unique_ptr<ScanRecording> scan_;
+  std::unique_ptr<ScanView> scanView_;
   std::vector<Monitor> monitors_;
   std::vector<QPointer<QWidget>> infoWindows_;
   bool ending_ = false;

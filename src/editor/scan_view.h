@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <functional>
+
+#include "editor/scan_recording.h"
+
+class Dialogs;
+class EditorWindow;
+class LanguageTable;
+class TranslationFile;
+
+// The scan in the editor window: the scan button and its caption, the scan list in place of the
+// line list, the live strips of both lines, and the insertion of the chosen entries.
+class ScanView : public QObject {
+  Q_OBJECT
+
+ public:
+  // What the view needs of the line editing around it.
+  struct LineHooks {
+    std::function<qint64()> currentCategory;
+    // Stores the list's order, so that the stored positions are those the translator sees.
+    std::function<void()> saveOrder;
+    // Lists the category again with its last line selected and shown.
+    std::function<void(qint64 category)> showLastLine;
+    std::function<void()> loadSelectedLine;
+  };
+
+  ScanView(EditorWindow& window, ScanRecording& scan, TranslationFile& file, Dialogs& dialogs,
+           const LanguageTable& texts, LineHooks hooks, QObject* parent = nullptr);
+
+  // The cleaned strip of line 1 or 2 while the capture runs, or no strip once the line is gone.
+  void ShowLineImage(int line, const QImage& strip);
+  void ClearLineImage(int line);
+
+ private:
+  void ShowState(ScanRecording::State state);
+  void AddEntry(const ScanEntry& entry);
+  void InsertSelected();
+  void EndScanView();
+  void CopyTopmostSelected();
+
+  EditorWindow& window_;
+  ScanRecording& scan_;
+  TranslationFile& file_;
+  Dialogs& dialogs_;
+  const LanguageTable& texts_;
+  LineHooks hooks_;
+};
