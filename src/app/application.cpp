@@ -1,12 +1,13 @@
 #include "app/application.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/control_window.h"
 #include "app/live_translation.h"
+#include "app/program_restart.h"
 #include "app/tuner_mode.h"
 #include "capture/ocr_engine.h"
 #include "editor/editor.h"
@@ -24,10 +25,12 @@
 #include "translation/translation_file.h"
 #include "tuning/capture_configs.h"
 #include "tuning/monitor_selection.h"
+#include "tuning/tuner_window.h"
 
 namespace {
 
 constexpr char kFallbackTranslation[] = "empty";
+constexpr char kRestartFailedText[] = "The program could not be started again.";
 
 }  // namespace
 
@@ -52,7 +55,6 @@ int Application::Start() {
 
   configs_ = std::make_unique<CaptureConfigs>(*file_);
   lookup_ = std::make_unique<Lookup>(*file_);
-  lookup_->onError = [this](const QString& message) { ReportDatabaseError(message); };
   renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
 
   if (mode_ == RunMode::Editor) BuildEditor();
@@ -60,6 +62,8 @@ int Application::Start() {
   ListConfigs();
   ListMonitors();
   ListChapters();
+  // A box above may have run while the program was asked to end.
+  if (ending_) return exitStatus_;
 
   overlay_ = std::make_unique<OverlayWindow>();
   overlay_->move(0, 0);
@@ -70,7 +74,7 @@ int Application::Start() {
   live_->SetIdlePicture(LoadIdlePicture());
   connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {
     services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(42));
-    End();
+    End(1);
   });
   if (editor_) BuildScanRecording();
   if (mode_ == RunMode::Tuner) {
@@ -79,6 +83,7 @@ int Application::Start() {
   }
 
   LoadAssets();
+  if (ending_) return exitStatus_;
   PlaceOverlay();
   live_->StopLive();
   if (editor_) editor_->window().show();
@@ -90,10 +95,17 @@ bool Application::OpenTranslation() {
   QString firstError;
   file_ = TranslationFile::OpenByName(settings_.currentTitles, &firstError);
   if (file_) return true;
-  settings_.currentTitles = kFallbackTranslation;
+  // The stored choice stays: a file locked or being replaced right now opens at the next start.
   QString fallbackError;
   file_ = TranslationFile::OpenByName(kFallbackTranslation, &fallbackError);
-  if (file_) return true;
+  if (file_) {
+    // Shown once the windows are up, so the box does not hold the start-up.
+    QTimer::singleShot(0, this, [this, firstError] {
+      if (!ending_)
+        services_.dialogs.ShowError(texts_.uiText(5), firstError + "\n\n" + texts_.uiText(127));
+    });
+    return true;
+  }
   // Both reasons, so that the user learns which files were tried and why neither opened.
   const QString reasons =
       firstError == fallbackError ? fallbackError : firstError + "\n" + fallbackError;
@@ -108,22 +120,12 @@ void Application::BuildEditor() {
     editor_->window().move(available.center() -
                            QPoint(EditorWindow::kWidth / 2, EditorWindow::kHeight / 2));
   }
-  connect(editor_.get(), &Editor::closeRequested, this, &Application::End);
+  connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
 }
 
 void Application::BuildScanRecording() {
   scan_ = std::make_unique<ScanRecording>(*live_);
-  EditorWindow& window = editor_->window();
-  ScanView::LineHooks hooks;
-  hooks.currentCategory = [&window] {
-    const QComboBox* box = window.categoryBox();
-    return box->currentIndex() < 0 ? qint64{-1} : box->currentData().toLongLong();
-  };
-  hooks.saveOrder = [this] { editor_->SaveOrderIfChanged(); };
-  hooks.showLastLine = [](qint64) {};
-  hooks.loadSelectedLine = [] {};
-  scanView_ = std::make_unique<ScanView>(window, *scan_, *file_, services_.dialogs, texts_,
-                                         std::move(hooks));
+  scanView_ = std::make_unique<ScanView>(*editor_, *scan_, *file_, services_.dialogs, texts_);
   CaptureCycle& cycle = live_->cycle();
   connect(&cycle, &CaptureCycle::newLineRecognised, scan_.get(), &ScanRecording::AddRecognised);
   connect(&cycle, &CaptureCycle::lineImageSaved, scanView_.get(), &ScanView::ShowLineImage);
@@ -132,6 +134,7 @@ void Application::BuildScanRecording() {
 
 void Application::BuildControlWindow() {
   controlWindow_ = std::make_unique<ControlWindow>(texts_);
+  services_.dialogs.SetOwner(controlWindow_.get());
   if (editor_) {
     const QPoint editorPosition = editor_->window().pos();
     controlWindow_->move(editorPosition.x() + EditorWindow::kWidth + 5, editorPosition.y());
@@ -155,7 +158,7 @@ void Application::BuildControlWindow() {
   connect(controlWindow_.get(), &ControlWindow::aboutClicked, this, &Application::ShowAbout);
   connect(controlWindow_.get(), &ControlWindow::translationAboutClicked, this,
           &Application::ShowTranslationAbout);
-  connect(controlWindow_.get(), &ControlWindow::closeRequested, this, &Application::End);
+  connect(controlWindow_.get(), &ControlWindow::closeRequested, this, [this] { End(); });
 }
 
 void Application::ListConfigs() {
@@ -203,6 +206,32 @@ void Application::PlaceOverlay() {
   if (!overlay_) return;
   const auto chosen = ChosenMonitor(monitors_, controlWindow_->monitorPosition());
   overlay_->move(LogicalFromPhysical(OverlayPosition(chosen, configs_->active().p)));
+  overlay_->ResizePhysical(QSize(kOverlayWidth, kOverlayHeight));
+}
+
+TranslationSettingsWindow* Application::OpenTranslationSettings(QWidget* owner) {
+  if (!settingsWindow_) {
+    settingsWindow_ = new TranslationSettingsWindow(
+        owner,
+        TranslationSettingsParts{texts_,
+                                 services_.dialogs,
+                                 *file_,
+                                 *controlWindow_,
+                                 settingsState_,
+                                 renderer_->font(),
+                                 {settings_.deeplKey, settings_.deeplFrom, settings_.deeplTo},
+                                 settings_.currentTitles});
+    // The saved values are active at once, the overlay's place among them.
+    connect(settingsWindow_, &TranslationSettingsWindow::configsChanged, this, [this] {
+      ListConfigs();
+      PlaceOverlay();
+    });
+    connect(settingsWindow_, &TranslationSettingsWindow::deeplSaveClicked, this,
+            &Application::StoreSettings);
+  }
+  settingsWindow_->show();
+  settingsWindow_->raise();
+  return settingsWindow_;
 }
 
 void Application::StoreSettings() {
@@ -214,6 +243,12 @@ void Application::StoreSettings() {
   if (controlWindow_->chapterPosition() >= 0) {
     settings_.chapterCombo = controlWindow_->chapterPosition();
   }
+  if (settingsWindow_) {
+    const DeeplChoice deepl = settingsWindow_->deeplChoice();
+    settings_.deeplKey = deepl.key;
+    settings_.deeplFrom = deepl.from;
+    settings_.deeplTo = deepl.to;
+  }
   // A settings file that cannot be written is not worth a box: the values stay in memory.
   SaveSettings(settings_);
 }
@@ -222,14 +257,28 @@ void Application::ReportDatabaseError(const QString& message) {
   services_.dialogs.ShowError(texts_.uiText(41), message);
 }
 
+namespace {
+
+// True when the window is open and has been brought to the front.
+bool RaiseIfOpen(QWidget* window) {
+  if (!window) return false;
+  window->raise();
+  window->activateWindow();
+  return true;
+}
+
+}  // namespace
+
 void Application::ShowAbout() {
-  infoWindows_.emplace_back(::ShowAbout(controlWindow_.get(), texts_));
+  if (RaiseIfOpen(aboutWindow_)) return;
+  aboutWindow_ = ::ShowAbout(controlWindow_.get(), texts_);
 }
 
 void Application::ShowTranslationAbout() {
-  infoWindows_.emplace_back(
+  if (RaiseIfOpen(translationAboutWindow_)) return;
+  translationAboutWindow_ =
       ::ShowTranslationAbout(controlWindow_.get(), texts_, *file_,
-                             [this](const QString& message) { ReportDatabaseError(message); }));
+                             [this](const QString& message) { ReportDatabaseError(message); });
 }
 
 QImage Application::LoadIdlePicture() const {
@@ -241,21 +290,31 @@ QImage Application::LoadIdlePicture() const {
   return plain;
 }
 
-void Application::End() {
+void Application::RestartProgram() {
+  if (ending_) return;
+  StoreSettings();
+  if (!StartProgramAgain()) {
+    services_.dialogs.ShowError(texts_.uiText(41), kRestartFailedText);
+    return;
+  }
+  End();
+}
+
+void Application::End(int status) {
   if (ending_) return;
   ending_ = true;
+  exitStatus_ = status;
   if (live_) live_->cycle().Stop();
   // Before anything closes, so that a changed line order is never lost on the way out.
   if (editor_) editor_->SaveOrderIfChanged();
-  for (const auto& window : infoWindows_) {
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           aboutWindow_.data(), translationAboutWindow_.data(), settingsWindow_.data()}) {
     if (window) window->close();
   }
-  tuner_.reset();
-  scanView_.reset();
-  scan_.reset();
-  live_.reset();
-  if (overlay_) overlay_->close();
+  if (overlay_) overlay_->hide();
+  if (tuner_) tuner_->window().hide();
   if (controlWindow_) controlWindow_->hide();
   if (editor_) editor_->window().hide();
-  QCoreApplication::exit(0);
+  // Leaves the loops of open message boxes too; a box opened after this returns at once.
+  QCoreApplication::exit(status);
 }

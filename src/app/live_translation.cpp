@@ -18,12 +18,19 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
   hideTimer_.setSingleShot(true);
   connect(&hideTimer_, &QTimer::timeout, this, &LiveTranslation::HideExpiredOverlay);
   connect(&cycle_, &CaptureCycle::cycleFinished, this, &LiveTranslation::OnCycleFinished);
+  // Once the line has left the screen, its next utterance is a new subtitle to show.
+  connect(&cycle_, &CaptureCycle::firstLineLeft, this, [this] { parts_.renderer.ResetShown(); });
   connect(&cycle_, &CaptureCycle::grabFailed, this, &LiveTranslation::captureFailed);
   connect(&parts_.overlay, &OverlayWindow::leftButtonPressed, this,
           &LiveTranslation::OnOverlayPressed);
   connect(&parts_.controlWindow, &ControlWindow::startStopClicked, this,
           &LiveTranslation::ToggleLive);
+  parts_.lookup.onError = [this](const QString& message) {
+    if (lookupFailure_.isEmpty()) lookupFailure_ = message;
+  };
 }
+
+LiveTranslation::~LiveTranslation() { parts_.lookup.onError = nullptr; }
 
 void LiveTranslation::ToggleLive() {
   if (liveRunning_) {
@@ -109,7 +116,17 @@ Monitor LiveTranslation::ChosenMonitorOrNone() const {
 void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2) {
   // The recorded lines go to the scan list; the overlay stays as it is.
   if (scanRecording_) return;
-  if (!parts_.renderer.RenderSubtitle(line1, line2)) return;
+  if (line1.isEmpty()) parts_.renderer.ResetShown();
+  lookupFailure_.clear();
+  const bool painted = parts_.renderer.RenderSubtitle(line1, line2);
+  if (!lookupFailure_.isEmpty()) {
+    // A broken file fails again every cycle: one box, and live translation stops so the user
+    // can read it and act.
+    if (liveRunning_) StopLive();
+    parts_.dialogs.ShowError(parts_.texts.uiText(41), lookupFailure_);
+    return;
+  }
+  if (!painted) return;
   parts_.overlay.ShowLayeredImage(parts_.renderer.picture(), true);
   parts_.overlay.show();
   overlayHidden_ = false;

@@ -41,6 +41,7 @@ class LiveTranslation : public QObject, public ScanCapture {
 
   LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEngine& ocr,
                   QObject* parent = nullptr);
+  ~LiveTranslation() override;
 
   void SetIdlePicture(const QImage& picture) { idlePicture_ = picture; }
 
@@ -85,4 +86,6 @@ class LiveTranslation : public QObject, public ScanCapture {
   bool overlayHidden_ = false;
   qint64 overlayShownAt_ = 0;
   int monitorLeft_ = 0;
+  // The first database error of the lookups of the current cycle.
+  QString lookupFailure_;
 };

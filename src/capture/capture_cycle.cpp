@@ -100,6 +100,7 @@ void CaptureCycle::StartCycleIfDue() {
     ReadLine(1);
   } else {
     state_ = State::Idle;
+    emit firstLineLeft();
     ScheduleNextCycle();
   }
 }
@@ -115,6 +116,8 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
     read.written = strip;
     ScaleToHeight(strip, kLineImageHeight);
     saved = WriteJpeg(strip, LineImagePath(line));
+    // The file left by an earlier cycle holds another line; it must not be read as this one.
+    if (!saved) RemoveFileIfPresent(LineImagePath(line));
   } else if (saved) {
     RemoveFileIfPresent(LineImagePath(line));
     saved = false;

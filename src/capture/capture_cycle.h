@@ -64,6 +64,8 @@ class CaptureCycle : public QObject {
   void lineImageRemoved(int line);
   // End of every cycle that read the first line: both texts, changed or not.
   void cycleFinished(const QString& line1, const QString& line2);
+  // A cycle found no first line on screen: the subtitle shown before has left it.
+  void firstLineLeft();
   // A non-empty text that differs from the last one recognised for that line.
   void newLineRecognised(int line, const QString& text);
   // The screen could not be copied at all.

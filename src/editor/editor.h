@@ -1,15 +1,22 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
-class Dialogs;
-class EditorWindow;
-class LanguageTable;
-class Lookup;
-class TranslationFile;
+#include "editor/categories.h"
+#include "editor/characters.h"
+#include "editor/debug_window.h"
+#include "editor/editor_context.h"
 
-// Editor mode: the editor window wired to the operations on the translation file.
+class EditorWindow;
+class LineEditing;
+class Lookup;
+struct LineFields;
+class QTreeWidget;
+
+// Editor mode: the editor window wired to the operations on the translation file. Other parts
+// hook into the window's controls and the line operations through the accessors.
 class Editor : public QObject {
   Q_OBJECT
 
@@ -18,6 +25,10 @@ class Editor : public QObject {
   ~Editor() override;
 
   EditorWindow& window() { return *window_; }
+  LineEditing& lines() { return *lines_; }
+  // The rowid of the category chosen in the category box; -1 when none is.
+  qint64 CurrentCategoryId() const;
+  DebugWindow* debugWindow() const { return debugWindow_; }
 
   // Stores a changed line order before the program ends.
   void SaveOrderIfChanged();
@@ -26,9 +37,31 @@ class Editor : public QObject {
   void closeRequested();
 
  private:
-  TranslationFile& file_;
+  void WireLines();
+  void WireCategories();
+  void WireCharacters();
+  void InstallShortcuts();
+
+  void ShowLoadedLine(const LineFields& fields);
+  void SaveLine();
+  void StepLine(int delta);
+
+  void ListCategories();
+  void ShowCategory();
+  void RefreshCategories();
+
+  void ListCharacters();
+  void SelectCharacterById(qint64 character);
+  void PickCharacter(QTreeWidget* list);
+  void AddFavourite();
+
+  void OpenDebugWindow();
+
+  EditorContext context_;
   Lookup& lookup_;
-  Dialogs& dialogs_;
-  const LanguageTable& texts_;
   std::unique_ptr<EditorWindow> window_;
+  std::unique_ptr<LineEditing> lines_;
+  Categories categories_;
+  Characters characters_;
+  QPointer<DebugWindow> debugWindow_;
 };

@@ -40,8 +40,7 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
 
 bool LineListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || index.column() != kSpeaker || role != Qt::CheckStateRole) return false;
-  rows_[static_cast<size_t>(index.row())].mark =
-      value.value<Qt::CheckState>() == Qt::Checked || value.toInt() == Qt::Checked;
+  rows_[static_cast<size_t>(index.row())].mark = value.toInt() == Qt::Checked;
   emit dataChanged(index, index, {Qt::CheckStateRole});
   return true;
 }

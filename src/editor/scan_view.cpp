@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "editor/line_editing.h"
+#include "editor/line_list_model.h"
 #include "platform/dialogs.h"
 #include "settings/language_table.h"
 
@@ -18,15 +21,15 @@ constexpr int kMarkRole = Qt::UserRole;
 
 }  // namespace
 
-ScanView::ScanView(EditorWindow& window, ScanRecording& scan, TranslationFile& file,
-                   Dialogs& dialogs, const LanguageTable& texts, LineHooks hooks, QObject* parent)
+ScanView::ScanView(Editor& editor, ScanRecording& scan, TranslationFile& file, Dialogs& dialogs,
+                   const LanguageTable& texts, QObject* parent)
     : QObject(parent),
-      window_(window),
+      editor_(editor),
+      window_(editor.window()),
       scan_(scan),
       file_(file),
       dialogs_(dialogs),
-      texts_(texts),
-      hooks_(std::move(hooks)) {
+      texts_(texts) {
   connect(window_.scanButton(), &QPushButton::clicked, &scan_, &ScanRecording::ToggleScan);
   connect(&scan_, &ScanRecording::stateChanged, this, &ScanView::ShowState);
   connect(&scan_, &ScanRecording::entriesCleared, window_.scanList(), &QListWidget::clear);
@@ -50,7 +53,7 @@ void ScanView::ClearLineImage(int line) {
 
 void ScanView::ShowState(ScanRecording::State state) {
   using State = ScanRecording::State;
-  if (state == State::Recording) hooks_.saveOrder();
+  if (state == State::Recording) editor_.lines().SaveOrderAndState();
   window_.scanButton()->setText(texts_.uiText(state == State::Recording ? 74 : 9));
   window_.scanButton()->setEnabled(state != State::Reviewing);
   window_.insertScanButton()->setEnabled(state == State::Reviewing);
@@ -68,23 +71,27 @@ void ScanView::AddEntry(const ScanEntry& entry) {
 }
 
 void ScanView::InsertSelected() {
-  hooks_.saveOrder();
+  LineEditing& lines = editor_.lines();
+  // The stored positions become those of the list, so the new lines follow the last one shown.
+  lines.SaveOrderAndState();
   std::vector<ScanEntry> chosen;
   const QListWidget* list = window_.scanList();
   for (int row = 0; row < list->count(); ++row) {
     const QListWidgetItem* item = list->item(row);
     if (item->isSelected()) chosen.push_back({item->text(), item->data(kMarkRole).toInt()});
   }
-  const qint64 category = hooks_.currentCategory();
-  InsertScannedLines(file_, category, chosen, RandomSuffixNumber, [this](const QString& message) {
-    dialogs_.ShowError(texts_.uiText(41), message);
-  });
-  hooks_.showLastLine(category);
+  const qint64 category = editor_.CurrentCategoryId();
+  InsertScannedLines(
+      file_, category, lines.NextLinePosition(), chosen, RandomSuffixNumber,
+      [this](const QString& message) { dialogs_.ShowError(texts_.uiText(41), message); });
+  lines.FillLineList(category);
+  lines.SelectRow(window_.lineModel()->rowCount() - 1);
+  lines.LoadSelectedLine();
 }
 
 void ScanView::EndScanView() {
   scan_.EndScanView();
-  hooks_.loadSelectedLine();
+  editor_.lines().LoadSelectedLine();
 }
 
 void ScanView::CopyTopmostSelected() {

@@ -2,11 +2,11 @@
 
 #include <QImage>
 #include <QObject>
-#include <functional>
 
 #include "editor/scan_recording.h"
 
 class Dialogs;
+class Editor;
 class EditorWindow;
 class LanguageTable;
 class TranslationFile;
@@ -17,18 +17,8 @@ class ScanView : public QObject {
   Q_OBJECT
 
  public:
-  // What the view needs of the line editing around it.
-  struct LineHooks {
-    std::function<qint64()> currentCategory;
-    // Stores the list's order, so that the stored positions are those the translator sees.
-    std::function<void()> saveOrder;
-    // Lists the category again with its last line selected and shown.
-    std::function<void(qint64 category)> showLastLine;
-    std::function<void()> loadSelectedLine;
-  };
-
-  ScanView(EditorWindow& window, ScanRecording& scan, TranslationFile& file, Dialogs& dialogs,
-           const LanguageTable& texts, LineHooks hooks, QObject* parent = nullptr);
+  ScanView(Editor& editor, ScanRecording& scan, TranslationFile& file, Dialogs& dialogs,
+           const LanguageTable& texts, QObject* parent = nullptr);
 
   // The cleaned strip of line 1 or 2 while the capture runs, or no strip once the line is gone.
   void ShowLineImage(int line, const QImage& strip);
@@ -41,10 +31,10 @@ class ScanView : public QObject {
   void EndScanView();
   void CopyTopmostSelected();
 
+  Editor& editor_;
   EditorWindow& window_;
   ScanRecording& scan_;
   TranslationFile& file_;
   Dialogs& dialogs_;
   const LanguageTable& texts_;
-  LineHooks hooks_;
 };

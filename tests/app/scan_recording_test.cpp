@@ -14,6 +14,7 @@
 #include "app/live_translation.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "overlay/overlay_window.h"
 
 namespace {
 
@@ -123,7 +124,10 @@ TEST_F(ScanRecordingTest, ControlsFollowEditingRecordingAndReviewing) {
   EXPECT_FALSE(w.addLineButton()->isEnabled());
   EXPECT_TRUE(w.scanList()->isVisible());
   EXPECT_TRUE(app->live()->cycle().active());
-  Play({{"A"}, {"B"}});
+  const QImage idle = app->overlay()->shownImage();
+  // "Hello" has a translation: recording still paints nothing into the overlay.
+  Play({{"Hello"}, {"B"}});
+  EXPECT_EQ(app->overlay()->shownImage(), idle);
 
   QTest::mouseClick(w.scanButton(), Qt::LeftButton);
   EXPECT_EQ(w.scanButton()->text(), "Skenovat");
@@ -138,7 +142,7 @@ TEST_F(ScanRecordingTest, ControlsFollowEditingRecordingAndReviewing) {
   // A click copies the topmost selected entry, whichever was clicked.
   w.scanList()->item(1)->setSelected(true);
   emit w.scanList()->itemClicked(w.scanList()->item(1));
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), "A");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Hello");
 
   QTest::mouseClick(w.discardScanButton(), Qt::LeftButton);
   EXPECT_TRUE(w.scanButton()->isEnabled());

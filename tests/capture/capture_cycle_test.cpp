@@ -129,6 +129,48 @@ TEST_F(CaptureCycleTest, ALineImageIsDeletedOnceItsStripHoldsNoLine) {
   EXPECT_EQ(removed.count(), 1);
 }
 
+TEST_F(CaptureCycleTest, ACycleWithoutAFirstLineSaysThatTheLineHasLeft) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"Follow me."});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy left(&cycle, &CaptureCycle::firstLineLeft);
+  cycle.Start();
+  RunOneCycle(cycle);
+  EXPECT_EQ(left.count(), 0);
+  screen.SetDesktop(Desktop(false));
+  RunOneCycle(cycle);
+  EXPECT_EQ(left.count(), 1);
+}
+
+// A line whose image cannot be written (here: wider than JPEG allows once scaled to 100 rows)
+// must not leave the previous line's image to be read in its place.
+TEST_F(CaptureCycleTest, ALineImageThatCannotBeWrittenLeavesNoStaleImage) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"Follow me.", "stale"});
+  QRect band = kBand;
+  CaptureCycle cycle(screen, ocr, clock, [&] {
+    CaptureSetup setup = Setup();
+    setup.band = {band.x(), band.y(), band.width(), 31};
+    return setup;
+  });
+  cycle.Start();
+  RunOneCycle(cycle);
+  ASSERT_TRUE(QFile::exists("data/resized1.jpg"));
+
+  // Text across nearly 21,000 columns: scaled to 100 rows it is over 65,500 pixels wide.
+  QImage wide(21000, 40, QImage::Format_RGB32);
+  wide.fill(Qt::black);
+  QPainter painter(&wide);
+  painter.fillRect(100, 10, 20800, 8, Qt::white);
+  painter.end();
+  screen.SetDesktop(wide);
+  band = QRect(0, 0, 21000, 31);
+  RunOneCycle(cycle);
+
+  EXPECT_FALSE(QFile::exists("data/resized1.jpg"));
+  EXPECT_EQ(ocr.lines().size(), 1u) << "the old line image was read again";
+}
+
 TEST_F(CaptureCycleTest, RepeatedAndEmptyRecognitionsAreReportedOnce) {
   SwitchableScreen screen(Desktop(true));
   ScriptedOcr ocr({"A", "", "A", "B"});

@@ -98,7 +98,7 @@ TEST(LanguageTable, EnglishFileTranslatesEveryText) {
       EXPECT_NE(table.uiText(key), BuiltInUiText(key)) << key;
     }
   }
-  EXPECT_EQ(translated, 110);
+  EXPECT_EQ(translated, 111);
 }
 
 }  // namespace
