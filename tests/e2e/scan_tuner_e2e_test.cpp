@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/application.h"
@@ -97,10 +98,12 @@ TEST_F(OnDemoGame, TheTunerReadsTheSubtitleAndMarksTheThreeScanRows) {
   }
   EXPECT_EQ(RedPixelsOnRow(strip, 0), 0);
 
-  // One row too few still captures (the band is scaled to a strip) and the cycle goes on.
+  // A height below 10 grabs 10 rows, scaled to a strip; the capture goes on.
   tuner.lineHeightField()->setText("0");
   QTest::mouseClick(tuner.heightDownButton(), Qt::LeftButton);
   EXPECT_EQ(tuner.lineHeightField()->text(), "-1");
+  QSignalSpy read(&app->live()->cycle(), &CaptureCycle::firstLineRead);
+  ASSERT_TRUE(read.wait(kReadTimeoutMs)) << "no cycle ran with a band of -1 rows";
   game.ShowSubtitle("Yes.");
   tuner.lineHeightField()->setText(QString::number(config.th));
   ASSERT_TRUE(
