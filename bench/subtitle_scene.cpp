@@ -1,9 +1,12 @@
 #include "subtitle_scene.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFont>
 #include <QPainter>
+#include <QTimer>
+#include <chrono>
 
 namespace {
 
@@ -20,8 +23,8 @@ const char* const kSubtitles[] = {
     "What are you waiting for? Go!",
 };
 
-// White game subtitle centred in the band, on a dark scene.
-QImage DesktopWithSubtitle(const QString& text) {
+// White game subtitle centred in the band, on a dark scene, and the next one as its second line.
+QImage DesktopWithSubtitle(const QString& text, const QString& secondLine) {
   QImage desktop(1920, 1080, QImage::Format_RGB32);
   desktop.fill(QColor(18, 22, 30));
   QPainter painter(&desktop);
@@ -30,6 +33,8 @@ QImage DesktopWithSubtitle(const QString& text) {
   painter.setFont(font);
   painter.setPen(Qt::white);
   painter.drawText(QRect(kBandLeft, kBandTop, kBandWidth, kStripHeight), Qt::AlignCenter, text);
+  painter.drawText(QRect(kBandLeft, kBandTop + kStripHeight, kBandWidth, kStripHeight),
+                   Qt::AlignCenter, secondLine);
   return desktop;
 }
 
@@ -40,17 +45,22 @@ const std::vector<QString>& SceneSubtitles() {
   return subtitles;
 }
 
-CaptureSetup SceneCaptureSetup() {
+CaptureSetup SceneCaptureSetup(bool twoLines) {
   CaptureSetup setup;
-  setup.band = {kBandLeft, kBandTop, kBandWidth, kStripHeight};
-  setup.oneLine = true;
+  setup.band = {kBandLeft, kBandTop, kBandWidth, (twoLines ? 2 : 1) * kStripHeight};
+  setup.oneLine = !twoLines;
+  setup.secondLineOffset = kStripHeight;
   setup.rows = {12, 15, 18};
   return setup;
 }
 
+QString SecondLineOf(size_t subtitle) {
+  return SceneSubtitles()[(subtitle + 1) % SceneSubtitles().size()];
+}
+
 SceneScreen::SceneScreen() {
-  for (const QString& subtitle : SceneSubtitles()) {
-    desktops_.emplace_back(DesktopWithSubtitle(subtitle));
+  for (size_t i = 0; i < SceneSubtitles().size(); ++i) {
+    desktops_.emplace_back(DesktopWithSubtitle(SceneSubtitles()[i], SecondLineOf(i)));
   }
 }
 
@@ -75,8 +85,11 @@ std::unique_ptr<TranslationFile> PrepareSceneFolder(const QTemporaryDir& work,
   return file;
 }
 
-ScenePipeline::ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file)
-    : lookup(file), renderer(lookup), cycle(screen, ocr, clock, SceneCaptureSetup) {
+ScenePipeline::ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file,
+                             bool twoLines)
+    : lookup(file),
+      renderer(lookup),
+      cycle(screen, ocr, clock, [twoLines] { return SceneCaptureSetup(twoLines); }) {
   lookup.SetSelectedChapter(1);
   renderer.SetFont(QFont(QStringLiteral("DejaVu Sans"), 19));
   QObject::connect(&cycle, &CaptureCycle::cycleFinished,
@@ -84,4 +97,27 @@ ScenePipeline::ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile
                      ++cyclesFinished;
                      if (renderer.RenderSubtitle(line1, line2)) ++picturesPainted;
                    });
+}
+
+std::optional<double> RunTimedCycle(ScenePipeline& pipeline, ManualClock& clock, int timeoutMs) {
+  QEventLoop loop;
+  std::chrono::steady_clock::time_point end;
+  const QMetaObject::Connection done =
+      QObject::connect(&pipeline.cycle, &CaptureCycle::cycleFinished, &loop, [&] {
+        end = std::chrono::steady_clock::now();
+        loop.quit();
+      });
+  clock.Advance(CaptureCycle::kCyclePeriodMs);
+  const auto start = std::chrono::steady_clock::now();
+  pipeline.cycle.StartCycleIfDue();
+  // A cycle whose strip was rejected goes straight back to Idle and reads nothing.
+  const bool reading = pipeline.cycle.state() != CaptureCycle::State::Idle;
+  if (reading) {
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  QObject::disconnect(done);
+  if (!reading || end < start) return std::nullopt;
+  // The renderer's handler is connected first, so the picture is painted by now.
+  return std::chrono::duration<double, std::milli>(end - start).count();
 }
