@@ -20,17 +20,33 @@ const char* const kSubtitles[] = {
     "What are you waiting for? Go!",
 };
 
-// White game subtitle centred in the band, on a dark scene.
-QImage DesktopWithSubtitle(const QString& text) {
-  QImage desktop(1920, 1080, QImage::Format_RGB32);
-  desktop.fill(QColor(18, 22, 30));
-  QPainter painter(&desktop);
+// Dark scenery with flat hills drifting through it, a little with every frame, as a game scene
+// behind its subtitles does (and the demo game's).
+void PaintScenery(QPainter& painter, const QRect& rect, int frame) {
+  painter.fillRect(QRect(QPoint(0, 0), rect.size()), QColor(18, 22, 30));
+  const struct {
+    QColor colour;
+    int width, speed;
+  } hills[] = {{QColor(40, 60, 45), 420, 5}, {QColor(30, 45, 40), 260, 9}};
+  for (const auto& hill : hills) {
+    const int left = (frame * hill.speed) % (1920 + hill.width) - hill.width;
+    painter.fillRect(QRect(left, 860, hill.width, 220).translated(-rect.topLeft()), hill.colour);
+  }
+}
+
+// The part of the desktop `rect` covers: the white game subtitle centred in the band over the
+// scenery as it is in this frame.
+QImage DesktopPart(const QRect& rect, const QString& text, int frame) {
+  QImage part(rect.size(), QImage::Format_RGB32);
+  QPainter painter(&part);
+  PaintScenery(painter, rect, frame);
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(21);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(QRect(kBandLeft, kBandTop, kBandWidth, kStripHeight), Qt::AlignCenter, text);
-  return desktop;
+  painter.drawText(QRect(kBandLeft, kBandTop, kBandWidth, kStripHeight).translated(-rect.topLeft()),
+                   Qt::AlignCenter, text);
+  return part;
 }
 
 }  // namespace
@@ -48,13 +64,9 @@ CaptureSetup SceneCaptureSetup() {
   return setup;
 }
 
-SceneScreen::SceneScreen() {
-  for (const QString& subtitle : SceneSubtitles()) {
-    desktops_.emplace_back(DesktopWithSubtitle(subtitle));
-  }
+QImage SceneScreen::Grab(const QRect& physicalRect) {
+  return DesktopPart(physicalRect, SceneSubtitles()[shown_], frame_++);
 }
-
-QImage SceneScreen::Grab(const QRect& physicalRect) { return desktops_[shown_].Grab(physicalRect); }
 
 std::unique_ptr<TranslationFile> PrepareSceneFolder(const QTemporaryDir& work,
                                                     const QString& runDir) {
