@@ -6,6 +6,7 @@
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
+#include "support/new_translation_file.h"
 
 namespace {
 
@@ -43,6 +44,35 @@ TEST(StartupEndToEnd, FirstStartOpensTheControlWindowAndWritesTheSettings) {
   EXPECT_TRUE(varnolet.workDir().ReadFile("data/settings.txt").startsWith("\xEF\xBB\xBF\r\n"));
   // SIGTERM leaves through the same orderly end as closing the control window.
   EXPECT_EQ(varnolet.Terminate(), 0);
+}
+
+// A box during start-up runs its own event loop; a signal then must end the program instead of
+// letting the start-up go on into a loop nobody can leave.
+TEST(StartupEndToEnd, ASignalWhileAStartUpBoxIsOpenEndsTheProgram) {
+  VarnoletProcess varnolet;
+  {
+    auto file = NewTranslationFile(varnolet.workDir().filePath("tr/broken.tr"));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->database().Exec("DROP TABLE ca"));  // the chapter list fails to fill
+  }
+  Settings settings;
+  settings.currentTitles = "broken";
+  const QString settingsPath = varnolet.workDir().filePath("data/settings.txt");
+  ASSERT_TRUE(SaveSettings(settings, settingsPath));
+  varnolet.Start();
+  std::vector<QRect> windows;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        windows = x_desktop::VisibleWindows(varnolet.pid());
+        return !windows.empty();
+      },
+      10000))
+      << "no message box appeared";
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_NE(windows[0].size(), kControlWindowSize);
+
+  EXPECT_EQ(varnolet.Terminate(), 0);
+  EXPECT_EQ(LoadSettings(settingsPath).currentTitles, "broken");
 }
 
 }  // namespace
