@@ -183,8 +183,10 @@ TEST_F(LiveTranslationOnDemoGame, ASignalWhileALookupErrorIsShownEndsTheProgram)
   const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000);
   ASSERT_TRUE(control) << "the control window did not appear";
   x_desktop::Click(control->topLeft() + QPoint(160, 207));
+  // Neither the control window, the overlay nor the desktop (which may be listed as well).
   const auto isBox = [](const QRect& window) {
-    return window.size() != kControlWindowSize && window.size() != kOverlayArea.size();
+    return window.size() != kControlWindowSize && window.size() != kOverlayArea.size() &&
+           window.width() < 1000;
   };
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
@@ -60,16 +61,21 @@ TEST(StartupEndToEnd, ASignalWhileAStartUpBoxIsOpenEndsTheProgram) {
   const QString settingsPath = varnolet.workDir().filePath("data/settings.txt");
   ASSERT_TRUE(SaveSettings(settings, settingsPath));
   varnolet.Start();
+  // A box: a window smaller than the control window (the desktop may be listed as well).
+  const auto isBox = [](const QRect& window) {
+    return window.width() < 1000 && window.size() != kControlWindowSize;
+  };
   std::vector<QRect> windows;
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         windows = x_desktop::VisibleWindows(varnolet.pid());
-        return !windows.empty();
+        return std::any_of(windows.begin(), windows.end(), isBox);
       },
       10000))
       << "no message box appeared";
-  ASSERT_EQ(windows.size(), 1u);
-  EXPECT_NE(windows[0].size(), kControlWindowSize);
+  EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](const QRect& w) {
+    return w.size() == kControlWindowSize;
+  })) << "the start-up went on past the box";
 
   EXPECT_EQ(varnolet.Terminate(), 0);
   EXPECT_EQ(LoadSettings(settingsPath).currentTitles, "broken");
