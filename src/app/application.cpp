@@ -7,7 +7,12 @@
 
 #include "app/control_window.h"
 #include "app/live_translation.h"
+#include "app/program_restart.h"
+#include "app/tuner_mode.h"
 #include "capture/ocr_engine.h"
+#include "editor/editor.h"
+#include "editor/editor_window.h"
+#include "editor/scan_recording.h"
 #include "info/about_windows.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
@@ -24,6 +29,7 @@
 namespace {
 
 constexpr char kFallbackTranslation[] = "empty";
+constexpr char kRestartFailedText[] = "The program could not be started again.";
 
 }  // namespace
 
@@ -50,6 +56,7 @@ int Application::Start() {
   lookup_ = std::make_unique<Lookup>(*file_);
   renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
 
+  if (mode_ == RunMode::Editor) BuildEditor();
   BuildControlWindow();
   ListConfigs();
   ListMonitors();
@@ -68,11 +75,21 @@ int Application::Start() {
     services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(42));
     End(1);
   });
+  if (mode_ == RunMode::Editor) {
+    scan_ = std::make_unique<ScanRecording>(*live_);
+    connect(&live_->cycle(), &CaptureCycle::newLineRecognised, scan_.get(),
+            &ScanRecording::AddRecognised);
+  }
+  if (mode_ == RunMode::Tuner) {
+    tuner_ = std::make_unique<TunerMode>(
+        TunerMode::Parts{texts_, services_.screen, monitors_, *controlWindow_, *configs_, *live_});
+  }
 
   LoadAssets();
   if (ending_) return exitStatus_;
   PlaceOverlay();
   live_->StopLive();
+  if (editor_) editor_->window().show();
   controlWindow_->show();
   return 0;
 }
@@ -99,10 +116,23 @@ bool Application::OpenTranslation() {
   return false;
 }
 
+void Application::BuildEditor() {
+  editor_ = std::make_unique<Editor>(*file_, *lookup_, services_.dialogs, texts_);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    editor_->window().move(available.center() -
+                           QPoint(EditorWindow::kWidth / 2, EditorWindow::kHeight / 2));
+  }
+  connect(editor_.get(), &Editor::closeRequested, this, &Application::End);
+}
+
 void Application::BuildControlWindow() {
   controlWindow_ = std::make_unique<ControlWindow>(texts_);
   services_.dialogs.SetOwner(controlWindow_.get());
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+  if (editor_) {
+    const QPoint editorPosition = editor_->window().pos();
+    controlWindow_->move(editorPosition.x() + EditorWindow::kWidth + 5, editorPosition.y());
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
     controlWindow_->move(available.center() -
                          QPoint(ControlWindow::kWidth / 2, ControlWindow::kHeight / 2));
@@ -173,6 +203,31 @@ void Application::PlaceOverlay() {
   overlay_->ResizePhysical(QSize(kOverlayWidth, kOverlayHeight));
 }
 
+TranslationSettingsWindow* Application::OpenTranslationSettings(QWidget* owner) {
+  if (!settingsWindow_) {
+    settingsWindow_ = new TranslationSettingsWindow(
+        owner,
+        TranslationSettingsParts{texts_,
+                                 services_.dialogs,
+                                 *file_,
+                                 *controlWindow_,
+                                 settingsState_,
+                                 renderer_->font(),
+                                 {settings_.deeplKey, settings_.deeplFrom, settings_.deeplTo},
+                                 settings_.currentTitles});
+    // The saved values are active at once, the overlay's place among them.
+    connect(settingsWindow_, &TranslationSettingsWindow::configsChanged, this, [this] {
+      ListConfigs();
+      PlaceOverlay();
+    });
+    connect(settingsWindow_, &TranslationSettingsWindow::deeplSaveClicked, this,
+            &Application::StoreSettings);
+  }
+  settingsWindow_->show();
+  settingsWindow_->raise();
+  return settingsWindow_;
+}
+
 void Application::StoreSettings() {
   if (controlWindow_->configPosition() >= 0)
     settings_.configCombo = controlWindow_->configPosition();
@@ -181,6 +236,12 @@ void Application::StoreSettings() {
   }
   if (controlWindow_->chapterPosition() >= 0) {
     settings_.chapterCombo = controlWindow_->chapterPosition();
+  }
+  if (settingsWindow_) {
+    const DeeplChoice deepl = settingsWindow_->deeplChoice();
+    settings_.deeplKey = deepl.key;
+    settings_.deeplFrom = deepl.from;
+    settings_.deeplTo = deepl.to;
   }
   // A settings file that cannot be written is not worth a box: the values stay in memory.
   SaveSettings(settings_);
@@ -223,16 +284,30 @@ QImage Application::LoadIdlePicture() const {
   return plain;
 }
 
+void Application::RestartProgram() {
+  if (ending_) return;
+  StoreSettings();
+  if (!StartProgramAgain()) {
+    services_.dialogs.ShowError(texts_.uiText(41), kRestartFailedText);
+    return;
+  }
+  End();
+}
+
 void Application::End(int status) {
   if (ending_) return;
   ending_ = true;
   exitStatus_ = status;
   if (live_) live_->cycle().Stop();
-  for (QWidget* window : {aboutWindow_.data(), translationAboutWindow_.data()}) {
+  // Before anything closes, so that a changed line order is never lost on the way out.
+  if (editor_) editor_->SaveOrderIfChanged();
+  for (QWidget* window :
+       {aboutWindow_.data(), translationAboutWindow_.data(), settingsWindow_.data()}) {
     if (window) window->close();
   }
   if (overlay_) overlay_->hide();
   if (controlWindow_) controlWindow_->hide();
+  if (editor_) editor_->window().hide();
   // Leaves the loops of open message boxes too; a box opened after this returns at once.
   QCoreApplication::exit(status);
 }

@@ -78,11 +78,29 @@ bool LiveTranslation::CheckMonitorResolution() {
   return false;
 }
 
+void LiveTranslation::StartScanCapture() {
+  scanRecording_ = true;
+  cycle_.Start();
+}
+
+void LiveTranslation::EndScanCapture() {
+  scanRecording_ = false;
+  if (!liveRunning_) StopLive();
+}
+
 CaptureSetup LiveTranslation::CurrentSetup() const {
   const CaptureConfig& config = parts_.configs.active();
   const Monitor monitor = ChosenMonitorOrNone();
   CaptureSetup setup;
   setup.oneLine = liveRunning_;
+  if (tunerFields_) {
+    const TunerValues values = tunerFields_();
+    setup.band =
+        TunerBand(values.top, values.lineHeight, values.width, monitorLeft_, monitor.width);
+    setup.rows = {values.row1, values.row2, values.row3};
+    setup.tuner = true;
+    return setup;
+  }
   setup.band = CaptureBand(config.t1y, config.twi, liveRunning_ ? config.th : config.the,
                            monitorLeft_, monitor.width);
   setup.secondLineOffset = config.t2i;
@@ -96,6 +114,8 @@ Monitor LiveTranslation::ChosenMonitorOrNone() const {
 }
 
 void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2) {
+  // The recorded lines go to the scan list; the overlay stays as it is.
+  if (scanRecording_) return;
   if (line1.isEmpty()) parts_.renderer.ResetShown();
   lookupFailure_.clear();
   const bool painted = parts_.renderer.RenderSubtitle(line1, line2);

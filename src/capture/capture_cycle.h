@@ -21,6 +21,9 @@ struct CaptureSetup {
   bool oneLine = true;
   int secondLineOffset = 0;
   ScanRows rows;
+  // Calibration: the first line's strip is saved whether or not it holds a line, its scanned
+  // pixels are shown marked, and its text goes to firstLineRead instead of ending a cycle.
+  bool tuner = false;
 };
 
 // The capture cycle: grab the band, clean the line strips, save them as line images, have the OCR
@@ -67,10 +70,15 @@ class CaptureCycle : public QObject {
   void newLineRecognised(int line, const QString& text);
   // The screen could not be copied at all.
   void grabFailed();
+  // Calibration only: the first strip as the cleaning left it, scanned pixels in red; then the
+  // text read from it.
+  void stripMarked(const QImage& marked);
+  void firstLineRead(const QString& text);
 
  private:
   void SaveOrRemoveLineImage(int line, QImage strip, int bandWidth, const ScanRows& rows,
                              bool& saved);
+  void SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
   // Reads the line's image, or takes the text read last time when its strip has not changed.
   void ReadLine(int line);
   void StartOcr(int line);
@@ -91,6 +99,7 @@ class CaptureCycle : public QObject {
   quint64 jobGeneration_ = 0;
   int jobLine_ = 0;
   bool jobRunning_ = false;
+  bool tunerCycle_ = false;
 
   bool active_ = false;
   State state_ = State::Idle;

@@ -188,6 +188,121 @@ LineMatch TranslationFile::FindLine(LineQuery query, const QString& key, qint64 
   return match;
 }
 
+namespace {
+
+EditorLine ReadEditorLine(const Statement& statement) {
+  return {statement.Int64(0), statement.Text(1), statement.Int(2),
+          statement.Text(3),  statement.Text(4), statement.Int(5)};
+}
+
+constexpr char kEditorLineColumns[] =
+    "SELECT t.rowid,t.so,t.e,t.ta,a.a,t.v FROM t LEFT JOIN a ON a.rowid=t.a ";
+
+}  // namespace
+
+ReadResult<EditorLine> TranslationFile::LinesOfCategory(qint64 category) {
+  ReadResult<EditorLine> result;
+  Statement statement = database_->Prepare(QLatin1String(kEditorLineColumns) +
+                                           QStringLiteral("WHERE t.c=? ORDER BY t.p,t.rowid"));
+  statement.Bind(1, category);
+  while (statement.Next()) result.rows.push_back(ReadEditorLine(statement));
+  result.ok = !statement.failed();
+  return result;
+}
+
+ReadResult<EditorLine> TranslationFile::LinesOfChapter(int chapter) {
+  ReadResult<EditorLine> result;
+  Statement statement = database_->Prepare(
+      QLatin1String(kEditorLineColumns) +
+      QStringLiteral("JOIN ca ON ca.rowid=t.c WHERE ca.k=? ORDER BY t.c,t.p,t.rowid"));
+  statement.Bind(1, chapter);
+  while (statement.Next()) result.rows.push_back(ReadEditorLine(statement));
+  result.ok = !statement.failed();
+  return result;
+}
+
+std::optional<EditorLine> TranslationFile::LineById(qint64 rowid, bool* ok) {
+  Statement statement =
+      database_->Prepare(QLatin1String(kEditorLineColumns) + QStringLiteral("WHERE t.rowid=?"));
+  statement.Bind(1, rowid);
+  const bool found = statement.Next();
+  if (ok) *ok = !statement.failed();
+  if (!found) return std::nullopt;
+  return ReadEditorLine(statement);
+}
+
+std::optional<int> TranslationFile::CountOtherLinesWithKey(const QString& key, qint64 exceptRowid,
+                                                           qint64 category) {
+  Statement statement = database_->Prepare(
+      QStringLiteral("SELECT COUNT(rowid) FROM t WHERE so=? AND so<>'' AND rowid<>? AND c=?"));
+  statement.Bind(1, key).Bind(2, exceptRowid).Bind(3, category);
+  statement.Next();
+  if (statement.failed()) return std::nullopt;
+  return statement.Int(0);
+}
+
+bool TranslationFile::UpdateLine(qint64 rowid, const QString& key, int ending,
+                                 const QString& translation, qint64 character) {
+  return database_->Prepare(QStringLiteral("UPDATE t SET so=?,ta=?,e=?,a=? WHERE rowid=?"))
+      .Bind(1, key)
+      .Bind(2, translation)
+      .Bind(3, ending)
+      .Bind(4, character)
+      .Bind(5, rowid)
+      .Run();
+}
+
+qint64 TranslationFile::InsertBlankLine(qint64 category) {
+  return InsertAndGetRowid(
+      database_->Prepare(QStringLiteral("INSERT INTO t (so,c) VALUES ('',?)")).Bind(1, category));
+}
+
+bool TranslationFile::DeleteLine(qint64 rowid) {
+  return database_->Prepare(QStringLiteral("DELETE FROM t WHERE rowid=?")).Bind(1, rowid).Run();
+}
+
+bool TranslationFile::StoreLinePlaces(const std::vector<LinePlace>& places) {
+  if (!BeginBatch()) return false;
+  Statement statement = database_->Prepare(QStringLiteral("UPDATE t SET p=?,v=? WHERE rowid=?"));
+  for (const LinePlace& place : places) {
+    // A write that fails fails for every row (a read-only or locked file): stop at the first.
+    if (!statement.Reset().Bind(1, place.position).Bind(2, place.mark).Bind(3, place.rowid).Run()) {
+      RollBackOpenBatch();
+      return false;
+    }
+  }
+  return CommitBatch();
+}
+
+std::optional<int> TranslationFile::LargestPosition(qint64 category) {
+  Statement statement = database_->Prepare(QStringLiteral("SELECT MAX(p) FROM t WHERE c=?"));
+  statement.Bind(1, category);
+  statement.Next();
+  if (statement.failed()) return std::nullopt;
+  return statement.Int(0);
+}
+
+std::optional<int> TranslationFile::CountLinesWithSource(const QString& source, qint64 category) {
+  Statement statement =
+      database_->Prepare(QStringLiteral("SELECT rowid FROM t WHERE so=? AND c=?"));
+  statement.Bind(1, source).Bind(2, category);
+  int count = 0;
+  while (statement.Next()) count += statement.Int64(0) > 0 ? 1 : 0;
+  if (statement.failed()) return std::nullopt;
+  return count;
+}
+
+qint64 TranslationFile::InsertRecordedLine(const QString& source, int ending, int position,
+                                           qint64 category, int mark) {
+  return InsertAndGetRowid(
+      database_->Prepare(QStringLiteral("INSERT INTO t (so,e,p,c,v) VALUES (?,?,?,?,?)"))
+          .Bind(1, source)
+          .Bind(2, ending)
+          .Bind(3, position)
+          .Bind(4, category)
+          .Bind(5, mark));
+}
+
 // Table ca
 
 ReadResult<QString> TranslationFile::ChapterNumbers() {
@@ -205,8 +320,6 @@ qint64 TranslationFile::InsertCategory(const QString& name, int chapter) {
                                .Bind(2, chapter));
 }
 
-// Table a
-
 ReadResult<CategoryRow> TranslationFile::Categories() {
   ReadResult<CategoryRow> result;
   Statement statement =
@@ -217,6 +330,25 @@ ReadResult<CategoryRow> TranslationFile::Categories() {
   result.ok = !statement.failed();
   return result;
 }
+
+std::optional<int> TranslationFile::CategoryChapter(qint64 rowid, bool* ok) {
+  Statement statement = database_->Prepare(QStringLiteral("SELECT k FROM ca WHERE rowid=?"));
+  statement.Bind(1, rowid);
+  const bool found = statement.Next();
+  if (ok) *ok = !statement.failed();
+  if (!found) return std::nullopt;
+  return statement.Int(0);
+}
+
+bool TranslationFile::UpdateCategory(qint64 rowid, const QString& name, int chapter) {
+  return database_->Prepare(QStringLiteral("UPDATE ca SET ca=?,k=? WHERE rowid=?"))
+      .Bind(1, name)
+      .Bind(2, chapter)
+      .Bind(3, rowid)
+      .Run();
+}
+
+// Table a
 
 qint64 TranslationFile::InsertCharacter(const QString& name) {
   return InsertAndGetRowid(
@@ -229,6 +361,21 @@ ReadResult<QString> TranslationFile::CharacterNames() {
   while (statement.Next()) result.rows.push_back(statement.Text(0));
   result.ok = !statement.failed();
   return result;
+}
+
+ReadResult<CharacterRow> TranslationFile::CharactersByName() {
+  ReadResult<CharacterRow> result;
+  Statement statement = database_->Prepare(QStringLiteral("SELECT rowid,a FROM a ORDER BY a"));
+  while (statement.Next()) result.rows.push_back({statement.Int64(0), statement.Text(1)});
+  result.ok = !statement.failed();
+  return result;
+}
+
+bool TranslationFile::RenameCharacter(qint64 rowid, const QString& name) {
+  return database_->Prepare(QStringLiteral("UPDATE a SET a=? WHERE rowid=?"))
+      .Bind(1, name)
+      .Bind(2, rowid)
+      .Run();
 }
 
 // Table c
@@ -270,6 +417,56 @@ qint64 TranslationFile::InsertConfig(const QString& name, const CaptureConfig& v
           .Bind(10, values.rl1)
           .Bind(11, values.rl2)
           .Bind(12, values.rl3));
+}
+
+std::optional<QStringList> TranslationFile::ConfigTexts(qint64 rowid, bool* ok) {
+  constexpr int kColumns = 12;
+  Statement statement = database_->Prepare(
+      QStringLiteral("SELECT n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3 FROM c WHERE rowid=?"));
+  statement.Bind(1, rowid);
+  const bool found = statement.Next();
+  if (ok) *ok = !statement.failed();
+  if (!found) return std::nullopt;
+  QStringList texts;
+  for (int column = 0; column < kColumns; ++column) texts << statement.Text(column);
+  return texts;
+}
+
+bool TranslationFile::InsertConfigNamed(const QString& name) {
+  return database_->Prepare(QStringLiteral("INSERT INTO c (n) VALUES (?)")).Bind(1, name).Run();
+}
+
+bool TranslationFile::CopyConfig(const QString& prefix, qint64 rowid) {
+  return database_
+      ->Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p) "
+                               "SELECT ?||n,t1y,t2i,th,w,h,p FROM c WHERE rowid=?"))
+      .Bind(1, prefix)
+      .Bind(2, rowid)
+      .Run();
+}
+
+bool TranslationFile::UpdateConfig(qint64 rowid, const QString& name, const CaptureConfig& values) {
+  return database_
+      ->Prepare(QStringLiteral("UPDATE c SET n=?,t1y=?,t2i=?,th=?,w=?,h=?,p=?,twi=?,the=?,"
+                               "rl1=?,rl2=?,rl3=? WHERE rowid=?"))
+      .Bind(1, name)
+      .Bind(2, values.t1y)
+      .Bind(3, values.t2i)
+      .Bind(4, values.th)
+      .Bind(5, values.w)
+      .Bind(6, values.h)
+      .Bind(7, values.p)
+      .Bind(8, values.twi)
+      .Bind(9, values.the)
+      .Bind(10, values.rl1)
+      .Bind(11, values.rl2)
+      .Bind(12, values.rl3)
+      .Bind(13, rowid)
+      .Run();
+}
+
+bool TranslationFile::DeleteConfig(qint64 rowid) {
+  return database_->Prepare(QStringLiteral("DELETE FROM c WHERE rowid=?")).Bind(1, rowid).Run();
 }
 
 // Table i
@@ -335,6 +532,35 @@ bool TranslationFile::UpdateInfo(const InfoRecord& record) {
       .Run();
 }
 
+bool TranslationFile::SaveInfoTexts(const InfoRecord& record) {
+  // An update of a table without a row changes nothing; the record is then inserted, so that a
+  // save is never reported done while nothing was stored.
+  const auto bindTexts = [&record](Statement statement) {
+    return statement.Bind(1, record.title)
+        .Bind(2, record.author)
+        .Bind(3, record.note)
+        .Bind(4, record.info)
+        .Bind(5, record.fontName)
+        .Bind(6, record.language)
+        .Bind(7, record.version)
+        .Bind(8, record.url)
+        .Run();
+  };
+  return bindTexts(
+             database_->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?"))) &&
+         bindTexts(database_->Prepare(
+             QStringLiteral("INSERT INTO i (t,a,n,i,fn,l,v,u) SELECT ?,?,?,?,?,?,?,? "
+                            "WHERE NOT EXISTS (SELECT 1 FROM i)")));
+}
+
+bool TranslationFile::UpdateInfoIcon(const QByteArray& icon) {
+  return database_->Prepare(QStringLiteral("UPDATE i SET ic=?")).Bind(1, icon).Run();
+}
+
+bool TranslationFile::UpdateInfoFont(const QByteArray& font) {
+  return database_->Prepare(QStringLiteral("UPDATE i SET f=?")).Bind(1, font).Run();
+}
+
 // All tables
 
 std::optional<TableCounts> TranslationFile::CountRows() {
@@ -347,4 +573,13 @@ std::optional<TableCounts> TranslationFile::CountRows() {
 
 bool TranslationFile::BeginBatch() { return database_->Exec(QStringLiteral("BEGIN TRANSACTION")); }
 
-bool TranslationFile::CommitBatch() { return database_->Exec(QStringLiteral("COMMIT")); }
+bool TranslationFile::CommitBatch() {
+  if (database_->Exec(QStringLiteral("COMMIT"))) return true;
+  RollBackOpenBatch();
+  return false;
+}
+
+void TranslationFile::RollBackOpenBatch() {
+  // Only while a transaction is open, so lastError() keeps the failure that led here.
+  if (database_->inTransaction()) database_->Exec(QStringLiteral("ROLLBACK"));
+}
