@@ -130,7 +130,7 @@ void CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRo
   CleanLineStrip(strip, kBrightThreshold, bandWidth, rows, &marked);
   emit stripMarked(marked);
   // The author sees what the engine makes of the band even when the cleaning rejects it.
-  strips_[0].cleaned = strip;
+  strips_[0].mask = TextMask(strip, kBrightThreshold);
   ScaleToHeight(strip, kLineImageHeight);
   WriteJpeg(strip, LineImagePath(1));
   line1Saved_ = false;
