@@ -123,7 +123,7 @@ void Application::BuildEditor() {
     editor_->window().move(available.center() -
                            QPoint(EditorWindow::kWidth / 2, EditorWindow::kHeight / 2));
   }
-  connect(editor_.get(), &Editor::closeRequested, this, &Application::End);
+  connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
 }
 
 void Application::BuildControlWindow() {
@@ -301,8 +301,8 @@ void Application::End(int status) {
   if (live_) live_->cycle().Stop();
   // Before anything closes, so that a changed line order is never lost on the way out.
   if (editor_) editor_->SaveOrderIfChanged();
-  for (QWidget* window :
-       {aboutWindow_.data(), translationAboutWindow_.data(), settingsWindow_.data()}) {
+  for (QWidget* window : {aboutWindow_.data(), translationAboutWindow_.data(),
+                          static_cast<QWidget*>(settingsWindow_.data())}) {
     if (window) window->close();
   }
   if (overlay_) overlay_->hide();
