@@ -20,6 +20,7 @@
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
 #include "platform/screen_source.h"
+#include "platform/window_title.h"
 #include "translation/database.h"
 #include "translation/lookup.h"
 #include "translation/translation_assets.h"
@@ -201,7 +202,7 @@ void Application::LoadAssets() {
     return;
   }
   controlWindow_->setWindowIcon(assets.icon);
-  controlWindow_->setWindowTitle(assets.title);
+  controlWindow_->setWindowTitle(ShownWindowTitle(assets.title));
   renderer_->SetFont(assets.font);
 }
 
