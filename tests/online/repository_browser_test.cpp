@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "online/download_fixture.h"
+#include "support/translation_bytes.h"
 #include "online/repository_window.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
