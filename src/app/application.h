@@ -25,6 +25,7 @@ class OverlayWindow;
 class RepositoryBrowser;
 class ScreenSource;
 class ScanRecording;
+class ScanView;
 class SubtitleRenderer;
 class TranslationFile;
 class TunerMode;
@@ -89,6 +90,7 @@ class Application : public QObject {
  private:
   bool OpenTranslation();
   void BuildEditor();
+  void BuildScanRecording();
   void BuildControlWindow();
   void ListConfigs();
   void ActivateConfig();
@@ -120,6 +122,7 @@ class Application : public QObject {
   // Reads its band through live_ and shows what live_'s cycle reports: declared after it.
   std::unique_ptr<TunerMode> tuner_;
   std::unique_ptr<ScanRecording> scan_;
+  std::unique_ptr<ScanView> scanView_;
   std::vector<Monitor> monitors_;
   TranslationSettingsState settingsState_;
   // One window each; a second click brings the open one to the front.
