@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/control_window.h"
+#include "app/deepl_request.h"
 #include "app/live_translation.h"
 #include "app/program_restart.h"
 #include "app/tuner_mode.h"
@@ -48,7 +49,7 @@ int Application::Start() {
     services_.dialogs.ShowError(texts_.uiText(3), texts_.uiText(4));
     return 1;
   }
-  settings_ = LoadSettings();
+  settings_ = settingsStore_.Load();
   texts_.Load(LanguageTable::FilePath(settings_.language));
   if (!OpenTranslation()) return 1;
   ocr_ = services_.makeOcrEngine(settings_.ocrEngine);
@@ -126,6 +127,10 @@ void Application::BuildEditor() {
   connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
   connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
           [this] { OpenTranslationSettings(&editor_->window()); });
+  deepl_ = std::make_unique<DeeplRequest>(editor_->window(), services_.dialogs, settings_,
+                                          qEnvironmentVariable(kDeeplUrlVariable));
+  connect(editor_->window().deeplButton(), &QPushButton::clicked, deepl_.get(),
+          &DeeplRequest::RequestDeeplTranslation);
 }
 
 void Application::BuildScanRecording() {
@@ -235,6 +240,8 @@ TranslationSettingsWindow* Application::OpenTranslationSettings(QWidget* owner) 
     });
     connect(settingsWindow_, &TranslationSettingsWindow::deeplSaveClicked, this,
             &Application::StoreSettings);
+    connect(settingsWindow_, &TranslationSettingsWindow::restartRequested, this,
+            &Application::RestartProgram);
   }
   settingsWindow_->show();
   settingsWindow_->raise();
@@ -257,7 +264,7 @@ void Application::StoreSettings() {
     settings_.deeplTo = deepl.to;
   }
   // A settings file that cannot be written is not worth a box: the values stay in memory.
-  SaveSettings(settings_);
+  settingsStore_.Save(settings_);
 }
 
 void Application::ReportDatabaseError(const QString& message) {

@@ -113,8 +113,8 @@ QByteArray KeyValueFile::Serialize() const {
   return bytes;
 }
 
-bool KeyValueFile::Save(const QString& path) const {
-  return WriteFileAtomically(path, Serialize());
+bool KeyValueFile::Save(const QString& path, bool ownerOnly) const {
+  return WriteFileAtomically(path, Serialize(), ownerOnly);
 }
 
 const KeyValueFile::Entry* KeyValueFile::Find(const QString& key) const {

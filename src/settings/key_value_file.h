@@ -30,7 +30,7 @@ class KeyValueFile {
   // UTF-8 byte order mark, an empty first line, then one "key = value" line per key (CRLF ends).
   QByteArray Serialize() const;
   // Writes through a temporary file; false when the file could not be written.
-  bool Save(const QString& path) const;
+  bool Save(const QString& path, bool ownerOnly = false) const;
 
  private:
   struct Entry {
