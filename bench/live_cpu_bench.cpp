@@ -1,7 +1,7 @@
-// Processor time while live translation runs: the real capture cycle with its timers, the lookup
-// and the rendering, for a while with one subtitle standing still on screen, against a subtitle
-// that changes every cycle. Counts this process, its finished children and the resident OCR
-// helper, as a share of one core over the wall time.
+// Processor time while live translation runs over drifting scenery: the real capture cycle with
+// its timers, the lookup and the rendering, for a while with one subtitle standing still on
+// screen, against a subtitle that changes every cycle. Counts this process, its finished children
+// and the resident OCR helper, as a share of one core over the wall time.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -23,19 +23,35 @@ const char* const kSubtitles[] = {
     "What are you waiting for? Go!",
 };
 
-// White game subtitle centred in the band, on a dark scene, and the next one as its second line.
-QImage DesktopWithSubtitle(const QString& text, const QString& secondLine) {
-  QImage desktop(1920, 1080, QImage::Format_RGB32);
-  desktop.fill(QColor(18, 22, 30));
-  QPainter painter(&desktop);
+// Dark scenery with flat hills drifting through it, a little with every frame, as a game scene
+// behind its subtitles does (and the demo game's).
+void PaintScenery(QPainter& painter, const QRect& rect, int frame) {
+  painter.fillRect(QRect(QPoint(0, 0), rect.size()), QColor(18, 22, 30));
+  const struct {
+    QColor colour;
+    int width, speed;
+  } hills[] = {{QColor(40, 60, 45), 420, 5}, {QColor(30, 45, 40), 260, 9}};
+  for (const auto& hill : hills) {
+    const int left = (frame * hill.speed) % (1920 + hill.width) - hill.width;
+    painter.fillRect(QRect(left, 860, hill.width, 220).translated(-rect.topLeft()), hill.colour);
+  }
+}
+
+// The part of the desktop `rect` covers: the white game subtitle centred in the band over the
+// scenery as it is in this frame, and the next subtitle as its second line.
+QImage DesktopPart(const QRect& rect, const QString& text, const QString& secondLine, int frame) {
+  QImage part(rect.size(), QImage::Format_RGB32);
+  QPainter painter(&part);
+  PaintScenery(painter, rect, frame);
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(21);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(QRect(kBandLeft, kBandTop, kBandWidth, kStripHeight), Qt::AlignCenter, text);
-  painter.drawText(QRect(kBandLeft, kBandTop + kStripHeight, kBandWidth, kStripHeight),
+  const QRect firstLine(kBandLeft, kBandTop, kBandWidth, kStripHeight);
+  painter.drawText(firstLine.translated(-rect.topLeft()), Qt::AlignCenter, text);
+  painter.drawText(firstLine.translated(0, kStripHeight).translated(-rect.topLeft()),
                    Qt::AlignCenter, secondLine);
-  return desktop;
+  return part;
 }
 
 }  // namespace
@@ -58,13 +74,9 @@ QString SecondLineOf(size_t subtitle) {
   return SceneSubtitles()[(subtitle + 1) % SceneSubtitles().size()];
 }
 
-SceneScreen::SceneScreen() {
-  for (size_t i = 0; i < SceneSubtitles().size(); ++i) {
-    desktops_.emplace_back(DesktopWithSubtitle(SceneSubtitles()[i], SecondLineOf(i)));
-  }
+QImage SceneScreen::Grab(const QRect& physicalRect) {
+  return DesktopPart(physicalRect, SceneSubtitles()[shown_], SecondLineOf(shown_), frame_++);
 }
-
-QImage SceneScreen::Grab(const QRect& physicalRect) { return desktops_[shown_].Grab(physicalRect); }
 
 std::unique_ptr<TranslationFile> PrepareSceneFolder(const QTemporaryDir& work,
                                                     const QString& runDir) {

@@ -13,9 +13,9 @@
 #include "translation/lookup.h"
 #include "translation/translation_file.h"
 
-// A game scene for the capture benchmarks: a dark 1920x1080 desktop with one white subtitle line
-// in the band the setup below grabs, one desktop per subtitle, and a translation file that knows
-// every subtitle.
+// A game scene for the capture benchmarks: a dark, drifting 1920x1080 desktop with one white
+// subtitle line in the band the setup below grabs, and a translation file that knows every
+// subtitle.
 
 // Subtitles of the scene, in the order they are shown.
 const std::vector<QString>& SceneSubtitles();
@@ -26,17 +26,17 @@ CaptureSetup SceneCaptureSetup(bool twoLines);
 // The subtitle shown as the second line below subtitle `subtitle`.
 QString SecondLineOf(size_t subtitle);
 
-// Shows one of the scene's desktops; the benchmark picks which before each cycle.
+// Shows one of the scene's subtitles over scenery that moves with every grab, so the strip
+// around a subtitle that stays differs from cycle to cycle; the benchmark picks the subtitle.
 class SceneScreen : public ScreenSource {
  public:
-  SceneScreen();
   QImage Grab(const QRect& physicalRect) override;
-  void ShowSubtitle(size_t index) { shown_ = index % desktops_.size(); }
+  void ShowSubtitle(size_t index) { shown_ = index % SceneSubtitles().size(); }
   size_t shownSubtitle() const { return shown_; }
 
  private:
-  std::vector<ImageScreenSource> desktops_;
   size_t shown_ = 0;
+  int frame_ = 0;
 };
 
 // Makes `work` the current folder, lays it out like the runnable one (data/tesseract/lumcfg

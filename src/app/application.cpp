@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -19,6 +20,7 @@
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
 #include "platform/screen_source.h"
+#include "platform/window_title.h"
 #include "translation/database.h"
 #include "translation/lookup.h"
 #include "translation/translation_assets.h"
@@ -121,6 +123,8 @@ void Application::BuildEditor() {
                            QPoint(EditorWindow::kWidth / 2, EditorWindow::kHeight / 2));
   }
   connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
+  connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
+          [this] { OpenTranslationSettings(&editor_->window()); });
 }
 
 void Application::BuildScanRecording() {
@@ -198,7 +202,7 @@ void Application::LoadAssets() {
     return;
   }
   controlWindow_->setWindowIcon(assets.icon);
-  controlWindow_->setWindowTitle(assets.title);
+  controlWindow_->setWindowTitle(ShownWindowTitle(assets.title));
   renderer_->SetFont(assets.font);
 }
 

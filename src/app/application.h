@@ -22,6 +22,7 @@ class LiveTranslation;
 class Lookup;
 class OcrEngine;
 class OverlayWindow;
+class RepositoryBrowser;
 class ScreenSource;
 class ScanRecording;
 class ScanView;
@@ -79,6 +80,8 @@ class Application : public QObject {
   TunerMode* tuner() const { return tuner_.get(); }
   ScanRecording* scan() const { return scan_.get(); }
   TranslationFile* translationFile() const { return file_.get(); }
+  // Null until the repository browser is first opened.
+  RepositoryBrowser* repositoryBrowser() const { return repository_.get(); }
 
   // Opens the translation settings window over `owner`, or raises the one already open.
   TranslationSettingsWindow* OpenTranslationSettings(QWidget* owner);
@@ -99,6 +102,7 @@ class Application : public QObject {
   void ReportDatabaseError(const QString& message);
   void ShowAbout();
   void ShowTranslationAbout();
+  void OpenRepositoryBrowser();
   QImage LoadIdlePicture() const;
 
   RunMode mode_;
@@ -125,6 +129,7 @@ class Application : public QObject {
   QPointer<QWidget> aboutWindow_;
   QPointer<QWidget> translationAboutWindow_;
   QPointer<TranslationSettingsWindow> settingsWindow_;
+  std::unique_ptr<RepositoryBrowser> repository_;
   bool ending_ = false;
   int exitStatus_ = 0;
 };

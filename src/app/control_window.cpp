@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "platform/window_title.h"
 #include "settings/key_value_file.h"
 #include "settings/language_table.h"
 
@@ -16,7 +17,7 @@ ControlWindow::ControlWindow(const LanguageTable& texts, QWidget* parent)
       texts_(texts) {
   setObjectName("controlWindow");
   setFixedSize(kWidth, kHeight);
-  setWindowTitle(QString());
+  setWindowTitle(ShownWindowTitle(QString()));
   // The layout's fixed sizes were made for a small dialog font; a desktop's larger default would
   // cut the labels off.
   QFont dialogFont = font();

@@ -77,7 +77,7 @@ void CaptureCycle::StartCycleIfDue() {
   nextCaptureTime_ = now + kCyclePeriodMs;
 
   const CaptureSetup setup = setup_();
-  for (ReadStrip& read : strips_) read.cleaned = QImage();
+  for (ReadStrip& read : strips_) read.mask = QImage();
   auto grabbed = GrabLines(screen_, setup.band, setup.oneLine, setup.secondLineOffset);
   if (!grabbed) {
     Stop();
@@ -110,10 +110,10 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
   ReadStrip& read = strips_[line - 1];
   if (CleanLineStrip(strip, kBrightThreshold, bandWidth, rows)) {
     emit lineImageSaved(line, strip);
-    read.cleaned = strip;
+    read.mask = TextMask(strip, kBrightThreshold);
     // The file on disk already holds this very line.
-    if (saved && strip == read.written && HasBytes(LineImagePath(line))) return;
-    read.written = strip;
+    if (saved && read.mask == read.written && HasBytes(LineImagePath(line))) return;
+    read.written = read.mask;
     ScaleToHeight(strip, kLineImageHeight);
     saved = WriteJpeg(strip, LineImagePath(line));
     // The file left by an earlier cycle holds another line; it must not be read as this one.
@@ -130,7 +130,7 @@ void CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRo
   CleanLineStrip(strip, kBrightThreshold, bandWidth, rows, &marked);
   emit stripMarked(marked);
   // The author sees what the engine makes of the band even when the cleaning rejects it.
-  strips_[0].cleaned = strip;
+  strips_[0].mask = TextMask(strip, kBrightThreshold);
   ScaleToHeight(strip, kLineImageHeight);
   WriteJpeg(strip, LineImagePath(1));
   line1Saved_ = false;
@@ -138,7 +138,7 @@ void CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRo
 
 void CaptureCycle::ReadLine(int line) {
   const ReadStrip& read = strips_[line - 1];
-  if (!read.cleaned.isNull() && read.cleaned == read.lastRead) {
+  if (!read.mask.isNull() && read.mask == read.lastRead) {
     TakeText(line, read.lastText);
     return;
   }
@@ -147,7 +147,7 @@ void CaptureCycle::ReadLine(int line) {
 
 void CaptureCycle::StartOcr(int line) {
   jobRunning_ = true;
-  jobStrip_ = strips_[line - 1].cleaned;
+  jobMask_ = strips_[line - 1].mask;
   jobLine_ = line;
   jobGeneration_ = generation_;
   OcrEngine* engine = &ocr_;
@@ -159,8 +159,8 @@ void CaptureCycle::OnOcrFinished() {
   jobRunning_ = false;
   const QString text = ocrWatcher_.result();
   // An empty text may come from an engine that failed this once: read such a strip again.
-  if (!text.isEmpty() && !jobStrip_.isNull()) {
-    strips_[jobLine_ - 1].lastRead = jobStrip_;
+  if (!text.isEmpty() && !jobMask_.isNull()) {
+    strips_[jobLine_ - 1].lastRead = jobMask_;
     strips_[jobLine_ - 1].lastText = text;
   }
   if (jobGeneration_ != generation_) {

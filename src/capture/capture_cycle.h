@@ -111,14 +111,15 @@ class CaptureCycle : public QObject {
   QString previousLine1_;
   QString previousLine2_;
 
-  // A subtitle stays on screen for seconds: a strip identical to the one read last is not read
-  // again. Index 0 is line 1.
+  // A subtitle stays on screen for seconds: a strip whose text pixels (TextMask) equal those of
+  // the one read last is neither written nor read again, even when the scenery behind the text
+  // moved. Index 0 is line 1.
   struct ReadStrip {
-    QImage cleaned;  // this cycle's cleaned strip, before scaling
-    QImage written;  // the strip the line image file was written from
+    QImage mask;     // this cycle's text pixels; null when the strip held no line
+    QImage written;  // the text pixels of the strip the line image file was written from
     QImage lastRead;
     QString lastText;
   };
   ReadStrip strips_[2];
-  QImage jobStrip_;
+  QImage jobMask_;
 };

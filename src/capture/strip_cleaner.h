@@ -18,3 +18,8 @@ struct ScanRows {
 // the call with the scanned pixels of the kept span painted red (for the tuner).
 bool CleanLineStrip(QImage& strip, int threshold, int bandWidth, const ScanRows& rows,
                     QImage* markedCopy = nullptr);
+
+// The text's pixels of a strip that CleanLineStrip accepted (and so inverted): those that were
+// bright at `threshold` before the inversion, as a one-bit image. Two strips with the same mask
+// hold the same text for the engine, whatever the scenery behind it did meanwhile.
+QImage TextMask(const QImage& cleanedStrip, int threshold);

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include "platform/window_title.h"
 #include "settings/language_table.h"
 #include "translation/translation_file.h"
 
@@ -68,7 +69,7 @@ TextInfoWindow::TextInfoWindow(QWidget* owner, const QString& windowName, const 
       textEdit_(new QPlainTextEdit(this)) {
   setObjectName(windowName);
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(title);
+  setWindowTitle(ShownWindowTitle(title));
   setFixedSize(kClientSize, kClientSize);
   textEdit_->setObjectName(textName);
   textEdit_->setGeometry(kMargin, kMargin, kClientSize - 2 * kMargin, kClientSize - 2 * kMargin);

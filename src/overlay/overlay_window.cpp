@@ -52,7 +52,9 @@ void OverlayWindow::ShowLayeredImage(const QImage& image, bool perPixelAlpha) {
   }
   image_.setDevicePixelRatio(ratio);
   resize(image_.deviceIndependentSize().toSize());
-  update();
+  // The new mask is already set: painting before the event loop runs again sends the picture
+  // with it, so the screen never shows the old picture through the new mask.
+  repaint();
 }
 
 void OverlayWindow::ResizePhysical(const QSize& size) {

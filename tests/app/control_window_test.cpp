@@ -31,6 +31,14 @@ TEST_F(ControlWindowTest, TheTitleBarOffersOnlyTheCloseButton) {
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
+// Qt shows the program's name for an empty title; the window opens with a title that shows
+// nothing instead.
+TEST_F(ControlWindowTest, TheTitleOpensEmptyWithoutTheProgramsName) {
+  const QString title = window.windowTitle();
+  EXPECT_FALSE(title.isEmpty());
+  for (const QChar c : title) EXPECT_EQ(c.category(), QChar::Other_Format) << int(c.unicode());
+}
+
 TEST_F(ControlWindowTest, ControlsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(window.size(), QSize(220, 355));
   struct Placed {

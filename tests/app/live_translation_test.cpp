@@ -116,6 +116,16 @@ TEST_F(LiveTranslationTest, ABrokenFileIsReportedOnceAndStopsLiveTranslation) {
   EXPECT_EQ(app->controlWindow()->statusLine()->text(), "Stav: zastaveno.");
 }
 
+TEST_F(LiveTranslationTest, AScreenThatCannotBeCopiedEndsTheProgramWithAFailure) {
+  StartWith(Config1080(700));
+  ASSERT_TRUE(live().StartLive());
+  emit live().captureFailed();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].text, "Nelze zachytit okno.");
+  EXPECT_TRUE(app->endRequested());
+  EXPECT_NE(app->exitStatus(), 0);
+}
+
 TEST_F(LiveTranslationTest, AfterStopTheSameTranslationCanBeShownAgain) {
   StartWith(Config1080(700));
   ASSERT_TRUE(live().StartLive());

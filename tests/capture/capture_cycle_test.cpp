@@ -21,10 +21,13 @@ constexpr QRect kBand(660, 900, 600, 62);
 
 // A dark desktop with white subtitle text in the band's line strips; each `variant` gives a
 // first line that differs from the others.
-QImage Desktop(bool withFirstLine, bool withSecondLine = false, int variant = 0) {
+QImage Desktop(bool withFirstLine, bool withSecondLine = false, int variant = 0,
+               int sceneryDrift = -1) {
   QImage desktop(1920, 1080, QImage::Format_RGB32);
   desktop.fill(Qt::black);
   QPainter painter(&desktop);
+  // A dim hill drifting along the top of the strip, above the subtitle, as game scenery does.
+  if (sceneryDrift >= 0) painter.fillRect(930 + sceneryDrift, 860, 400, 43, QColor(40, 60, 45));
   painter.setPen(Qt::white);
   QFont font("DejaVu Sans");
   font.setPixelSize(16);
@@ -269,6 +272,30 @@ TEST_F(CaptureCycleTest, AStillSubtitleIsReadOnceAndItsTextReused) {
   RunOneCycle(cycle);
   EXPECT_EQ(ocr.lines().size(), 2u);
   EXPECT_EQ(finished.last()[0].toString(), "Yes sir.");
+}
+
+// The scenery drifts behind a subtitle that stays: the strip changes, its text pixels do not.
+TEST_F(CaptureCycleTest, AStillSubtitleOverMovingSceneryIsReadOnce) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"Follow me.", "Follow me!"});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+  QSignalSpy saved(&cycle, &CaptureCycle::lineImageSaved);
+  cycle.Start();
+  for (const int drift : {0, 20, 40, 60}) {
+    screen.SetDesktop(Desktop(true, false, 0, drift));
+    RunOneCycle(cycle);
+  }
+  ASSERT_EQ(saved.count(), 4);
+  ASSERT_NE(saved[0][1].value<QImage>(), saved[1][1].value<QImage>()) << "the strip should move";
+  EXPECT_EQ(ocr.lines().size(), 1u);
+  ASSERT_EQ(finished.count(), 4);
+  EXPECT_EQ(finished.last()[0].toString(), "Follow me.");
+
+  // Other text over the same scenery is read.
+  screen.SetDesktop(Desktop(true, false, 1, 60));
+  RunOneCycle(cycle);
+  EXPECT_EQ(ocr.lines().size(), 2u);
 }
 
 TEST_F(CaptureCycleTest, AnEmptyReadIsTriedAgainOnTheNextCycle) {

@@ -5,12 +5,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 
 #include "e2e/demo_game_process.h"
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
+#include "translation/database.h"
 #include "translation/translation_assets.h"
 
 namespace {
@@ -165,6 +167,40 @@ TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
 
 INSTANTIATE_TEST_SUITE_P(Engines, LiveTranslationEndToEnd,
                          ::testing::Values("resident", "process"));
+
+// A failing lookup shows a box from inside the capture cycle; a signal while it is open ends the
+// program in order, without releasing the capture under the running cycle.
+TEST_F(LiveTranslationOnDemoGame, ASignalWhileALookupErrorIsShownEndsTheProgram) {
+  UseEngine("resident");
+  {
+    std::unique_ptr<Database> file =
+        Database::Open(varnolet.workDir().filePath("tr/demo.tr"), nullptr);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->Exec("DROP TABLE a"));  // every lookup joins the characters
+  }
+  game.ShowSubtitle("Halt! Who goes there?");
+  varnolet.Start();
+  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000);
+  ASSERT_TRUE(control) << "the control window did not appear";
+  x_desktop::Click(control->topLeft() + QPoint(160, 207));
+  // Neither the control window, the overlay nor the desktop (which may be listed as well).
+  const auto isBox = [](const QRect& window) {
+    return window.size() != kControlWindowSize && window.size() != kOverlayArea.size() &&
+           window.width() < 1000;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const std::vector<QRect> windows = x_desktop::VisibleWindows(varnolet.pid());
+        return std::any_of(windows.begin(), windows.end(), isBox);
+      },
+      20000))
+      << "no error box appeared";
+  QTest::qWait(500);
+  const std::vector<QRect> windows = x_desktop::VisibleWindows(varnolet.pid());
+  EXPECT_EQ(std::count_if(windows.begin(), windows.end(), isBox), 1) << "more than one box";
+
+  EXPECT_EQ(varnolet.Terminate(), 0);
+}
 
 // Configurations are in physical pixels: on a screen scaled by two the same configuration still
 // captures the subtitle, and the overlay still covers its 1000 x 80 physical pixels.

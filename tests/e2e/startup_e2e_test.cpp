@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
+#include "support/new_translation_file.h"
 
 namespace {
 
@@ -43,6 +45,40 @@ TEST(StartupEndToEnd, FirstStartOpensTheControlWindowAndWritesTheSettings) {
   EXPECT_TRUE(varnolet.workDir().ReadFile("data/settings.txt").startsWith("\xEF\xBB\xBF\r\n"));
   // SIGTERM leaves through the same orderly end as closing the control window.
   EXPECT_EQ(varnolet.Terminate(), 0);
+}
+
+// A box during start-up runs its own event loop; a signal then must end the program instead of
+// letting the start-up go on into a loop nobody can leave.
+TEST(StartupEndToEnd, ASignalWhileAStartUpBoxIsOpenEndsTheProgram) {
+  VarnoletProcess varnolet;
+  {
+    auto file = NewTranslationFile(varnolet.workDir().filePath("tr/broken.tr"));
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->database().Exec("DROP TABLE ca"));  // the chapter list fails to fill
+  }
+  Settings settings;
+  settings.currentTitles = "broken";
+  const QString settingsPath = varnolet.workDir().filePath("data/settings.txt");
+  ASSERT_TRUE(SaveSettings(settings, settingsPath));
+  varnolet.Start();
+  // A box: a window smaller than the control window (the desktop may be listed as well).
+  const auto isBox = [](const QRect& window) {
+    return window.width() < 1000 && window.size() != kControlWindowSize;
+  };
+  std::vector<QRect> windows;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        windows = x_desktop::VisibleWindows(varnolet.pid());
+        return std::any_of(windows.begin(), windows.end(), isBox);
+      },
+      10000))
+      << "no message box appeared";
+  EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](const QRect& w) {
+    return w.size() == kControlWindowSize;
+  })) << "the start-up went on past the box";
+
+  EXPECT_EQ(varnolet.Terminate(), 0);
+  EXPECT_EQ(LoadSettings(settingsPath).currentTitles, "broken");
 }
 
 }  // namespace

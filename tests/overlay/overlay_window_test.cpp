@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,6 +51,27 @@ TEST(OverlayWindowTest, WithoutPerPixelAlphaThePictureIsOpaqueAndFullyClickable)
 
   overlay.ShowLayeredImage(SamplePicture(), false);
   EXPECT_EQ(qAlpha(overlay.shownImage().pixel(0, 0)), 255);
+}
+
+// The mask is set at once; the picture must be painted before control returns to the event loop,
+// or the screen shows the old picture through the new mask for a moment.
+TEST(OverlayWindowTest, AVisibleOverlayIsRepaintedWithItsMaskInOneStep) {
+  OverlayWindow overlay;
+  overlay.ShowLayeredImage(SamplePicture(), true);
+  overlay.show();
+  QCoreApplication::processEvents();
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } counter;
+  overlay.installEventFilter(&counter);
+  QImage next = SamplePicture();
+  next.fill(QColor(0, 0, 0, 255));
+  overlay.ShowLayeredImage(next, true);
+  EXPECT_EQ(counter.paints, 1);
 }
 
 TEST(OverlayWindowTest, OnlyTheLeftButtonIsReported) {

@@ -1,0 +1,5 @@
+#include "platform/window_title.h"
+
+QString ShownWindowTitle(const QString& title) {
+  return title.isEmpty() ? QStringLiteral("\u200B") : title;
+}

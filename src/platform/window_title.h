@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The title to give a window so that it shows `title` exactly. Qt replaces an empty title with
+// the program's name; an empty title becomes a zero-width space, which shows nothing.
+QString ShownWindowTitle(const QString& title);
