@@ -16,6 +16,7 @@
 #include "editor/scan_recording.h"
 #include "editor/scan_view.h"
 #include "info/about_windows.h"
+#include "online/repository_browser.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
@@ -162,6 +163,8 @@ void Application::BuildControlWindow() {
   connect(controlWindow_.get(), &ControlWindow::aboutClicked, this, &Application::ShowAbout);
   connect(controlWindow_.get(), &ControlWindow::translationAboutClicked, this,
           &Application::ShowTranslationAbout);
+  connect(controlWindow_.get(), &ControlWindow::repositoryClicked, this,
+          &Application::OpenRepositoryBrowser);
   connect(controlWindow_.get(), &ControlWindow::closeRequested, this, [this] { End(); });
 }
 
@@ -283,6 +286,16 @@ void Application::ShowTranslationAbout() {
   translationAboutWindow_ =
       ::ShowTranslationAbout(controlWindow_.get(), texts_, *file_,
                              [this](const QString& message) { ReportDatabaseError(message); });
+}
+
+void Application::OpenRepositoryBrowser() {
+  if (!repository_) {
+    repository_ = std::make_unique<RepositoryBrowser>(
+        texts_, services_.dialogs, settings_,
+        RepositoryBrowserHooks{[this](bool locked) { controlWindow_->LockControls(locked); },
+                               [this] { StoreSettings(); }, [this] { RestartProgram(); }});
+  }
+  repository_->OpenRepositoryBrowser(controlWindow_.get());
 }
 
 QImage Application::LoadIdlePicture() const {
