@@ -62,7 +62,6 @@ class LiveTranslation : public QObject, public ScanCapture {
   void TakeBandFromTuner(std::function<TunerValues()> fields) { tunerFields_ = std::move(fields); }
 
   bool liveRunning() const { return liveRunning_; }
-  bool scanRecording() const { return scanRecording_; }
   bool overlayHidden() const { return overlayHidden_; }
   int monitorLeft() const { return monitorLeft_; }
   CaptureCycle& cycle() { return cycle_; }
