@@ -38,9 +38,10 @@ TEST(LanguageTable, StartsWithBuiltInCzechTexts) {
       {79, "Stav: běží..."},
       {81, "Stav: zastaveno."},
       {126, "Červená 1, 2, 3"},
+      {127, "Tento překlad nelze otevřít, používá se prázdný překlad."},
       {0, ""},
       {38, ""},
-      {127, ""},
+      {128, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(table.uiText(c.key), QString::fromUtf8(c.text)) << c.key;
