@@ -5,11 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <chrono>
 #include <cstdio>
 
 #include "bench_stats.h"
@@ -45,42 +42,18 @@ struct Engine {
   int painted = 0;
 };
 
-// Runs one cycle at once (the clock is moved past the period) and returns its milliseconds from
-// the grab to the painted picture; nothing when the cycle did not finish.
-std::optional<double> RunCycle(ScenePipeline& pipeline, ManualClock& clock) {
-  QEventLoop loop;
-  std::chrono::steady_clock::time_point end;
-  const QMetaObject::Connection done =
-      QObject::connect(&pipeline.cycle, &CaptureCycle::cycleFinished, &loop, [&] {
-        end = std::chrono::steady_clock::now();
-        loop.quit();
-      });
-  clock.Advance(CaptureCycle::kCyclePeriodMs);
-  const auto start = std::chrono::steady_clock::now();
-  pipeline.cycle.StartCycleIfDue();
-  // A cycle whose strip was rejected goes straight back to Idle and reads nothing.
-  const bool reading = pipeline.cycle.state() != CaptureCycle::State::Idle;
-  if (reading) {
-    QTimer::singleShot(kCycleTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  QObject::disconnect(done);
-  if (!reading || end < start) return std::nullopt;
-  // The renderer's handler is connected first, so the picture is painted by now.
-  return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
 void RunCycles(benchmark::State& state, Engine* engine) {
   ManualClock clock;
   ScenePipeline pipeline(*engine->engine, clock, *engine->file);
   if (auto* perfect = dynamic_cast<PerfectOcr*>(engine->engine)) perfect->Watch(&pipeline.screen);
   pipeline.cycle.Start();
-  RunCycle(pipeline, clock);  // untimed: starts a resident helper and warms the caches
+  RunTimedCycle(pipeline, clock,
+                kCycleTimeoutMs);  // untimed: starts a resident helper and warms the caches
   size_t subtitle = 0;
   for (auto _ : state) {
     pipeline.screen.ShowSubtitle(++subtitle);
     const int paintedBefore = pipeline.picturesPainted;
-    const std::optional<double> ms = RunCycle(pipeline, clock);
+    const std::optional<double> ms = RunTimedCycle(pipeline, clock, kCycleTimeoutMs);
     if (!ms) {
       state.SkipWithError("a capture cycle did not finish");
       break;

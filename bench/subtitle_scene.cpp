@@ -1,9 +1,12 @@
 #include "subtitle_scene.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFont>
 #include <QPainter>
+#include <QTimer>
+#include <chrono>
 
 namespace {
 
@@ -36,8 +39,8 @@ void PaintScenery(QPainter& painter, const QRect& rect, int frame) {
 }
 
 // The part of the desktop `rect` covers: the white game subtitle centred in the band over the
-// scenery as it is in this frame.
-QImage DesktopPart(const QRect& rect, const QString& text, int frame) {
+// scenery as it is in this frame, and the next subtitle as its second line.
+QImage DesktopPart(const QRect& rect, const QString& text, const QString& secondLine, int frame) {
   QImage part(rect.size(), QImage::Format_RGB32);
   QPainter painter(&part);
   PaintScenery(painter, rect, frame);
@@ -45,8 +48,10 @@ QImage DesktopPart(const QRect& rect, const QString& text, int frame) {
   font.setPixelSize(21);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(QRect(kBandLeft, kBandTop, kBandWidth, kStripHeight).translated(-rect.topLeft()),
-                   Qt::AlignCenter, text);
+  const QRect firstLine(kBandLeft, kBandTop, kBandWidth, kStripHeight);
+  painter.drawText(firstLine.translated(-rect.topLeft()), Qt::AlignCenter, text);
+  painter.drawText(firstLine.translated(0, kStripHeight).translated(-rect.topLeft()),
+                   Qt::AlignCenter, secondLine);
   return part;
 }
 
@@ -57,16 +62,21 @@ const std::vector<QString>& SceneSubtitles() {
   return subtitles;
 }
 
-CaptureSetup SceneCaptureSetup() {
+CaptureSetup SceneCaptureSetup(bool twoLines) {
   CaptureSetup setup;
-  setup.band = {kBandLeft, kBandTop, kBandWidth, kStripHeight};
-  setup.oneLine = true;
+  setup.band = {kBandLeft, kBandTop, kBandWidth, (twoLines ? 2 : 1) * kStripHeight};
+  setup.oneLine = !twoLines;
+  setup.secondLineOffset = kStripHeight;
   setup.rows = {12, 15, 18};
   return setup;
 }
 
+QString SecondLineOf(size_t subtitle) {
+  return SceneSubtitles()[(subtitle + 1) % SceneSubtitles().size()];
+}
+
 QImage SceneScreen::Grab(const QRect& physicalRect) {
-  return DesktopPart(physicalRect, SceneSubtitles()[shown_], frame_++);
+  return DesktopPart(physicalRect, SceneSubtitles()[shown_], SecondLineOf(shown_), frame_++);
 }
 
 std::unique_ptr<TranslationFile> PrepareSceneFolder(const QTemporaryDir& work,
@@ -88,8 +98,11 @@ std::unique_ptr<TranslationFile> PrepareSceneFolder(const QTemporaryDir& work,
   return file;
 }
 
-ScenePipeline::ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file)
-    : lookup(file), renderer(lookup), cycle(screen, ocr, clock, SceneCaptureSetup) {
+ScenePipeline::ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file,
+                             bool twoLines)
+    : lookup(file),
+      renderer(lookup),
+      cycle(screen, ocr, clock, [twoLines] { return SceneCaptureSetup(twoLines); }) {
   lookup.SetSelectedChapter(1);
   renderer.SetFont(QFont(QStringLiteral("DejaVu Sans"), 19));
   QObject::connect(&cycle, &CaptureCycle::cycleFinished,
@@ -97,4 +110,27 @@ ScenePipeline::ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile
                      ++cyclesFinished;
                      if (renderer.RenderSubtitle(line1, line2)) ++picturesPainted;
                    });
+}
+
+std::optional<double> RunTimedCycle(ScenePipeline& pipeline, ManualClock& clock, int timeoutMs) {
+  QEventLoop loop;
+  std::chrono::steady_clock::time_point end;
+  const QMetaObject::Connection done =
+      QObject::connect(&pipeline.cycle, &CaptureCycle::cycleFinished, &loop, [&] {
+        end = std::chrono::steady_clock::now();
+        loop.quit();
+      });
+  clock.Advance(CaptureCycle::kCyclePeriodMs);
+  const auto start = std::chrono::steady_clock::now();
+  pipeline.cycle.StartCycleIfDue();
+  // A cycle whose strip was rejected goes straight back to Idle and reads nothing.
+  const bool reading = pipeline.cycle.state() != CaptureCycle::State::Idle;
+  if (reading) {
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  QObject::disconnect(done);
+  if (!reading || end < start) return std::nullopt;
+  // The renderer's handler is connected first, so the picture is painted by now.
+  return std::chrono::duration<double, std::milli>(end - start).count();
 }

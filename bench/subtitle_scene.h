@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "capture/capture_cycle.h"
@@ -19,8 +20,11 @@
 // Subtitles of the scene, in the order they are shown.
 const std::vector<QString>& SceneSubtitles();
 
-// One-line capture of the band the subtitles are drawn in.
-CaptureSetup SceneCaptureSetup();
+// Capture of the band the subtitles are drawn in: one line, or both (each desktop shows the next
+// subtitle as its second line).
+CaptureSetup SceneCaptureSetup(bool twoLines);
+// The subtitle shown as the second line below subtitle `subtitle`.
+QString SecondLineOf(size_t subtitle);
 
 // Shows one of the scene's subtitles over scenery that moves with every grab, so the strip
 // around a subtitle that stays differs from cycle to cycle; the benchmark picks the subtitle.
@@ -55,7 +59,7 @@ class ManualClock : public Clock {
 // looked up and painted into the overlay picture, as the running program does.
 class ScenePipeline {
  public:
-  ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file);
+  ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file, bool twoLines = false);
 
   SceneScreen screen;
   Lookup lookup;
@@ -64,3 +68,7 @@ class ScenePipeline {
   int cyclesFinished = 0;
   int picturesPainted = 0;
 };
+
+// Runs one cycle at once (the clock is moved past the period) and returns its milliseconds from
+// the grab to the end of the cycle (the translation painted); nothing when it did not finish.
+std::optional<double> RunTimedCycle(ScenePipeline& pipeline, ManualClock& clock, int timeoutMs);

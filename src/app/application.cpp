@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -13,7 +14,9 @@
 #include "editor/editor.h"
 #include "editor/editor_window.h"
 #include "editor/scan_recording.h"
+#include "editor/scan_view.h"
 #include "info/about_windows.h"
+#include "online/repository_browser.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
@@ -25,6 +28,7 @@
 #include "translation/translation_file.h"
 #include "tuning/capture_configs.h"
 #include "tuning/monitor_selection.h"
+#include "tuning/tuner_window.h"
 
 namespace {
 
@@ -75,11 +79,7 @@ int Application::Start() {
     services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(42));
     End(1);
   });
-  if (mode_ == RunMode::Editor) {
-    scan_ = std::make_unique<ScanRecording>(*live_);
-    connect(&live_->cycle(), &CaptureCycle::newLineRecognised, scan_.get(),
-            &ScanRecording::AddRecognised);
-  }
+  if (editor_) BuildScanRecording();
   if (mode_ == RunMode::Tuner) {
     tuner_ = std::make_unique<TunerMode>(
         TunerMode::Parts{texts_, services_.screen, monitors_, *controlWindow_, *configs_, *live_});
@@ -124,6 +124,17 @@ void Application::BuildEditor() {
                            QPoint(EditorWindow::kWidth / 2, EditorWindow::kHeight / 2));
   }
   connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
+  connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
+          [this] { OpenTranslationSettings(&editor_->window()); });
+}
+
+void Application::BuildScanRecording() {
+  scan_ = std::make_unique<ScanRecording>(*live_);
+  scanView_ = std::make_unique<ScanView>(*editor_, *scan_, *file_, services_.dialogs, texts_);
+  CaptureCycle& cycle = live_->cycle();
+  connect(&cycle, &CaptureCycle::newLineRecognised, scan_.get(), &ScanRecording::AddRecognised);
+  connect(&cycle, &CaptureCycle::lineImageSaved, scanView_.get(), &ScanView::ShowLineImage);
+  connect(&cycle, &CaptureCycle::lineImageRemoved, scanView_.get(), &ScanView::ClearLineImage);
 }
 
 void Application::BuildControlWindow() {
@@ -152,6 +163,8 @@ void Application::BuildControlWindow() {
   connect(controlWindow_.get(), &ControlWindow::aboutClicked, this, &Application::ShowAbout);
   connect(controlWindow_.get(), &ControlWindow::translationAboutClicked, this,
           &Application::ShowTranslationAbout);
+  connect(controlWindow_.get(), &ControlWindow::repositoryClicked, this,
+          &Application::OpenRepositoryBrowser);
   connect(controlWindow_.get(), &ControlWindow::closeRequested, this, [this] { End(); });
 }
 
@@ -275,6 +288,16 @@ void Application::ShowTranslationAbout() {
                              [this](const QString& message) { ReportDatabaseError(message); });
 }
 
+void Application::OpenRepositoryBrowser() {
+  if (!repository_) {
+    repository_ = std::make_unique<RepositoryBrowser>(
+        texts_, services_.dialogs, settings_,
+        RepositoryBrowserHooks{[this](bool locked) { controlWindow_->LockControls(locked); },
+                               [this] { StoreSettings(); }, [this] { RestartProgram(); }});
+  }
+  repository_->OpenRepositoryBrowser(controlWindow_.get());
+}
+
 QImage Application::LoadIdlePicture() const {
   QImage picture(kIdlePicturePath);
   if (!picture.isNull()) return picture;
@@ -301,11 +324,12 @@ void Application::End(int status) {
   if (live_) live_->cycle().Stop();
   // Before anything closes, so that a changed line order is never lost on the way out.
   if (editor_) editor_->SaveOrderIfChanged();
-  for (QWidget* window : {aboutWindow_.data(), translationAboutWindow_.data(),
-                          static_cast<QWidget*>(settingsWindow_.data())}) {
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           aboutWindow_.data(), translationAboutWindow_.data(), settingsWindow_.data()}) {
     if (window) window->close();
   }
   if (overlay_) overlay_->hide();
+  if (tuner_) tuner_->window().hide();
   if (controlWindow_) controlWindow_->hide();
   if (editor_) editor_->window().hide();
   // Leaves the loops of open message boxes too; a box opened after this returns at once.

@@ -22,8 +22,10 @@ class LiveTranslation;
 class Lookup;
 class OcrEngine;
 class OverlayWindow;
+class RepositoryBrowser;
 class ScreenSource;
 class ScanRecording;
+class ScanView;
 class SubtitleRenderer;
 class TranslationFile;
 class TunerMode;
@@ -78,6 +80,8 @@ class Application : public QObject {
   TunerMode* tuner() const { return tuner_.get(); }
   ScanRecording* scan() const { return scan_.get(); }
   TranslationFile* translationFile() const { return file_.get(); }
+  // Null until the repository browser is first opened.
+  RepositoryBrowser* repositoryBrowser() const { return repository_.get(); }
 
   // Opens the translation settings window over `owner`, or raises the one already open.
   TranslationSettingsWindow* OpenTranslationSettings(QWidget* owner);
@@ -86,6 +90,7 @@ class Application : public QObject {
  private:
   bool OpenTranslation();
   void BuildEditor();
+  void BuildScanRecording();
   void BuildControlWindow();
   void ListConfigs();
   void ActivateConfig();
@@ -97,6 +102,7 @@ class Application : public QObject {
   void ReportDatabaseError(const QString& message);
   void ShowAbout();
   void ShowTranslationAbout();
+  void OpenRepositoryBrowser();
   QImage LoadIdlePicture() const;
 
   RunMode mode_;
@@ -116,12 +122,14 @@ class Application : public QObject {
   // Reads its band through live_ and shows what live_'s cycle reports: declared after it.
   std::unique_ptr<TunerMode> tuner_;
   std::unique_ptr<ScanRecording> scan_;
+  std::unique_ptr<ScanView> scanView_;
   std::vector<Monitor> monitors_;
   TranslationSettingsState settingsState_;
   // One window each; a second click brings the open one to the front.
   QPointer<QWidget> aboutWindow_;
   QPointer<QWidget> translationAboutWindow_;
   QPointer<TranslationSettingsWindow> settingsWindow_;
+  std::unique_ptr<RepositoryBrowser> repository_;
   bool ending_ = false;
   int exitStatus_ = 0;
 };

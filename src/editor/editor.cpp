@@ -177,7 +177,9 @@ void Editor::RefreshCategories() {
     const QSignalBlocker blocker(box);
     box->clear();
     ListCategories();
-    box->setCurrentIndex(selected < box->count() ? selected : -1);
+    // A box that had no entry to choose keeps the first one ListCategories chose, so the first
+    // category added to a file can be edited at once.
+    if (selected >= 0) box->setCurrentIndex(selected < box->count() ? selected : -1);
   }
   lines_->FillLineList(CurrentCategoryId());
 }

@@ -15,16 +15,10 @@ QString DuplicateSuffix(int number) { return " (rnd: " + QString::number(number)
 
 int RandomSuffixNumber() { return QRandomGenerator::global()->bounded(kLargestSuffixNumber + 1); }
 
-int InsertScannedLines(TranslationFile& file, qint64 category,
+int InsertScannedLines(TranslationFile& file, qint64 category, int lastPosition,
                        const std::vector<ScanEntry>& entries, const std::function<int()>& random,
                        const std::function<void(const QString&)>& onError) {
-  const std::optional<int> largest = file.LargestPosition(category);
-  if (!largest) {
-    // Without the category's last position the new lines could land amid the old ones.
-    onError(file.lastError());
-    return 0;
-  }
-  int position = *largest;
+  int position = lastPosition;
   int inserted = 0;
   if (!file.BeginBatch()) onError(file.lastError());
   for (const ScanEntry& entry : entries) {

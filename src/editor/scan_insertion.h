@@ -15,12 +15,12 @@ struct ScanEntry {
 // " (rnd: N)": keeps a recorded sentence apart from an equal one already in the category.
 QString DuplicateSuffix(int number);
 
-// Inserts the entries in their order at the end of the category in one transaction: positions
-// follow the category's largest, endings are stored apart, and a sentence the category already
-// has (also from earlier in this batch) gets one suffix per equal line, numbered by `random`.
-// A failing statement is reported through `onError` and the other entries are still inserted.
-// Returns the number of lines inserted.
-int InsertScannedLines(TranslationFile& file, qint64 category,
+// Inserts the entries in their order in one transaction, at the positions after `lastPosition`
+// (the category's largest): endings are stored apart, and a sentence the category already has
+// (also from earlier in this batch) gets one suffix per equal line, numbered by `random`. A
+// failing statement is reported through `onError` and the other entries are still inserted; a
+// failed entry uses up its position all the same. Returns the number of lines inserted.
+int InsertScannedLines(TranslationFile& file, qint64 category, int lastPosition,
                        const std::vector<ScanEntry>& entries, const std::function<int()>& random,
                        const std::function<void(const QString&)>& onError);
 

@@ -149,6 +149,10 @@ std::unique_ptr<Database> Database::Open(const QString& path, QString* error) {
   return OpenWithFlags(path, SQLITE_OPEN_READWRITE, error);
 }
 
+std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, QString* error) {
+  return OpenWithFlags(path, SQLITE_OPEN_READONLY, error);
+}
+
 std::unique_ptr<Database> Database::Create(const QString& path, QString* error) {
   if (!path.isEmpty() && QFileInfo::exists(path)) {
     SetError(error, path, QStringLiteral("the file already exists"));

@@ -62,6 +62,8 @@ class Database {
  public:
   // Opens an existing file read-write; never creates one. An empty path fails.
   static std::unique_ptr<Database> Open(const QString& path, QString* error);
+  // Opens an existing file for reading only: nothing in the file can change.
+  static std::unique_ptr<Database> OpenReadOnly(const QString& path, QString* error);
   // Creates a new, empty database file; fails when the path already exists.
   static std::unique_ptr<Database> Create(const QString& path, QString* error);
   ~Database();

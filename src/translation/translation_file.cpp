@@ -88,6 +88,14 @@ void AddLookupIndexIfMissing(Database& database) {
   database.Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs));
 }
 
+// SQLite reads the file lazily; touching the schema at once turns a foreign or damaged file into
+// a failed open instead of a failure of every later statement.
+bool SchemaReadable(Database& database, QString* error) {
+  if (database.Prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).Run()) return true;
+  if (error) *error = QStringLiteral("%1: %2").arg(database.path(), database.lastError());
+  return false;
+}
+
 }  // namespace
 
 TranslationFile::TranslationFile(std::unique_ptr<Database> database)
@@ -99,14 +107,15 @@ QString TranslationFile::PathFor(const QString& name) {
 
 std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QString* error) {
   std::unique_ptr<Database> database = Database::Open(path, error);
-  if (!database) return nullptr;
-  // SQLite reads the file lazily; touching the schema here turns a foreign or damaged file into
-  // a failed open instead of a failure of every later statement.
-  if (!database->Prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).Run()) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, database->lastError());
-    return nullptr;
-  }
+  if (!database || !SchemaReadable(*database, error)) return nullptr;
   AddLookupIndexIfMissing(*database);
+  return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
+}
+
+std::unique_ptr<TranslationFile> TranslationFile::OpenReadOnly(const QString& path,
+                                                               QString* error) {
+  std::unique_ptr<Database> database = Database::OpenReadOnly(path, error);
+  if (!database || !SchemaReadable(*database, error)) return nullptr;
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
 }
 

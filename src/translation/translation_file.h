@@ -108,6 +108,8 @@ class TranslationFile {
   static std::unique_ptr<TranslationFile> OpenByName(const QString& name, QString* error);
   // Opens an existing file; on failure `error` gets a reason naming the file.
   static std::unique_ptr<TranslationFile> Open(const QString& path, QString* error);
+  // Opens an existing file for reading only, leaving it byte for byte as it is (no index added).
+  static std::unique_ptr<TranslationFile> OpenReadOnly(const QString& path, QString* error);
   // Creates a new file with the five tables and the one row of i; fails if the file exists.
   static bool Create(const QString& path, QString* error);
 

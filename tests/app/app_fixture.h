@@ -29,7 +29,9 @@ class AppTest : public ::testing::Test {
   Application& StartApp(RunMode mode = RunMode::Player) {
     app = std::make_unique<Application>(
         mode, PlatformServices{dialogs, clock, monitors, screen, [this](const QString&) {
-                                 return std::make_unique<ScriptedOcr>(ocrScript);
+                                 auto engine = std::make_unique<ScriptedOcr>(ocrScript);
+                                 ocr = engine.get();
+                                 return engine;
                                }});
     startStatus = app->Start();
     return *app;
@@ -42,6 +44,7 @@ class AppTest : public ::testing::Test {
   SwitchableScreen screen{QImage(3840, 1440, QImage::Format_RGB32)};
   // What the OCR engine reads, in order; nothing once it runs out.
   std::deque<QString> ocrScript;
+  ScriptedOcr* ocr = nullptr;  // the engine the application made
   std::unique_ptr<Application> app;
   int startStatus = -1;
 };

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <csignal>
 
-namespace {
-
 void CopyTree(const QString& from, const QString& to) {
   QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -18,8 +16,6 @@ void CopyTree(const QString& from, const QString& to) {
     QFile::copy(source, target);
   }
 }
-
-}  // namespace
 
 VarnoletProcess::VarnoletProcess() { CopyTree(RunDir() + "/data", workDir_.filePath("data")); }
 

@@ -5,6 +5,9 @@
 
 #include "support/temp_work_dir.h"
 
+// Copies every file below `from` to the same place below `to`, replacing what is there.
+void CopyTree(const QString& from, const QString& to);
+
 // The real program started from a private copy of the runnable folder: the built data files,
 // the translation files a test makes, and its own settings file.
 class VarnoletProcess {

@@ -4,6 +4,7 @@
 #include "app/control_window.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "editor/line_editing.h"
 
 namespace {
 
@@ -31,6 +32,25 @@ TEST_F(AppTest, ClosingTheEditorWindowEndsTheProgram) {
   app->editor()->window().close();
   EXPECT_FALSE(app->editor()->window().isVisible());
   EXPECT_FALSE(app->controlWindow()->isVisible());
+}
+
+TEST_F(AppTest, TheEndSequenceStoresAChangedLineOrder) {
+  MakeTranslation("empty", [](TranslationFile& file) {
+    file.InsertCategory("Farma", 1);
+    file.InsertLine("First", "", 0, 1, 0);
+    file.InsertLine("Second", "", 1, 1, 0);
+  });
+  StartApp(RunMode::Editor);
+  ASSERT_EQ(startStatus, 0);
+  LineEditing& lines = app->editor()->lines();
+  lines.SelectRow(1);
+  lines.MoveLine(LineEditing::Direction::kUp);
+  app->End();
+  std::vector<QString> stored;
+  for (const StoredLine& line : app->translationFile()->LinesInStoryOrder().rows) {
+    stored.push_back(line.key);
+  }
+  EXPECT_EQ(stored, (std::vector<QString>{"Second", "First"}));
 }
 
 }  // namespace

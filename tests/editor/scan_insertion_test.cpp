@@ -72,8 +72,8 @@ TEST_P(ScanInsertionTest, InsertsTheEntriesAtTheEndOfTheCategory) {
   std::vector<QString> errors;
 
   const int inserted = InsertScannedLines(
-      *file, category, test.entries, [&] { return nextRandom++; },
-      [&](const QString& message) { errors.push_back(message); });
+      *file, category, file->LargestPosition(category).value_or(-1), test.entries,
+      [&] { return nextRandom++; }, [&](const QString& message) { errors.push_back(message); });
 
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(inserted, static_cast<int>(test.entries.size()));
@@ -126,7 +126,7 @@ TEST_F(ScanInsertionTest, AFailingInsertIsReportedAndTheOthersAreStillStored) {
                             "SELECT RAISE(ABORT, 'refused'); END"));
   std::vector<QString> errors;
   const int inserted = InsertScannedLines(
-      *file, category, {{"Good", 0}, {"Bad", 0}, {"Fine", 0}}, [] { return 1; },
+      *file, category, 0, {{"Good", 0}, {"Bad", 0}, {"Fine", 0}}, [] { return 1; },
       [&](const QString& message) { errors.push_back(message); });
   EXPECT_EQ(inserted, 2);
   ASSERT_EQ(errors.size(), 1u);

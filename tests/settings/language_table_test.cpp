@@ -41,7 +41,7 @@ TEST(LanguageTable, StartsWithBuiltInCzechTexts) {
       {127, "Tento překlad nelze otevřít, používá se prázdný překlad."},
       {0, ""},
       {38, ""},
-      {128, ""},
+      {1000, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(table.uiText(c.key), QString::fromUtf8(c.text)) << c.key;

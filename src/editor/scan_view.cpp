@@ -1,0 +1,107 @@
+#include "editor/scan_view.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <algorithm>
+
+#include "editor/editor.h"
+#include "editor/editor_window.h"
+#include "editor/line_editing.h"
+#include "editor/line_list_model.h"
+#include "platform/dialogs.h"
+#include "settings/language_table.h"
+
+namespace {
+
+constexpr int kMarkRole = Qt::UserRole;
+
+}  // namespace
+
+ScanView::ScanView(Editor& editor, ScanRecording& scan, TranslationFile& file, Dialogs& dialogs,
+                   const LanguageTable& texts, QObject* parent)
+    : QObject(parent),
+      editor_(editor),
+      window_(editor.window()),
+      scan_(scan),
+      file_(file),
+      dialogs_(dialogs),
+      texts_(texts) {
+  connect(window_.scanButton(), &QPushButton::clicked, &scan_, &ScanRecording::ToggleScan);
+  connect(&scan_, &ScanRecording::stateChanged, this, &ScanView::ShowState);
+  connect(&scan_, &ScanRecording::entriesCleared, window_.scanList(), &QListWidget::clear);
+  connect(&scan_, &ScanRecording::entryAdded, this, &ScanView::AddEntry);
+  connect(window_.insertScanButton(), &QPushButton::clicked, this, [this] {
+    InsertSelected();
+    EndScanView();
+  });
+  connect(window_.discardScanButton(), &QPushButton::clicked, this, &ScanView::EndScanView);
+  connect(window_.scanList(), &QListWidget::itemClicked, this, &ScanView::CopyTopmostSelected);
+}
+
+void ScanView::ShowLineImage(int line, const QImage& strip) {
+  (line == 1 ? window_.firstLineImage() : window_.secondLineImage())
+      ->setPixmap(QPixmap::fromImage(strip));
+}
+
+void ScanView::ClearLineImage(int line) {
+  (line == 1 ? window_.firstLineImage() : window_.secondLineImage())->clear();
+}
+
+void ScanView::ShowState(ScanRecording::State state) {
+  using State = ScanRecording::State;
+  if (state == State::Recording) editor_.lines().SaveOrderAndState();
+  window_.scanButton()->setText(texts_.uiText(state == State::Recording ? 74 : 9));
+  window_.scanButton()->setEnabled(state != State::Reviewing);
+  window_.insertScanButton()->setEnabled(state == State::Reviewing);
+  window_.discardScanButton()->setEnabled(state == State::Reviewing);
+  window_.SetEditingEnabled(state == State::Editing);
+  window_.ShowScanList(state != State::Editing);
+  if (state == State::Reviewing && window_.scanList()->count() > 0) {
+    window_.scanList()->item(0)->setSelected(true);
+  }
+}
+
+void ScanView::AddEntry(const ScanEntry& entry) {
+  auto* item = new QListWidgetItem(entry.text, window_.scanList());
+  item->setData(kMarkRole, entry.mark);
+}
+
+void ScanView::InsertSelected() {
+  LineEditing& lines = editor_.lines();
+  // The stored positions become those of the list, so the new lines follow the last one shown.
+  lines.SaveOrderAndState();
+  std::vector<ScanEntry> chosen;
+  const QListWidget* list = window_.scanList();
+  for (int row = 0; row < list->count(); ++row) {
+    const QListWidgetItem* item = list->item(row);
+    if (item->isSelected()) chosen.push_back({item->text(), item->data(kMarkRole).toInt()});
+  }
+  const qint64 category = editor_.CurrentCategoryId();
+  InsertScannedLines(
+      file_, category, lines.NextLinePosition(), chosen, RandomSuffixNumber,
+      [this](const QString& message) { dialogs_.ShowError(texts_.uiText(41), message); });
+  lines.FillLineList(category);
+  lines.SelectRow(window_.lineModel()->rowCount() - 1);
+  lines.LoadSelectedLine();
+}
+
+void ScanView::EndScanView() {
+  scan_.EndScanView();
+  editor_.lines().LoadSelectedLine();
+}
+
+void ScanView::CopyTopmostSelected() {
+  const QListWidget* list = window_.scanList();
+  QString text;
+  for (int row = 0; row < list->count(); ++row) {
+    if (list->item(row)->isSelected()) {
+      text = list->item(row)->text();
+      break;
+    }
+  }
+  QGuiApplication::clipboard()->setText(text);
+}

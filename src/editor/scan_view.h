@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+
+#include "editor/scan_recording.h"
+
+class Dialogs;
+class Editor;
+class EditorWindow;
+class LanguageTable;
+class TranslationFile;
+
+// The scan in the editor window: the scan button and its caption, the scan list in place of the
+// line list, the live strips of both lines, and the insertion of the chosen entries.
+class ScanView : public QObject {
+  Q_OBJECT
+
+ public:
+  ScanView(Editor& editor, ScanRecording& scan, TranslationFile& file, Dialogs& dialogs,
+           const LanguageTable& texts, QObject* parent = nullptr);
+
+  // The cleaned strip of line 1 or 2 while the capture runs, or no strip once the line is gone.
+  void ShowLineImage(int line, const QImage& strip);
+  void ClearLineImage(int line);
+
+ private:
+  void ShowState(ScanRecording::State state);
+  void AddEntry(const ScanEntry& entry);
+  void InsertSelected();
+  void EndScanView();
+  void CopyTopmostSelected();
+
+  Editor& editor_;
+  EditorWindow& window_;
+  ScanRecording& scan_;
+  TranslationFile& file_;
+  Dialogs& dialogs_;
+  const LanguageTable& texts_;
+};

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "e2e/demo_game_process.h"
+#include "e2e/varnolet_process.h"
+#include "e2e/x_desktop.h"
+#include "editor/editor_window.h"
+#include "editor/line_list_model.h"
+#include "settings/language_table.h"
+#include "settings/settings.h"
+#include "support/new_translation_file.h"
+#include "translation/translation_assets.h"
+
+namespace {
+
+const QSize kEditorSize(1170, 700);
+const QSize kControlWindowSize(220, 355);
+const QRect kOverlayArea(460, 756, 1000, 80);
+
+// Where controls lie inside the editor window: a copy of the window laid out in this process,
+// never shown, measures them in the same style and fonts as the program uses.
+class EditorLayout {
+ public:
+  EditorLayout() {
+    window_.setAttribute(Qt::WA_DontShowOnScreen);
+    window_.show();
+  }
+
+  QPoint Centre(QWidget* control) const {
+    return control->mapTo(&window_, control->rect().center());
+  }
+
+  // The row of a list of names holding `rows` entries.
+  QPoint NameRow(QTreeWidget* list, int row, int rows) {
+    list->clear();
+    for (int i = 0; i < rows; ++i) list->addTopLevelItem(new QTreeWidgetItem({"x"}));
+    const QRect rect = list->visualItemRect(list->topLevelItem(row));
+    return list->viewport()->mapTo(&window_, rect.center());
+  }
+
+  // The check box of a row of the line list.
+  QPoint CheckBox(int row, int rows) {
+    window_.lineModel()->Reset(std::vector<LineRow>(static_cast<size_t>(rows)));
+    QTableView* list = window_.lineList();
+    const QRect cell = list->visualRect(window_.lineModel()->index(row, 0));
+    return list->viewport()->mapTo(&window_, QPoint(cell.left() + 9, cell.center().y()));
+  }
+
+  EditorWindow& window() { return window_; }
+
+ private:
+  LanguageTable texts_;
+  EditorWindow window_{texts_};
+};
+
+QString WindowId(qint64 pid, const QSize& size) {
+  const QString ids =
+      x_desktop::Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
+  for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+    const QString shell = x_desktop::Xdotool({"getwindowgeometry", "--shell", id});
+    if (shell.contains(QStringLiteral("WIDTH=%1\n").arg(size.width())) &&
+        shell.contains(QStringLiteral("HEIGHT=%1\n").arg(size.height()))) {
+      return id;
+    }
+  }
+  return {};
+}
+
+// Drives the running editor as a user would: clicks, typing and keys.
+class EditorDriver {
+ public:
+  EditorDriver(qint64 pid, QRect window) : pid_(pid), window_(window) {}
+
+  void Click(QPoint inWindow) {
+    x_desktop::Click(window_.topLeft() + inWindow);
+    Settle();
+  }
+  void Key(const QString& key) {
+    Focus();
+    x_desktop::Xdotool({"key", key});
+    Settle();
+  }
+  void Type(QPoint field, const QString& text) {
+    Click(field);
+    Key("ctrl+a");
+    x_desktop::Xdotool({"type", "--delay", "30", text});
+    Settle();
+  }
+  // Opens the drop-down list and picks its first or last entry with the keyboard.
+  void ChooseInBox(QPoint box, const QString& key) {
+    Click(box);
+    x_desktop::Xdotool({"key", key});
+    x_desktop::Xdotool({"key", "Return"});
+    Settle();
+  }
+
+ private:
+  void Focus() {
+    const QString id = WindowId(pid_, kEditorSize);
+    if (!id.isEmpty()) x_desktop::Xdotool({"windowfocus", "--sync", id});
+  }
+  // The program reacts between events; give a loaded machine time to catch up.
+  static void Settle() { QTest::qWait(400); }
+
+  qint64 pid_;
+  QRect window_;
+};
+
+QString RunVarnoletTr(const QStringList& arguments) {
+  QProcess process;
+  process.start(RunDir() + "/varnolet-tr", arguments);
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The overlay's light-yellow text columns.
+int YellowWidth() {
+  const QImage shot = x_desktop::Grab(kOverlayArea);
+  int first = -1, last = -1;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() < 200 || c.green() < 200 || c.blue() < 60 || c.blue() > 140) continue;
+      if (first < 0 || x < first) first = x;
+      last = std::max(last, x);
+    }
+  }
+  return first < 0 ? 0 : last - first + 1;
+}
+
+class EditorEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::primaryScreen()->size() != QSize(1920, 1080)) {
+      GTEST_SKIP() << "needs a 1920x1080 X screen";
+    }
+    // A new file with the demo game's 1920x1080 configuration and one character.
+    QString error;
+    auto demo = TranslationFile::Open(RunDir() + "/tr/demo.tr", &error);
+    ASSERT_TRUE(demo) << error.toStdString();
+    path = varnolet.workDir().filePath(TranslationFile::PathFor("work"));
+    auto file = NewTranslationFile(path);
+    ASSERT_TRUE(file);
+    for (const ConfigEntry& entry : demo->ConfigNames().rows) {
+      const auto values = demo->ConfigValues(entry.rowid, nullptr);
+      if (values && values->w == 1920 && values->h == 1080) file->InsertConfig(entry.name, *values);
+    }
+    file->InsertCharacter("Guard");
+    Settings settings;
+    settings.currentTitles = "work";
+    ASSERT_TRUE(SaveSettings(settings, varnolet.workDir().filePath("data/settings.txt")));
+  }
+
+  std::vector<int> Marks() {
+    QString error;
+    auto file = TranslationFile::Open(path, &error);
+    std::vector<int> marks;
+    Statement statement = file->database().Prepare("SELECT v FROM t WHERE c=1 ORDER BY p");
+    while (statement.Next()) marks.push_back(statement.Int(0));
+    return marks;
+  }
+
+  VarnoletProcess varnolet;
+  QString path;
+};
+
+TEST_F(EditorEndToEnd, AnEditedFileExportsAsEditedAndTranslatesInThePlayer) {
+  varnolet.Start({"editor"});
+  const auto editorWindow = x_desktop::WaitForWindow(varnolet.pid(), kEditorSize, 20000);
+  ASSERT_TRUE(editorWindow) << "the editor window did not appear";
+  ASSERT_TRUE(x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000));
+  EditorLayout layout;
+  EditorWindow& w = layout.window();
+  EditorDriver editor(varnolet.pid(), *editorWindow);
+
+  // A category in chapter 1, and a second one to switch to.
+  editor.Click(layout.Centre(w.addCategoryButton()));
+  editor.Type(layout.Centre(w.categoryNameField()), "Gate");
+  editor.Type(layout.Centre(w.chapterField()), "1");
+  editor.Click(layout.Centre(w.updateCategoryButton()));
+  editor.Click(layout.Centre(w.addCategoryButton()));
+
+  // Two lines; the first spoken by the guard, picked from the character list.
+  editor.Click(layout.Centre(w.addLineButton()));
+  editor.Click(layout.Centre(w.addLineButton()));
+  editor.Key("Up");
+  editor.Type(layout.Centre(w.sourceField()), "  Halt! Who goes there?");
+  editor.Type(layout.Centre(w.translationField()), "Stuj! Kdo tam?");
+  editor.Click(layout.NameRow(w.characterList(), 1, 2));
+  editor.Key("Return");
+  editor.Key("Down");
+  editor.Type(layout.Centre(w.sourceField()), "Yes...");
+  editor.Type(layout.Centre(w.translationField()), "Ano, projdi.");
+  editor.Key("Return");
+  // The second line moves up and is ticked.
+  editor.Click(layout.Centre(w.moveUpButton()));
+  editor.Click(layout.CheckBox(0, 2));
+
+  // To the other category and back: the order was stored on the way.
+  editor.ChooseInBox(layout.Centre(w.categoryBox()), "End");
+  editor.ChooseInBox(layout.Centre(w.categoryBox()), "Home");
+  // Moved once more and left by SIGTERM, which stores the order too.
+  editor.Key("Down");
+  editor.Click(layout.Centre(w.moveUpButton()));
+  ASSERT_EQ(varnolet.Terminate(), 0);
+
+  const QString exported = RunVarnoletTr({"export", path});
+  EXPECT_TRUE(exported.contains("[characters]\nGuard\n")) << exported.toStdString();
+  EXPECT_TRUE(
+      exported.contains("[chapter 1]\n[category Gate]\n"
+                        "Guard | Halt! Who goes there? | Stuj! Kdo tam?\n"
+                        "| Yes... | Ano, projdi.\n"))
+      << exported.toStdString();
+  EXPECT_EQ(Marks(), (std::vector<int>{0, 1}));
+
+  // The player finds the edited line over the demo game.
+  DemoGameProcess game;
+  ASSERT_TRUE(game.Start()) << "the demo game did not start";
+  game.ShowSubtitle("Halt! Who goes there?");
+  VarnoletProcess player;
+  QFile::copy(path, player.workDir().filePath("tr/work.tr"));
+  Settings settings;
+  settings.currentTitles = "work";
+  ASSERT_TRUE(SaveSettings(settings, player.workDir().filePath("data/settings.txt")));
+  player.Start();
+  const auto control = x_desktop::WaitForWindow(player.pid(), kControlWindowSize, 20000);
+  ASSERT_TRUE(control) << "the control window did not appear";
+  x_desktop::Click(control->topLeft() + QPoint(160, 207));
+  int width = 0;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        width = YellowWidth();
+        return width > 0;
+      },
+      30000))
+      << "no translation appeared over the game";
+  const int expected =
+      QFontMetrics(TranslationFont("Arial")).horizontalAdvance("Guard: Stuj! Kdo tam?");
+  EXPECT_NEAR(width, expected, expected / 5);
+  EXPECT_EQ(player.Terminate(), 0);
+}
+
+}  // namespace

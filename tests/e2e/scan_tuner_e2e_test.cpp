@@ -1,0 +1,168 @@
+// The tuner and scan recording on the demo game: the application runs in this process with the
+// real screen, monitors, windows and Tesseract, so the test can read its controls directly.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/live_translation.h"
+#include "app/tuner_mode.h"
+#include "capture/ocr_engine_choice.h"
+#include "demo_layout.h"
+#include "e2e/demo_game_process.h"
+#include "e2e/varnolet_process.h"
+#include "editor/editor.h"
+#include "editor/editor_window.h"
+#include "platform/clock.h"
+#include "platform/monitor_list.h"
+#include "platform/screen_source.h"
+#include "settings/settings.h"
+#include "support/new_translation_file.h"
+#include "support/temp_work_dir.h"
+#include "support/test_doubles.h"
+#include "tuning/tuner_window.h"
+
+namespace {
+
+constexpr int kReadTimeoutMs = 20000;
+
+int RedPixelsOnRow(const QImage& image, int row) {
+  int red = 0;
+  for (int x = 0; x < image.width(); ++x) red += image.pixel(x, row) == qRgb(255, 0, 0) ? 1 : 0;
+  return red;
+}
+
+// The demo game beside Varnolet started in this process from a copy of the runnable folder, on a
+// translation file the test makes: the demo game's 1920x1080 configuration and one empty
+// category, reading with the command-line engine.
+class OnDemoGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::primaryScreen()->size() != QSize(1920, 1080)) {
+      GTEST_SKIP() << "needs a 1920x1080 X screen";
+    }
+    ASSERT_TRUE(game.Start()) << "the demo game did not start";
+    CopyTree(RunDir() + "/data", workDir.filePath("data"));
+    auto file = NewTranslationFile("tr/recorded.tr");
+    ASSERT_TRUE(file);
+    file->InsertConfig("1920x1080", DemoCaptureConfig(QSize(1920, 1080)));
+    category = file->InsertCategory("Nahráno", 1);
+    Settings settings;
+    settings.currentTitles = "recorded";
+    settings.ocrEngine = "process";
+    ASSERT_TRUE(SaveSettings(settings, "data/settings.txt"));
+  }
+
+  void StartApp(RunMode mode) {
+    app = std::make_unique<Application>(
+        mode, PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine});
+    ASSERT_EQ(app->Start(), 0);
+  }
+
+  void TearDown() override {
+    if (app) app->End();
+  }
+
+  DemoGameProcess game;
+  TempWorkDir workDir;
+  RecordingDialogs dialogs;
+  SteadyClock clock;
+  QtMonitorList monitors;
+  QtScreenSource screen;
+  std::unique_ptr<Application> app;
+  qint64 category = 0;
+};
+
+TEST_F(OnDemoGame, TheTunerReadsTheSubtitleAndMarksTheThreeScanRows) {
+  game.ShowSubtitle("Halt! Who goes there?");
+  StartApp(RunMode::Tuner);
+  TunerWindow& tuner = app->tuner()->window();
+  ASSERT_TRUE(app->live()->StartLive());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return tuner.recognisedText()->text() == "Halt! Who goes there?"; }, kReadTimeoutMs))
+      << tuner.recognisedText()->text().toStdString();
+  const QImage strip = tuner.stripImage()->pixmap().toImage();
+  const CaptureConfig config = DemoCaptureConfig(QSize(1920, 1080));
+  for (const int row : {config.rl1, config.rl2, config.rl3}) {
+    EXPECT_GT(RedPixelsOnRow(strip, row), 0) << "row " << row;
+  }
+  EXPECT_EQ(RedPixelsOnRow(strip, 0), 0);
+
+  // A height below 10 grabs 10 rows, scaled to a strip; the capture goes on.
+  tuner.lineHeightField()->setText("0");
+  QTest::mouseClick(tuner.heightDownButton(), Qt::LeftButton);
+  EXPECT_EQ(tuner.lineHeightField()->text(), "-1");
+  QSignalSpy read(&app->live()->cycle(), &CaptureCycle::firstLineRead);
+  ASSERT_TRUE(read.wait(kReadTimeoutMs)) << "no cycle ran with a band of -1 rows";
+  game.ShowSubtitle("Yes.");
+  tuner.lineHeightField()->setText(QString::number(config.th));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return tuner.recognisedText()->text() == "Yes."; }, kReadTimeoutMs))
+      << tuner.recognisedText()->text().toStdString();
+}
+
+TEST_F(OnDemoGame, RecordsTwoLineSubtitlesAndInsertsThemInOrder) {
+  StartApp(RunMode::Editor);
+  EditorWindow& editor = app->editor()->window();
+  ASSERT_EQ(app->editor()->CurrentCategoryId(), category);
+  QTest::mouseClick(editor.scanButton(), Qt::LeftButton);
+  ASSERT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].text.toStdString();
+
+  const std::vector<QString> shown = {"Halt! Who goes there?|Come closer to the fire.",
+                                      "Are you the miller?|Yes.", "How dark it is down here..."};
+  QListWidget& list = *editor.scanList();
+  int expectedEntries = 0;
+  for (const QString& subtitle : shown) {
+    game.ShowSubtitle(subtitle);
+    expectedEntries += static_cast<int>(subtitle.count('|')) + 1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() >= expectedEntries; }, kReadTimeoutMs))
+        << "recorded so far: " << list.count();
+  }
+  QTest::mouseClick(editor.scanButton(), Qt::LeftButton);
+  ASSERT_EQ(list.count(), expectedEntries);
+  list.selectAll();
+  QTest::mouseClick(editor.insertScanButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialogs.errors.empty());
+  app->End();
+  app.reset();
+
+  QProcess exporter;
+  exporter.start(RunDir() + "/varnolet-tr", {"export", "tr/recorded.tr"});
+  ASSERT_TRUE(exporter.waitForFinished(10000));
+  const QString exported = QString::fromUtf8(exporter.readAllStandardOutput());
+  EXPECT_TRUE(
+      exported.contains("[category Nahráno]\n"
+                        "| Halt! Who goes there? |\n"
+                        "| Come closer to the fire. |\n"
+                        "| Are you the miller? |\n"
+                        "| Yes. |\n"
+                        "| How dark it is down here... |\n"))
+      << exported.toStdString();
+
+  // The lines of the second subtitle row carry the mark; the endings are stored apart.
+  QString error;
+  auto file = TranslationFile::Open("tr/recorded.tr", &error);
+  ASSERT_TRUE(file) << error.toStdString();
+  Statement rows = file->database().Prepare("SELECT so,e,v FROM t ORDER BY p");
+  std::vector<QString> stored;
+  while (rows.Next()) {
+    stored.push_back(rows.Text(0) + " e" + QString::number(rows.Int(1)) + " v" +
+                     QString::number(rows.Int(2)));
+  }
+  EXPECT_EQ(stored,
+            (std::vector<QString>{"Halt! Who goes there e6 v0", "Come closer to the fire e1 v1",
+                                  "Are you the miller e6 v0", "Yes e1 v1",
+                                  "How dark it is down here e2 v0"}));
+}
+
+}  // namespace
