@@ -28,6 +28,8 @@ class WindowCaptionsTest : public AppTest {
   void StartIn(RunMode mode, const QString& language) {
     Settings stored;
     stored.language = language;
+    // The repository browser asks this address for its list: nothing answers there.
+    stored.repoUrl = "http://127.0.0.1:9/repo.txt";
     ASSERT_TRUE(SaveSettings(stored));
     StartApp(mode);
     ASSERT_EQ(startStatus, 0);
@@ -38,9 +40,10 @@ class WindowCaptionsTest : public AppTest {
     QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("aboutButton"), Qt::LeftButton);
     QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("translationAboutButton"),
                       Qt::LeftButton);
+    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("repositoryButton"),
+                      Qt::LeftButton);
     if (mode == RunMode::Editor) {
       QTest::mouseClick(app->editor()->window().debugButton(), Qt::LeftButton);
-      QTest::mouseClick(app->editor()->window().settingsButton(), Qt::LeftButton);
     }
   }
 
