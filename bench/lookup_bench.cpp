@@ -185,10 +185,10 @@ int main(int argc, char** argv) {
   Lookup unindexed(*unindexedFile);
   indexed.SetSelectedChapter(1);
   unindexed.SetSelectedChapter(1);
-  Scenario indexedInContext{&indexed, &story, true, {}};
-  Scenario unindexedInContext{&unindexed, &story, true, {}};
-  Scenario indexedOutOfContext{&indexed, &story, false, {}};
-  Scenario unindexedOutOfContext{&unindexed, &story, false, {}};
+  Scenario indexedInContext{.lookup = &indexed, .story = &story, .inContext = true};
+  Scenario unindexedInContext{.lookup = &unindexed, .story = &story, .inContext = true};
+  Scenario indexedOutOfContext{.lookup = &indexed, .story = &story, .inContext = false};
+  Scenario unindexedOutOfContext{.lookup = &unindexed, .story = &story, .inContext = false};
   Register("lookup/in_context/indexed", &indexedInContext, kIndexedLookups);
   Register("lookup/in_context/unindexed", &unindexedInContext, kUnindexedLookups);
   Register("lookup/out_of_context/indexed", &indexedOutOfContext, kIndexedLookups);
