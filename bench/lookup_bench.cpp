@@ -110,11 +110,11 @@ struct Scenario {
   Lookup* lookup;
   const std::vector<QString>* story;
   bool inContext;
-  std::vector<double> msPerLookup;
+  std::vector<double> msPerLookup{};
   int found = 0;
   // The slowest lookup: a line that occurs thousands of times hides behind a small median.
   double worstMs = 0;
-  QString worstKey;
+  QString worstKey{};
 };
 
 // In context the lookups follow the story line by line, as a playthrough does; out of context the
