@@ -93,25 +93,40 @@ QString TranslationFile::PathFor(const QString& name) {
   return QStringLiteral("tr/") + name + QStringLiteral(".tr");
 }
 
-std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QString* error) {
-  std::unique_ptr<Database> database = Database::Open(path, error);
-  if (!database) return nullptr;
-  // SQLite reads the file lazily; touching the schema here turns a foreign or damaged file into
-  // a failed open instead of a failure of every later statement.
-  if (!database->Prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).Run()) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, database->lastError());
-    return nullptr;
-  }
+namespace {
+
+// SQLite reads the file lazily; touching the schema here turns a foreign or damaged file into a
+// failed open instead of a failure of every later statement.
+bool ReadsAsDatabase(Database& database, const QString& path, QString* error) {
+  if (database.Prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).Run()) return true;
+  if (error) *error = QStringLiteral("%1: %2").arg(path, database.lastError());
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QString* error,
+                                                       int busyTimeoutMs) {
+  std::unique_ptr<Database> database = Database::Open(path, error, busyTimeoutMs);
+  if (!database || !ReadsAsDatabase(*database, path, error)) return nullptr;
   AddSourceIndexIfMissing(*database);
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
 }
 
-std::unique_ptr<TranslationFile> TranslationFile::OpenByName(const QString& name, QString* error) {
+std::unique_ptr<TranslationFile> TranslationFile::OpenReadOnly(const QString& path,
+                                                               QString* error) {
+  std::unique_ptr<Database> database = Database::OpenReadOnly(path, error);
+  if (!database || !ReadsAsDatabase(*database, path, error)) return nullptr;
+  return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
+}
+
+std::unique_ptr<TranslationFile> TranslationFile::OpenByName(const QString& name, QString* error,
+                                                             int busyTimeoutMs) {
   if (!IsPlainName(name)) {
     if (error) *error = QStringLiteral("\"%1\": not the name of a translation in tr/").arg(name);
     return nullptr;
   }
-  return Open(PathFor(name), error);
+  return Open(PathFor(name), error, busyTimeoutMs);
 }
 
 bool TranslationFile::Create(const QString& path, QString* error) {
@@ -151,11 +166,11 @@ qint64 TranslationFile::InsertLine(const QString& source, const QString& transla
 ReadResult<StoredLine> TranslationFile::LinesInStoryOrder() {
   ReadResult<StoredLine> result;
   Statement statement = database_->Prepare(
-      QStringLiteral("SELECT t.c,a.a,t.so,t.e,t.ta FROM t LEFT JOIN a ON a.rowid=t.a "
+      QStringLiteral("SELECT t.c,a.a,t.so,t.e,t.ta,t.v FROM t LEFT JOIN a ON a.rowid=t.a "
                      "ORDER BY t.c,t.p,t.rowid"));
   while (statement.Next()) {
     result.rows.push_back({statement.Int64(0), statement.Text(1), statement.Text(2),
-                           statement.Int(3), statement.Text(4)});
+                           statement.Int(3), statement.Text(4), statement.Int(5)});
   }
   result.ok = !statement.failed();
   return result;
