@@ -75,11 +75,13 @@ int Application::Start() {
 
 bool Application::OpenTranslation() {
   QString firstError;
-  file_ = TranslationFile::OpenByName(settings_.currentTitles, &firstError);
+  file_ = TranslationFile::OpenByName(settings_.currentTitles, &firstError,
+                                      TranslationFile::kInteractiveBusyTimeoutMs);
   if (file_) return true;
   settings_.currentTitles = kFallbackTranslation;
   QString fallbackError;
-  file_ = TranslationFile::OpenByName(kFallbackTranslation, &fallbackError);
+  file_ = TranslationFile::OpenByName(kFallbackTranslation, &fallbackError,
+                                      TranslationFile::kInteractiveBusyTimeoutMs);
   if (file_) return true;
   // Both reasons, so that the user learns which files were tried and why neither opened.
   const QString reasons =
@@ -118,7 +120,7 @@ void Application::ListConfigs() {
   if (!configs.ok) ReportDatabaseError(file_->lastError());
   std::vector<std::pair<QString, qint64>> entries;
   for (const ConfigEntry& entry : configs.rows) entries.emplace_back(entry.name, entry.rowid);
-  controlWindow_->FillConfigs(entries, static_cast<int>(settings_.configCombo));
+  controlWindow_->FillConfigs(entries, settings_.configCombo);
   ActivateConfig();
 }
 
@@ -131,14 +133,13 @@ void Application::ActivateConfig() {
 
 void Application::ListMonitors() {
   monitors_ = services_.monitorList.Monitors();
-  controlWindow_->FillMonitors(MonitorLabels(texts_, monitors_.size()),
-                               static_cast<int>(settings_.monitorCombo));
+  controlWindow_->FillMonitors(MonitorLabels(texts_, monitors_.size()), settings_.monitorCombo);
 }
 
 void Application::ListChapters() {
   const auto chapters = file_->ChapterNumbers();
   if (!chapters.ok) ReportDatabaseError(file_->lastError());
-  controlWindow_->FillChapters(chapters.rows, static_cast<int>(settings_.chapterCombo));
+  controlWindow_->FillChapters(chapters.rows, settings_.chapterCombo);
   lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
 }
 
@@ -156,8 +157,8 @@ void Application::LoadAssets() {
 
 void Application::PlaceOverlay() {
   if (!overlay_) return;
-  const auto chosen = ChosenMonitor(monitors_, controlWindow_->monitorPosition());
-  overlay_->move(LogicalFromPhysical(OverlayPosition(chosen, configs_->active().p)));
+  const auto monitor = OverlayMonitor(monitors_, controlWindow_->monitorPosition());
+  overlay_->move(LogicalFromPhysical(OverlayPosition(monitor, configs_->active().p)));
 }
 
 void Application::StoreSettings() {
