@@ -65,6 +65,10 @@ class CaptureCycle : public QObject {
   void newLineRecognised(int line, const QString& text);
   // The screen could not be copied at all.
   void grabFailed();
+  // Once per cycle object each: the OCR engine cannot read at all (why, in a sentence), and the
+  // line image cannot be written into its folder (absolute path), so nothing is recognised.
+  void ocrUnavailable(const QString& reason);
+  void lineImageUnwritable(const QString& folder);
 
  private:
   void SaveOrRemoveLineImage(int line, QImage strip, int bandWidth, const ScanRows& rows,
@@ -99,6 +103,8 @@ class CaptureCycle : public QObject {
   QString line2Text_;
   QString previousLine1_;
   QString previousLine2_;
+  bool ocrProblemReported_ = false;
+  bool writeProblemReported_ = false;
 
   // A subtitle stays on screen for seconds: a strip identical to the one read last is not read
   // again. Index 0 is line 1.
