@@ -1,7 +1,7 @@
-// Looking up one recognised line in a generated 100,000-line translation file: with the index on
-// t.so that opening a file adds, against a copy of the same file without it. Prints the median per
-// lookup in context (a playthrough in story order) and out of context (every lookup searches the
-// whole chapter), and the ratios.
+// Looking up one recognised line in a generated 100,000-line translation file: with the lookup
+// index that opening a file adds, against a copy of the same file without it. Prints the median,
+// mean and worst lookup (with its line) in context (a playthrough in story order) and out of
+// context (every lookup searches the whole chapter), and the ratios of the medians.
 
 #include <benchmark/benchmark.h>
 
@@ -112,6 +112,9 @@ struct Scenario {
   bool inContext;
   std::vector<double> msPerLookup;
   int found = 0;
+  // The slowest lookup: a line that occurs thousands of times hides behind a small median.
+  double worstMs = 0;
+  QString worstKey;
 };
 
 // In context the lookups follow the story line by line, as a playthrough does; out of context the
@@ -125,10 +128,16 @@ void LookUpLines(benchmark::State& state, Scenario* scenario) {
     ++next;
     if (!scenario->inContext) scenario->lookup->Reset();
     const auto start = std::chrono::steady_clock::now();
-    const QString shown = scenario->lookup->LookupTranslation(story[line % chapterLines]);
+    const QString& recognised = story[line % chapterLines];
+    const QString shown = scenario->lookup->LookupTranslation(recognised);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(took.count());
-    scenario->msPerLookup.push_back(took.count() * 1000.0);
+    const double ms = took.count() * 1000.0;
+    scenario->msPerLookup.push_back(ms);
+    if (ms > scenario->worstMs) {
+      scenario->worstMs = ms;
+      scenario->worstKey = recognised;
+    }
     if (!shown.isEmpty()) ++scenario->found;
   }
 }
@@ -142,11 +151,15 @@ void PrintRatio(const char* what, const Scenario& indexed, const Scenario& unind
   const double unindexedMs = Median(unindexed.msPerLookup);
   std::printf(
       "lookup %s ratio: unindexed median %.3f ms / indexed median %.4f ms = %.0fx "
-      "(target indexed < %.1f ms: %s; indexed mean %.4f ms; lines found %d of %zu and %d of "
-      "%zu)\n",
+      "(target indexed < %.1f ms: %s; lines found %d of %zu and %d of %zu)\n",
       what, unindexedMs, indexedMs, indexedMs > 0 ? unindexedMs / indexedMs : 0, kTargetIndexedMs,
-      indexedMs < kTargetIndexedMs ? "met" : "NOT met", Mean(indexed.msPerLookup), indexed.found,
-      indexed.msPerLookup.size(), unindexed.found, unindexed.msPerLookup.size());
+      indexedMs < kTargetIndexedMs ? "met" : "NOT met", indexed.found, indexed.msPerLookup.size(),
+      unindexed.found, unindexed.msPerLookup.size());
+  for (const auto& [name, scenario] : {std::pair{"indexed", &indexed}, {"unindexed", &unindexed}}) {
+    std::printf("  %s: median %.4f ms, mean %.4f ms, worst %.3f ms for \"%s\"\n", name,
+                Median(scenario->msPerLookup), Mean(scenario->msPerLookup), scenario->worstMs,
+                qPrintable(scenario->worstKey));
+  }
 }
 
 }  // namespace
@@ -166,7 +179,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<TranslationFile> unindexedFile = TranslationFile::Open(unindexedPath, nullptr);
   if (!indexedFile || !unindexedFile) return 1;
   // Opening adds the index, so the copy loses it on its own connection and is not opened again.
-  if (!unindexedFile->database().Exec(QStringLiteral("DROP INDEX t_so"))) return 1;
+  if (!unindexedFile->database().Exec(QStringLiteral("DROP INDEX t_so_c_p"))) return 1;
 
   Lookup indexed(*indexedFile);
   Lookup unindexed(*unindexedFile);

@@ -3,10 +3,16 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/control_window.h"
 #include "app/live_translation.h"
+#include "app/program_restart.h"
+#include "app/tuner_mode.h"
 #include "capture/ocr_engine.h"
+#include "editor/editor.h"
+#include "editor/editor_window.h"
+#include "editor/scan_recording.h"
 #include "info/about_windows.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
@@ -22,6 +28,7 @@
 namespace {
 
 constexpr char kFallbackTranslation[] = "empty";
+constexpr char kRestartFailedText[] = "The program could not be started again.";
 
 }  // namespace
 
@@ -46,13 +53,15 @@ int Application::Start() {
 
   configs_ = std::make_unique<CaptureConfigs>(*file_);
   lookup_ = std::make_unique<Lookup>(*file_);
-  lookup_->onError = [this](const QString& message) { ReportDatabaseError(message); };
   renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
 
+  if (mode_ == RunMode::Editor) BuildEditor();
   BuildControlWindow();
   ListConfigs();
   ListMonitors();
   ListChapters();
+  // A box above may have run while the program was asked to end.
+  if (ending_) return exitStatus_;
 
   overlay_ = std::make_unique<OverlayWindow>();
   overlay_->move(0, 0);
@@ -63,12 +72,23 @@ int Application::Start() {
   live_->SetIdlePicture(LoadIdlePicture());
   connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {
     services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(42));
-    End();
+    End(1);
   });
+  if (mode_ == RunMode::Editor) {
+    scan_ = std::make_unique<ScanRecording>(*live_);
+    connect(&live_->cycle(), &CaptureCycle::newLineRecognised, scan_.get(),
+            &ScanRecording::AddRecognised);
+  }
+  if (mode_ == RunMode::Tuner) {
+    tuner_ = std::make_unique<TunerMode>(
+        TunerMode::Parts{texts_, services_.screen, monitors_, *controlWindow_, *configs_, *live_});
+  }
 
   LoadAssets();
+  if (ending_) return exitStatus_;
   PlaceOverlay();
   live_->StopLive();
+  if (editor_) editor_->window().show();
   controlWindow_->show();
   return 0;
 }
@@ -78,11 +98,18 @@ bool Application::OpenTranslation() {
   file_ = TranslationFile::OpenByName(settings_.currentTitles, &firstError,
                                       TranslationFile::kInteractiveBusyTimeoutMs);
   if (file_) return true;
-  settings_.currentTitles = kFallbackTranslation;
+  // The stored choice stays: a file locked or being replaced right now opens at the next start.
   QString fallbackError;
   file_ = TranslationFile::OpenByName(kFallbackTranslation, &fallbackError,
                                       TranslationFile::kInteractiveBusyTimeoutMs);
-  if (file_) return true;
+  if (file_) {
+    // Shown once the windows are up, so the box does not hold the start-up.
+    QTimer::singleShot(0, this, [this, firstError] {
+      if (!ending_)
+        services_.dialogs.ShowError(texts_.uiText(5), firstError + "\n\n" + texts_.uiText(127));
+    });
+    return true;
+  }
   // Both reasons, so that the user learns which files were tried and why neither opened.
   const QString reasons =
       firstError == fallbackError ? fallbackError : firstError + "\n" + fallbackError;
@@ -90,9 +117,23 @@ bool Application::OpenTranslation() {
   return false;
 }
 
+void Application::BuildEditor() {
+  editor_ = std::make_unique<Editor>(*file_, *lookup_, services_.dialogs, texts_);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    editor_->window().move(available.center() -
+                           QPoint(EditorWindow::kWidth / 2, EditorWindow::kHeight / 2));
+  }
+  connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
+}
+
 void Application::BuildControlWindow() {
   controlWindow_ = std::make_unique<ControlWindow>(texts_);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+  services_.dialogs.SetOwner(controlWindow_.get());
+  if (editor_) {
+    const QPoint editorPosition = editor_->window().pos();
+    controlWindow_->move(editorPosition.x() + EditorWindow::kWidth + 5, editorPosition.y());
+  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect available = screen->availableGeometry();
     controlWindow_->move(available.center() -
                          QPoint(ControlWindow::kWidth / 2, ControlWindow::kHeight / 2));
@@ -112,7 +153,7 @@ void Application::BuildControlWindow() {
   connect(controlWindow_.get(), &ControlWindow::aboutClicked, this, &Application::ShowAbout);
   connect(controlWindow_.get(), &ControlWindow::translationAboutClicked, this,
           &Application::ShowTranslationAbout);
-  connect(controlWindow_.get(), &ControlWindow::closeRequested, this, &Application::End);
+  connect(controlWindow_.get(), &ControlWindow::closeRequested, this, [this] { End(); });
 }
 
 void Application::ListConfigs() {
@@ -159,6 +200,32 @@ void Application::PlaceOverlay() {
   if (!overlay_) return;
   const auto monitor = OverlayMonitor(monitors_, controlWindow_->monitorPosition());
   overlay_->move(LogicalFromPhysical(OverlayPosition(monitor, configs_->active().p)));
+  overlay_->ResizePhysical(QSize(kOverlayWidth, kOverlayHeight));
+}
+
+TranslationSettingsWindow* Application::OpenTranslationSettings(QWidget* owner) {
+  if (!settingsWindow_) {
+    settingsWindow_ = new TranslationSettingsWindow(
+        owner,
+        TranslationSettingsParts{texts_,
+                                 services_.dialogs,
+                                 *file_,
+                                 *controlWindow_,
+                                 settingsState_,
+                                 renderer_->font(),
+                                 {settings_.deeplKey, settings_.deeplFrom, settings_.deeplTo},
+                                 settings_.currentTitles});
+    // The saved values are active at once, the overlay's place among them.
+    connect(settingsWindow_, &TranslationSettingsWindow::configsChanged, this, [this] {
+      ListConfigs();
+      PlaceOverlay();
+    });
+    connect(settingsWindow_, &TranslationSettingsWindow::deeplSaveClicked, this,
+            &Application::StoreSettings);
+  }
+  settingsWindow_->show();
+  settingsWindow_->raise();
+  return settingsWindow_;
 }
 
 void Application::StoreSettings() {
@@ -170,6 +237,12 @@ void Application::StoreSettings() {
   if (controlWindow_->chapterPosition() >= 0) {
     settings_.chapterCombo = controlWindow_->chapterPosition();
   }
+  if (settingsWindow_) {
+    const DeeplChoice deepl = settingsWindow_->deeplChoice();
+    settings_.deeplKey = deepl.key;
+    settings_.deeplFrom = deepl.from;
+    settings_.deeplTo = deepl.to;
+  }
   // A settings file that cannot be written is not worth a box: the values stay in memory.
   SaveSettings(settings_);
 }
@@ -178,14 +251,28 @@ void Application::ReportDatabaseError(const QString& message) {
   services_.dialogs.ShowError(texts_.uiText(41), message);
 }
 
+namespace {
+
+// True when the window is open and has been brought to the front.
+bool RaiseIfOpen(QWidget* window) {
+  if (!window) return false;
+  window->raise();
+  window->activateWindow();
+  return true;
+}
+
+}  // namespace
+
 void Application::ShowAbout() {
-  infoWindows_.emplace_back(::ShowAbout(controlWindow_.get(), texts_));
+  if (RaiseIfOpen(aboutWindow_)) return;
+  aboutWindow_ = ::ShowAbout(controlWindow_.get(), texts_);
 }
 
 void Application::ShowTranslationAbout() {
-  infoWindows_.emplace_back(
+  if (RaiseIfOpen(translationAboutWindow_)) return;
+  translationAboutWindow_ =
       ::ShowTranslationAbout(controlWindow_.get(), texts_, *file_,
-                             [this](const QString& message) { ReportDatabaseError(message); }));
+                             [this](const QString& message) { ReportDatabaseError(message); });
 }
 
 QImage Application::LoadIdlePicture() const {
@@ -197,15 +284,30 @@ QImage Application::LoadIdlePicture() const {
   return plain;
 }
 
-void Application::End() {
+void Application::RestartProgram() {
+  if (ending_) return;
+  StoreSettings();
+  if (!StartProgramAgain()) {
+    services_.dialogs.ShowError(texts_.uiText(41), kRestartFailedText);
+    return;
+  }
+  End();
+}
+
+void Application::End(int status) {
   if (ending_) return;
   ending_ = true;
+  exitStatus_ = status;
   if (live_) live_->cycle().Stop();
-  for (const auto& window : infoWindows_) {
+  // Before anything closes, so that a changed line order is never lost on the way out.
+  if (editor_) editor_->SaveOrderIfChanged();
+  for (QWidget* window : {aboutWindow_.data(), translationAboutWindow_.data(),
+                         static_cast<QWidget*>(settingsWindow_.data())}) {
     if (window) window->close();
   }
-  live_.reset();
-  if (overlay_) overlay_->close();
+  if (overlay_) overlay_->hide();
   if (controlWindow_) controlWindow_->hide();
-  QCoreApplication::exit(0);
+  if (editor_) editor_->window().hide();
+  // Leaves the loops of open message boxes too; a box opened after this returns at once.
+  QCoreApplication::exit(status);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/run_mode.h"
+#include "info/translation_settings_window.h"
 #include "platform/monitor_list.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
@@ -16,13 +17,16 @@ class CaptureConfigs;
 class Clock;
 class ControlWindow;
 class Dialogs;
+class Editor;
 class LiveTranslation;
 class Lookup;
 class OcrEngine;
 class OverlayWindow;
 class ScreenSource;
+class ScanRecording;
 class SubtitleRenderer;
 class TranslationFile;
+class TunerMode;
 class QWidget;
 
 // The platform services the application runs on; tests put doubles in at these seams.
@@ -47,22 +51,41 @@ class Application : public QObject {
   ~Application() override;
 
   // Runs the start-up. On a fatal error the box has been shown and the exit status to end the
-  // process with is returned; 0 means the program runs.
+  // process with is returned; 0 means the program runs, unless an end was asked for meanwhile
+  // (endRequested()).
   int Start();
 
-  // Releases everything and leaves the event loop with status 0.
-  void End();
+  // Hides the windows, stops the capture and leaves every event loop with `status`, also when
+  // called from inside a message box. The objects are released only when the application is
+  // destroyed, after the outer loop has returned, since callers further up the stack may still
+  // use them.
+  void End(int status = 0);
+  bool endRequested() const { return ending_; }
+  int exitStatus() const { return exitStatus_; }
+
+  // Writes the settings, starts this program again with the same run mode, detached, and ends
+  // this process; the new process opens the translation the settings name. When the new process
+  // cannot be started, an error box says so and this one keeps running.
+  void RestartProgram();
 
   RunMode mode() const { return mode_; }
   const Settings& settings() const { return settings_; }
   const LanguageTable& texts() const { return texts_; }
   ControlWindow* controlWindow() const { return controlWindow_.get(); }
+  Editor* editor() const { return editor_.get(); }
   OverlayWindow* overlay() const { return overlay_.get(); }
   LiveTranslation* live() const { return live_.get(); }
+  TunerMode* tuner() const { return tuner_.get(); }
+  ScanRecording* scan() const { return scan_.get(); }
   TranslationFile* translationFile() const { return file_.get(); }
+
+  // Opens the translation settings window over `owner`, or raises the one already open.
+  TranslationSettingsWindow* OpenTranslationSettings(QWidget* owner);
+  TranslationSettingsWindow* translationSettings() const { return settingsWindow_; }
 
  private:
   bool OpenTranslation();
+  void BuildEditor();
   void BuildControlWindow();
   void ListConfigs();
   void ActivateConfig();
@@ -86,10 +109,19 @@ class Application : public QObject {
   std::unique_ptr<CaptureConfigs> configs_;
   std::unique_ptr<Lookup> lookup_;
   std::unique_ptr<SubtitleRenderer> renderer_;
+  std::unique_ptr<Editor> editor_;
   std::unique_ptr<ControlWindow> controlWindow_;
   std::unique_ptr<OverlayWindow> overlay_;
   std::unique_ptr<LiveTranslation> live_;
+  // Reads its band through live_ and shows what live_'s cycle reports: declared after it.
+  std::unique_ptr<TunerMode> tuner_;
+  std::unique_ptr<ScanRecording> scan_;
   std::vector<Monitor> monitors_;
-  std::vector<QPointer<QWidget>> infoWindows_;
+  TranslationSettingsState settingsState_;
+  // One window each; a second click brings the open one to the front.
+  QPointer<QWidget> aboutWindow_;
+  QPointer<QWidget> translationAboutWindow_;
+  QPointer<TranslationSettingsWindow> settingsWindow_;
   bool ending_ = false;
+  int exitStatus_ = 0;
 };

@@ -11,7 +11,9 @@
 #include "settings/language_table.h"
 
 ControlWindow::ControlWindow(const LanguageTable& texts, QWidget* parent)
-    : QWidget(parent, Qt::Window), texts_(texts) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      texts_(texts) {
   setObjectName("controlWindow");
   setFixedSize(kWidth, kHeight);
   setWindowTitle(QString());

@@ -20,6 +20,8 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
   hideTimer_.setSingleShot(true);
   connect(&hideTimer_, &QTimer::timeout, this, &LiveTranslation::HideExpiredOverlay);
   connect(&cycle_, &CaptureCycle::cycleFinished, this, &LiveTranslation::OnCycleFinished);
+  // Once the line has left the screen, its next utterance is a new subtitle to show.
+  connect(&cycle_, &CaptureCycle::firstLineLeft, this, [this] { parts_.renderer.ResetShown(); });
   connect(&cycle_, &CaptureCycle::grabFailed, this, &LiveTranslation::captureFailed);
   // Queued, so that the box runs from the main loop and not inside a step of the cycle.
   connect(&cycle_, &CaptureCycle::ocrUnavailable, this, &LiveTranslation::ReportCaptureProblem,
@@ -36,7 +38,12 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
           &LiveTranslation::OnOverlayPressed);
   connect(&parts_.controlWindow, &ControlWindow::startStopClicked, this,
           &LiveTranslation::ToggleLive);
+  parts_.lookup.onError = [this](const QString& message) {
+    if (lookupFailure_.isEmpty()) lookupFailure_ = message;
+  };
 }
+
+LiveTranslation::~LiveTranslation() { parts_.lookup.onError = nullptr; }
 
 void LiveTranslation::ToggleLive() {
   if (liveRunning_) {
@@ -84,11 +91,29 @@ bool LiveTranslation::CheckMonitorResolution() {
   return false;
 }
 
+void LiveTranslation::StartScanCapture() {
+  scanRecording_ = true;
+  cycle_.Start();
+}
+
+void LiveTranslation::EndScanCapture() {
+  scanRecording_ = false;
+  if (!liveRunning_) StopLive();
+}
+
 CaptureSetup LiveTranslation::CurrentSetup() const {
   const CaptureConfig& config = parts_.configs.active();
   const Monitor monitor = ChosenMonitorOrNone();
   CaptureSetup setup;
   setup.oneLine = liveRunning_;
+  if (tunerFields_) {
+    const TunerValues values = tunerFields_();
+    setup.band =
+        TunerBand(values.top, values.lineHeight, values.width, monitorLeft_, monitor.width);
+    setup.rows = {values.row1, values.row2, values.row3};
+    setup.tuner = true;
+    return setup;
+  }
   setup.band = ClipBand(CaptureBand(config.t1y, config.twi, liveRunning_ ? config.th : config.the,
                                     monitorLeft_, monitor.width),
                         QRect(monitor.left, monitor.top, monitor.width, monitor.height));
@@ -103,7 +128,19 @@ Monitor LiveTranslation::ChosenMonitorOrNone() const {
 }
 
 void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2) {
-  if (!parts_.renderer.RenderSubtitle(line1, line2)) return;
+  // The recorded lines go to the scan list; the overlay stays as it is.
+  if (scanRecording_) return;
+  if (line1.isEmpty()) parts_.renderer.ResetShown();
+  lookupFailure_.clear();
+  const bool painted = parts_.renderer.RenderSubtitle(line1, line2);
+  if (!lookupFailure_.isEmpty()) {
+    // A broken file fails again every cycle: one box, and live translation stops so the user
+    // can read it and act.
+    if (liveRunning_) StopLive();
+    parts_.dialogs.ShowError(parts_.texts.uiText(41), lookupFailure_);
+    return;
+  }
+  if (!painted) return;
   parts_.overlay.ShowLayeredImage(parts_.renderer.picture(), true);
   parts_.overlay.show();
   overlayHidden_ = false;

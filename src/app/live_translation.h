@@ -3,10 +3,13 @@
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "capture/capture_cycle.h"
+#include "editor/scan_recording.h"
 #include "platform/monitor_list.h"
+#include "tuning/tuner_preview.h"
 
 class Clock;
 class ControlWindow;
@@ -19,8 +22,8 @@ class SubtitleRenderer;
 
 // Live translation: Start/Stop from the control window, the capture setup from the active
 // configuration and the chosen monitor, painting each new translation into the overlay and
-// hiding it after its display time.
-class LiveTranslation : public QObject {
+// hiding it after its display time. Scan recording borrows its capture.
+class LiveTranslation : public QObject, public ScanCapture {
   Q_OBJECT
 
  public:
@@ -38,22 +41,28 @@ class LiveTranslation : public QObject {
 
   LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEngine& ocr,
                   QObject* parent = nullptr);
+  ~LiveTranslation() override;
 
   void SetIdlePicture(const QImage& picture) { idlePicture_ = picture; }
 
   void ToggleLive();
   bool StartLive();
   void StopLive();
-  void ResetRecognition();
-  bool CheckMonitorResolution();
+  void ResetRecognition() override;
+  bool CheckMonitorResolution() override;
+  void StartScanCapture() override;
+  void EndScanCapture() override;
 
   // Hides the overlay when the translation's display time has passed during live translation.
   void HideExpiredOverlay();
 
   // The band, shape and scan rows of the next cycle.
   CaptureSetup CurrentSetup() const;
+  // Tuner mode: the band and scan rows come from the tuner's fields at every cycle.
+  void TakeBandFromTuner(std::function<TunerValues()> fields) { tunerFields_ = std::move(fields); }
 
   bool liveRunning() const { return liveRunning_; }
+  bool scanRecording() const { return scanRecording_; }
   bool overlayHidden() const { return overlayHidden_; }
   int monitorLeft() const { return monitorLeft_; }
   CaptureCycle& cycle() { return cycle_; }
@@ -70,11 +79,15 @@ class LiveTranslation : public QObject {
   void ReportCaptureProblem(const QString& message);
 
   Parts parts_;
+  std::function<TunerValues()> tunerFields_;
   CaptureCycle cycle_;
   QTimer hideTimer_;
   QImage idlePicture_;
   bool liveRunning_ = false;
+  bool scanRecording_ = false;
   bool overlayHidden_ = false;
   qint64 overlayShownAt_ = 0;
   int monitorLeft_ = 0;
+  // The first database error of the lookups of the current cycle.
+  QString lookupFailure_;
 };

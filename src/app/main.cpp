@@ -23,5 +23,6 @@ int main(int argc, char** argv) {
                   PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine});
   InstallTerminationHandler(&app, [&app] { app.End(); });
   if (const int status = app.Start(); status != 0) return status;
+  if (app.endRequested()) return app.exitStatus();
   return QApplication::exec();
 }

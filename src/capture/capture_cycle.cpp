@@ -84,7 +84,12 @@ void CaptureCycle::StartCycleIfDue() {
     emit grabFailed();
     return;
   }
-  SaveOrRemoveLineImage(1, grabbed->strip1, grabbed->bandWidth, setup.rows, line1Saved_);
+  tunerCycle_ = setup.tuner;
+  if (tunerCycle_) {
+    SaveMarkedLineImage(grabbed->strip1, grabbed->bandWidth, setup.rows);
+  } else {
+    SaveOrRemoveLineImage(1, grabbed->strip1, grabbed->bandWidth, setup.rows, line1Saved_);
+  }
   if (!setup.oneLine) {
     SaveOrRemoveLineImage(2, grabbed->strip2, grabbed->bandWidth, setup.rows, line2Saved_);
   }
@@ -95,6 +100,7 @@ void CaptureCycle::StartCycleIfDue() {
     ReadLine(1);
   } else {
     state_ = State::Idle;
+    emit firstLineLeft();
     ScheduleNextCycle();
   }
 }
@@ -110,6 +116,8 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
     read.written = strip;
     ScaleToHeight(strip, kLineImageHeight);
     saved = WriteJpeg(strip, LineImagePath(line));
+    // The file left by an earlier cycle holds another line; it must not be read as this one.
+    if (!saved) RemoveFileIfPresent(LineImagePath(line));
     if (!saved && !writeProblemReported_) {
       writeProblemReported_ = true;
       emit lineImageUnwritable(QFileInfo(LineImagePath(line)).absolutePath());
@@ -119,6 +127,17 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
     saved = false;
     emit lineImageRemoved(line);
   }
+}
+
+void CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows) {
+  QImage marked;
+  CleanLineStrip(strip, kBrightThreshold, bandWidth, rows, &marked);
+  emit stripMarked(marked);
+  // The author sees what the engine makes of the band even when the cleaning rejects it.
+  strips_[0].cleaned = strip;
+  ScaleToHeight(strip, kLineImageHeight);
+  WriteJpeg(strip, LineImagePath(1));
+  line1Saved_ = false;
 }
 
 void CaptureCycle::ReadLine(int line) {
@@ -161,6 +180,12 @@ void CaptureCycle::OnOcrFinished() {
 }
 
 void CaptureCycle::TakeText(int line, const QString& text) {
+  if (tunerCycle_) {
+    state_ = State::Idle;
+    emit firstLineRead(text);
+    ScheduleNextCycle();
+    return;
+  }
   if (line == 2) {
     FinishCycle(text);
     return;

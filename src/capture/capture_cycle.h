@@ -21,6 +21,9 @@ struct CaptureSetup {
   bool oneLine = true;
   int secondLineOffset = 0;
   ScanRows rows;
+  // Calibration: the first line's strip is saved whether or not it holds a line, its scanned
+  // pixels are shown marked, and its text goes to firstLineRead instead of ending a cycle.
+  bool tuner = false;
 };
 
 // The capture cycle: grab the band, clean the line strips, save them as line images, have the OCR
@@ -61,6 +64,8 @@ class CaptureCycle : public QObject {
   void lineImageRemoved(int line);
   // End of every cycle that read the first line: both texts, changed or not.
   void cycleFinished(const QString& line1, const QString& line2);
+  // A cycle found no first line on screen: the subtitle shown before has left it.
+  void firstLineLeft();
   // A non-empty text that differs from the last one recognised for that line.
   void newLineRecognised(int line, const QString& text);
   // The screen could not be copied at all.
@@ -69,10 +74,15 @@ class CaptureCycle : public QObject {
   // line image cannot be written into its folder (absolute path), so nothing is recognised.
   void ocrUnavailable(const QString& reason);
   void lineImageUnwritable(const QString& folder);
+  // Calibration only: the first strip as the cleaning left it, scanned pixels in red; then the
+  // text read from it.
+  void stripMarked(const QImage& marked);
+  void firstLineRead(const QString& text);
 
  private:
   void SaveOrRemoveLineImage(int line, QImage strip, int bandWidth, const ScanRows& rows,
                              bool& saved);
+  void SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
   // Reads the line's image, or takes the text read last time when its strip has not changed.
   void ReadLine(int line);
   void StartOcr(int line);
@@ -93,6 +103,7 @@ class CaptureCycle : public QObject {
   quint64 jobGeneration_ = 0;
   int jobLine_ = 0;
   bool jobRunning_ = false;
+  bool tunerCycle_ = false;
 
   bool active_ = false;
   State state_ = State::Idle;

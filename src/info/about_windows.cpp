@@ -95,7 +95,7 @@ TextInfoWindow* ShowAbout(QWidget* controlWindow, const LanguageTable& texts) {
 TextInfoWindow* ShowTranslationAbout(
     QWidget* controlWindow, const LanguageTable& texts, TranslationFile& file,
     const std::function<void(const QString&)>& reportDatabaseError) {
-  const ReadResult<InfoRecord> records = file.InfoRecords();
+  const ReadResult<InfoRecord> records = file.AboutRecords();
   if (!records.ok) reportDatabaseError(file.lastError());
   const QString text = records.ok ? TranslationAboutText(texts, records.rows) : QString();
   auto* window =

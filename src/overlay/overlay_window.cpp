@@ -55,6 +55,10 @@ void OverlayWindow::ShowLayeredImage(const QImage& image, bool perPixelAlpha) {
   update();
 }
 
+void OverlayWindow::ResizePhysical(const QSize& size) {
+  resize((QSizeF(size) / devicePixelRatioF()).toSize());
+}
+
 void OverlayWindow::StartSystemMove() {
   QWindow* window = windowHandle();
   if (window && window->startSystemMove()) return;

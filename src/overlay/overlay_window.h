@@ -17,6 +17,8 @@ class OverlayWindow : public QWidget {
   // takes the picture's size; its position is unchanged.
   void ShowLayeredImage(const QImage& image, bool perPixelAlpha);
   const QImage& shownImage() const { return image_; }
+  // Sets the client size in physical pixels, as the pictures are made.
+  void ResizePhysical(const QSize& size);
 
   // Moves the window with the mouse as if it were dragged by a title bar; call it while the left
   // button is held down.

@@ -15,6 +15,7 @@ class SubtitleRenderer {
   explicit SubtitleRenderer(Lookup& lookup);
 
   void SetFont(const QFont& font) { font_ = font; }
+  const QFont& font() const { return font_; }
 
   // Looks both lines up and paints the translation; true when a new picture was painted. False
   // when the first line has no translation or the same rows were painted last.

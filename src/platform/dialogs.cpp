@@ -3,19 +3,30 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+namespace {
+
+QMessageBox::StandardButton RunBox(QWidget* owner, QMessageBox::Icon icon, const QString& title,
+                                   const QString& text, QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, title, text, buttons, owner);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
 void QtDialogs::ShowError(const QString& title, const QString& text) {
-  QMessageBox::critical(parent_, title, text);
+  RunBox(owner_, QMessageBox::Critical, title, text, QMessageBox::Ok);
 }
 
 void QtDialogs::ShowMessage(const QString& title, const QString& text) {
-  QMessageBox::information(parent_, title, text);
+  RunBox(owner_, QMessageBox::Information, title, text, QMessageBox::Ok);
 }
 
 bool QtDialogs::AskYesNo(const QString& title, const QString& text) {
-  return QMessageBox::question(parent_, title, text, QMessageBox::Yes | QMessageBox::No) ==
+  return RunBox(owner_, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
 }
 
 QString QtDialogs::ChooseFile(const QString& title, const QString& filter) {
-  return QFileDialog::getOpenFileName(parent_, title, QString(), filter);
+  return QFileDialog::getOpenFileName(owner_, title, QString(), filter);
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 // Message boxes and file choosers behind one seam, so that window tests can answer them.
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
+  // The window boxes are centred on from now on (the control window once it exists).
+  virtual void SetOwner(QWidget* owner) { (void)owner; }
   virtual void ShowError(const QString& title, const QString& text) = 0;
   // A box that tells the user something that is not a failure (a saved font, a copied line).
   virtual void ShowMessage(const QString& title, const QString& text) = 0;
@@ -16,15 +18,15 @@ class Dialogs {
   virtual QString ChooseFile(const QString& title, const QString& filter) = 0;
 };
 
+// Every box stays above the always-on-top overlay, so it can never be hidden behind it.
 class QtDialogs : public Dialogs {
  public:
-  explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
-  void SetParent(QWidget* parent) { parent_ = parent; }
+  void SetOwner(QWidget* owner) override { owner_ = owner; }
   void ShowError(const QString& title, const QString& text) override;
   void ShowMessage(const QString& title, const QString& text) override;
   bool AskYesNo(const QString& title, const QString& text) override;
   QString ChooseFile(const QString& title, const QString& filter) override;
 
  private:
-  QWidget* parent_;
+  QPointer<QWidget> owner_;
 };

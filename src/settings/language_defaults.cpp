@@ -125,6 +125,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {124, "Červená 2"},
     {125, "Červená 3"},
     {126, "Červená 1, 2, 3"},
+    {127, "Tento překlad nelze otevřít, používá se prázdný překlad."},
 };
 
 }  // namespace

@@ -94,6 +94,12 @@ bool Statement::Run() {
   return !failed_;
 }
 
+Statement& Statement::Reset() {
+  if (statement_) sqlite3_reset(statement_);
+  hasRow_ = false;
+  return *this;
+}
+
 bool Statement::HasValue(int column) const {
   return hasRow_ && sqlite3_column_type(statement_, column) != SQLITE_NULL;
 }
@@ -173,5 +179,7 @@ Statement Database::Prepare(const QString& sql) {
 bool Database::Exec(const QString& sql) { return Prepare(sql).Run(); }
 
 qint64 Database::lastInsertRowid() const { return sqlite3_last_insert_rowid(handle_); }
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(handle_) == 0; }
 
 void Database::RememberError() { lastError_ = ErrorText(handle_); }

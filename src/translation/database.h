@@ -30,6 +30,9 @@ class Statement {
   bool Next();
   // Steps to completion; true when the statement ran to its end.
   bool Run();
+  // Makes the statement ready to run again with new bindings, so a batch prepares it once. A
+  // statement that failed stays failed.
+  Statement& Reset();
 
   // Column reads of the current row; NULL, or no current row, reads as 0, "" or an empty blob.
   // Int reads a value beyond the 32-bit range as the nearest limit.
@@ -76,6 +79,8 @@ class Database {
   // Prepares and runs one statement that returns no rows.
   bool Exec(const QString& sql);
   qint64 lastInsertRowid() const;
+  // True between BEGIN and the end of the transaction (also after a COMMIT that failed).
+  bool inTransaction() const;
   QString lastError() const { return lastError_; }
   QString path() const { return path_; }
 

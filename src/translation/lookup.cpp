@@ -70,8 +70,6 @@ bool Lookup::SearchInContext(const QString& key, QString* result) {
 }
 
 QString Lookup::SearchChapter(const QString& key) {
-  // Lines of chapter 0 are valid everywhere and must never become the context.
-  if (selectedChapter_ == kCommonChapter) return SearchCommonLines(key);
   const LineMatch match = Find(LineQuery::kChapterCount, key, selectedChapter_);
   if (match.count == 1) {
     context_.currentCategory = match.category;
@@ -80,6 +78,12 @@ QString Lookup::SearchChapter(const QString& key) {
   if (match.count > 1) {
     context_ = {0, 0, true};
     return match.translation;
+  }
+  // With chapter 0 chosen the common lines were just searched; outside it their lines are valid
+  // everywhere but never become the context.
+  if (selectedChapter_ == kCommonChapter) {
+    context_.uncertainMatch = false;
+    return {};
   }
   return SearchCommonLines(key);
 }

@@ -16,7 +16,8 @@ struct LookupContext {
 
 // Turns a recognised subtitle line into the text to show, preferring occurrences that follow the
 // last match: later in the same category, earlier in it, the next category, the chosen chapter,
-// and finally the lines common to all chapters (chapter 0), which never become the context.
+// and finally the lines common to all chapters (chapter 0), which become the context only when
+// chapter 0 itself is chosen.
 class Lookup {
  public:
   explicit Lookup(TranslationFile& file);

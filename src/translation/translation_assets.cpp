@@ -49,7 +49,7 @@ QIcon IconFromBytes(const QByteArray& bytes) {
 
 TranslationAssets LoadTranslationAssets(TranslationFile& file, QString* error) {
   TranslationAssets assets;
-  const ReadResult<InfoRecord> records = file.InfoRecords();
+  const ReadResult<InfoRecord> records = file.AssetRecords();
   if (!records.ok) {
     if (error) *error = file.lastError();
     return assets;

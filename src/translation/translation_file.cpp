@@ -29,7 +29,9 @@ struct LineQuerySql {
 };
 
 // Parameters: ?1 key, ?2 chapter, ?3 category, ?4 position. Lines whose category does not exist
-// join to a NULL chapter and so are never found.
+// join to a NULL chapter and so are never found. A counting query reports, beside the count, the
+// match with the largest rowid (MAX makes SQLite take the other columns from that row): the one a
+// scan of the table visits last, whichever index the engine walks instead.
 LineQuerySql SqlFor(LineQuery query) {
   switch (query) {
     case LineQuery::kForwardCount:
@@ -49,12 +51,14 @@ LineQuerySql SqlFor(LineQuery query) {
   return {true, false, false, ""};
 }
 
-// True when table t has an index, under any name, that starts with column so and covers every
-// row, so an equality lookup on so can use it. A check that fails counts as yes: nothing is tried.
-bool HasSourceIndex(Database& database) {
-  Statement statement = database.Prepare(
-      QStringLiteral("SELECT 1 FROM pragma_index_list('t') AS l, pragma_index_info(l.name) AS c "
-                     "WHERE l.partial=0 AND c.seqno=0 AND c.name='so' COLLATE NOCASE"));
+// True when table t has an index, under any name, whose first columns are so, c and p and that
+// covers every row, so the lookup's queries in context find their few rows in it. A check that
+// fails counts as yes: nothing is tried.
+bool HasLookupIndex(Database& database) {
+  Statement statement = database.Prepare(QStringLiteral(
+      "SELECT 1 FROM pragma_index_list('t') AS l WHERE l.partial=0 AND "
+      "(SELECT group_concat(lower(c.name), ',') FROM (SELECT name FROM pragma_index_info(l.name) "
+      "WHERE seqno<3 ORDER BY seqno) AS c)='so,c,p'"));
   return statement.Next() || statement.failed();
 }
 
@@ -71,16 +75,16 @@ int BusyTimeoutMs(Database& database) {
 }
 
 // Every lookup compares t.so for equality; on a large file without an index each comparison
-// scans the whole table. The index holds the key alone: equal keys then come in rowid order, as in
-// a scan, so a counting query reports the same one of several matches with and without it. An
-// index is not a table, so readers of the file see no change. The index is only a gain: a file that
-// cannot be written now (read-only, or locked by another writer) is left as it is, without waiting
-// for the lock.
-void AddSourceIndexIfMissing(Database& database) {
-  if (!HasLineTable(database) || HasSourceIndex(database)) return;
+// scans the whole table, and with an index on so alone a line that occurs thousands of times
+// still visits every occurrence. The index on (so, c, p) serves the searches in a scene directly.
+// An index is not a table, so readers of the file see no change. The index is only a gain: a file
+// that cannot be written now (read-only, or locked by another writer) is left as it is, without
+// waiting for the lock.
+void AddLookupIndexIfMissing(Database& database) {
+  if (!HasLineTable(database) || HasLookupIndex(database)) return;
   const int busyTimeoutMs = BusyTimeoutMs(database);
   database.Exec(QStringLiteral("PRAGMA busy_timeout=0"));
-  database.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS t_so ON t(so)"));
+  database.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS t_so_c_p ON t(so,c,p)"));
   database.Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs));
 }
 
@@ -109,7 +113,7 @@ std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QStr
                                                        int busyTimeoutMs) {
   std::unique_ptr<Database> database = Database::Open(path, error, busyTimeoutMs);
   if (!database || !ReadsAsDatabase(*database, path, error)) return nullptr;
-  AddSourceIndexIfMissing(*database);
+  AddLookupIndexIfMissing(*database);
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
 }
 
@@ -182,7 +186,7 @@ LineMatch TranslationFile::FindLine(LineQuery query, const QString& key, qint64 
   Statement statement = database_->Prepare(
       QStringLiteral("SELECT t.ta,t.c,t.p,a.a,t.rowid,%1 FROM t LEFT JOIN ca ON ca.rowid=t.c "
                      "LEFT JOIN a ON a.rowid=t.a WHERE t.so=?1 AND ca.k=?2%2")
-          .arg(sql.counts ? QStringLiteral("COUNT(t.rowid)") : QStringLiteral("1"),
+          .arg(sql.counts ? QStringLiteral("COUNT(t.rowid),MAX(t.rowid)") : QStringLiteral("1"),
                QLatin1String(sql.condition)));
   statement.Bind(1, key).Bind(2, chapter);
   if (sql.usesCategory) statement.Bind(3, category);
@@ -197,6 +201,121 @@ LineMatch TranslationFile::FindLine(LineQuery query, const QString& key, qint64 
   match.rowid = statement.Int64(4);
   match.count = statement.Int(5);
   return match;
+}
+
+namespace {
+
+EditorLine ReadEditorLine(const Statement& statement) {
+  return {statement.Int64(0), statement.Text(1), statement.Int(2),
+          statement.Text(3),  statement.Text(4), statement.Int(5)};
+}
+
+constexpr char kEditorLineColumns[] =
+    "SELECT t.rowid,t.so,t.e,t.ta,a.a,t.v FROM t LEFT JOIN a ON a.rowid=t.a ";
+
+}  // namespace
+
+ReadResult<EditorLine> TranslationFile::LinesOfCategory(qint64 category) {
+  ReadResult<EditorLine> result;
+  Statement statement = database_->Prepare(QLatin1String(kEditorLineColumns) +
+                                           QStringLiteral("WHERE t.c=? ORDER BY t.p,t.rowid"));
+  statement.Bind(1, category);
+  while (statement.Next()) result.rows.push_back(ReadEditorLine(statement));
+  result.ok = !statement.failed();
+  return result;
+}
+
+ReadResult<EditorLine> TranslationFile::LinesOfChapter(int chapter) {
+  ReadResult<EditorLine> result;
+  Statement statement = database_->Prepare(
+      QLatin1String(kEditorLineColumns) +
+      QStringLiteral("JOIN ca ON ca.rowid=t.c WHERE ca.k=? ORDER BY t.c,t.p,t.rowid"));
+  statement.Bind(1, chapter);
+  while (statement.Next()) result.rows.push_back(ReadEditorLine(statement));
+  result.ok = !statement.failed();
+  return result;
+}
+
+std::optional<EditorLine> TranslationFile::LineById(qint64 rowid, bool* ok) {
+  Statement statement =
+      database_->Prepare(QLatin1String(kEditorLineColumns) + QStringLiteral("WHERE t.rowid=?"));
+  statement.Bind(1, rowid);
+  const bool found = statement.Next();
+  if (ok) *ok = !statement.failed();
+  if (!found) return std::nullopt;
+  return ReadEditorLine(statement);
+}
+
+std::optional<int> TranslationFile::CountOtherLinesWithKey(const QString& key, qint64 exceptRowid,
+                                                           qint64 category) {
+  Statement statement = database_->Prepare(
+      QStringLiteral("SELECT COUNT(rowid) FROM t WHERE so=? AND so<>'' AND rowid<>? AND c=?"));
+  statement.Bind(1, key).Bind(2, exceptRowid).Bind(3, category);
+  statement.Next();
+  if (statement.failed()) return std::nullopt;
+  return statement.Int(0);
+}
+
+bool TranslationFile::UpdateLine(qint64 rowid, const QString& key, int ending,
+                                 const QString& translation, qint64 character) {
+  return database_->Prepare(QStringLiteral("UPDATE t SET so=?,ta=?,e=?,a=? WHERE rowid=?"))
+      .Bind(1, key)
+      .Bind(2, translation)
+      .Bind(3, ending)
+      .Bind(4, character)
+      .Bind(5, rowid)
+      .Run();
+}
+
+qint64 TranslationFile::InsertBlankLine(qint64 category) {
+  return InsertAndGetRowid(
+      database_->Prepare(QStringLiteral("INSERT INTO t (so,c) VALUES ('',?)")).Bind(1, category));
+}
+
+bool TranslationFile::DeleteLine(qint64 rowid) {
+  return database_->Prepare(QStringLiteral("DELETE FROM t WHERE rowid=?")).Bind(1, rowid).Run();
+}
+
+bool TranslationFile::StoreLinePlaces(const std::vector<LinePlace>& places) {
+  if (!BeginBatch()) return false;
+  Statement statement = database_->Prepare(QStringLiteral("UPDATE t SET p=?,v=? WHERE rowid=?"));
+  for (const LinePlace& place : places) {
+    // A write that fails fails for every row (a read-only or locked file): stop at the first.
+    if (!statement.Reset().Bind(1, place.position).Bind(2, place.mark).Bind(3, place.rowid).Run()) {
+      RollBackOpenBatch();
+      return false;
+    }
+  }
+  return CommitBatch();
+}
+
+std::optional<int> TranslationFile::LargestPosition(qint64 category) {
+  Statement statement = database_->Prepare(QStringLiteral("SELECT MAX(p) FROM t WHERE c=?"));
+  statement.Bind(1, category);
+  statement.Next();
+  if (statement.failed()) return std::nullopt;
+  return statement.Int(0);
+}
+
+std::optional<int> TranslationFile::CountLinesWithSource(const QString& source, qint64 category) {
+  Statement statement =
+      database_->Prepare(QStringLiteral("SELECT rowid FROM t WHERE so=? AND c=?"));
+  statement.Bind(1, source).Bind(2, category);
+  int count = 0;
+  while (statement.Next()) count += statement.Int64(0) > 0 ? 1 : 0;
+  if (statement.failed()) return std::nullopt;
+  return count;
+}
+
+qint64 TranslationFile::InsertRecordedLine(const QString& source, int ending, int position,
+                                           qint64 category, int mark) {
+  return InsertAndGetRowid(
+      database_->Prepare(QStringLiteral("INSERT INTO t (so,e,p,c,v) VALUES (?,?,?,?,?)"))
+          .Bind(1, source)
+          .Bind(2, ending)
+          .Bind(3, position)
+          .Bind(4, category)
+          .Bind(5, mark));
 }
 
 // Table ca
@@ -216,8 +335,6 @@ qint64 TranslationFile::InsertCategory(const QString& name, int chapter) {
                                .Bind(2, chapter));
 }
 
-// Table a
-
 ReadResult<CategoryRow> TranslationFile::Categories() {
   ReadResult<CategoryRow> result;
   Statement statement =
@@ -228,6 +345,25 @@ ReadResult<CategoryRow> TranslationFile::Categories() {
   result.ok = !statement.failed();
   return result;
 }
+
+std::optional<int> TranslationFile::CategoryChapter(qint64 rowid, bool* ok) {
+  Statement statement = database_->Prepare(QStringLiteral("SELECT k FROM ca WHERE rowid=?"));
+  statement.Bind(1, rowid);
+  const bool found = statement.Next();
+  if (ok) *ok = !statement.failed();
+  if (!found) return std::nullopt;
+  return statement.Int(0);
+}
+
+bool TranslationFile::UpdateCategory(qint64 rowid, const QString& name, int chapter) {
+  return database_->Prepare(QStringLiteral("UPDATE ca SET ca=?,k=? WHERE rowid=?"))
+      .Bind(1, name)
+      .Bind(2, chapter)
+      .Bind(3, rowid)
+      .Run();
+}
+
+// Table a
 
 qint64 TranslationFile::InsertCharacter(const QString& name) {
   return InsertAndGetRowid(
@@ -240,6 +376,21 @@ ReadResult<QString> TranslationFile::CharacterNames() {
   while (statement.Next()) result.rows.push_back(statement.Text(0));
   result.ok = !statement.failed();
   return result;
+}
+
+ReadResult<CharacterRow> TranslationFile::CharactersByName() {
+  ReadResult<CharacterRow> result;
+  Statement statement = database_->Prepare(QStringLiteral("SELECT rowid,a FROM a ORDER BY a"));
+  while (statement.Next()) result.rows.push_back({statement.Int64(0), statement.Text(1)});
+  result.ok = !statement.failed();
+  return result;
+}
+
+bool TranslationFile::RenameCharacter(qint64 rowid, const QString& name) {
+  return database_->Prepare(QStringLiteral("UPDATE a SET a=? WHERE rowid=?"))
+      .Bind(1, name)
+      .Bind(2, rowid)
+      .Run();
 }
 
 // Table c
@@ -283,6 +434,56 @@ qint64 TranslationFile::InsertConfig(const QString& name, const CaptureConfig& v
           .Bind(12, values.rl3));
 }
 
+std::optional<QStringList> TranslationFile::ConfigTexts(qint64 rowid, bool* ok) {
+  constexpr int kColumns = 12;
+  Statement statement = database_->Prepare(
+      QStringLiteral("SELECT n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3 FROM c WHERE rowid=?"));
+  statement.Bind(1, rowid);
+  const bool found = statement.Next();
+  if (ok) *ok = !statement.failed();
+  if (!found) return std::nullopt;
+  QStringList texts;
+  for (int column = 0; column < kColumns; ++column) texts << statement.Text(column);
+  return texts;
+}
+
+bool TranslationFile::InsertConfigNamed(const QString& name) {
+  return database_->Prepare(QStringLiteral("INSERT INTO c (n) VALUES (?)")).Bind(1, name).Run();
+}
+
+bool TranslationFile::CopyConfig(const QString& prefix, qint64 rowid) {
+  return database_
+      ->Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p) "
+                               "SELECT ?||n,t1y,t2i,th,w,h,p FROM c WHERE rowid=?"))
+      .Bind(1, prefix)
+      .Bind(2, rowid)
+      .Run();
+}
+
+bool TranslationFile::UpdateConfig(qint64 rowid, const QString& name, const CaptureConfig& values) {
+  return database_
+      ->Prepare(QStringLiteral("UPDATE c SET n=?,t1y=?,t2i=?,th=?,w=?,h=?,p=?,twi=?,the=?,"
+                               "rl1=?,rl2=?,rl3=? WHERE rowid=?"))
+      .Bind(1, name)
+      .Bind(2, values.t1y)
+      .Bind(3, values.t2i)
+      .Bind(4, values.th)
+      .Bind(5, values.w)
+      .Bind(6, values.h)
+      .Bind(7, values.p)
+      .Bind(8, values.twi)
+      .Bind(9, values.the)
+      .Bind(10, values.rl1)
+      .Bind(11, values.rl2)
+      .Bind(12, values.rl3)
+      .Bind(13, rowid)
+      .Run();
+}
+
+bool TranslationFile::DeleteConfig(qint64 rowid) {
+  return database_->Prepare(QStringLiteral("DELETE FROM c WHERE rowid=?")).Bind(1, rowid).Run();
+}
+
 // Table i
 
 ReadResult<InfoRecord> TranslationFile::InfoRecords() {
@@ -293,6 +494,38 @@ ReadResult<InfoRecord> TranslationFile::InfoRecords() {
                            statement.Text(3), statement.Text(4), statement.Text(5),
                            statement.Text(6), statement.Text(7), statement.Blob(8),
                            statement.Blob(9)});
+  }
+  result.ok = !statement.failed();
+  return result;
+}
+
+ReadResult<InfoRecord> TranslationFile::AssetRecords() {
+  ReadResult<InfoRecord> result;
+  Statement statement = database_->Prepare(QStringLiteral("SELECT ic,t,n,f,fn,v FROM i"));
+  while (statement.Next()) {
+    InfoRecord record;
+    record.icon = statement.Blob(0);
+    record.title = statement.Text(1);
+    record.note = statement.Text(2);
+    record.font = statement.Blob(3);
+    record.fontName = statement.Text(4);
+    record.version = statement.Text(5);
+    result.rows.push_back(record);
+  }
+  result.ok = !statement.failed();
+  return result;
+}
+
+ReadResult<InfoRecord> TranslationFile::AboutRecords() {
+  ReadResult<InfoRecord> result;
+  Statement statement = database_->Prepare(QStringLiteral("SELECT t,n,a,i FROM i"));
+  while (statement.Next()) {
+    InfoRecord record;
+    record.title = statement.Text(0);
+    record.note = statement.Text(1);
+    record.author = statement.Text(2);
+    record.info = statement.Text(3);
+    result.rows.push_back(record);
   }
   result.ok = !statement.failed();
   return result;
@@ -314,6 +547,35 @@ bool TranslationFile::UpdateInfo(const InfoRecord& record) {
       .Run();
 }
 
+bool TranslationFile::SaveInfoTexts(const InfoRecord& record) {
+  // An update of a table without a row changes nothing; the record is then inserted, so that a
+  // save is never reported done while nothing was stored.
+  const auto bindTexts = [&record](Statement statement) {
+    return statement.Bind(1, record.title)
+        .Bind(2, record.author)
+        .Bind(3, record.note)
+        .Bind(4, record.info)
+        .Bind(5, record.fontName)
+        .Bind(6, record.language)
+        .Bind(7, record.version)
+        .Bind(8, record.url)
+        .Run();
+  };
+  return bindTexts(
+             database_->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?"))) &&
+         bindTexts(database_->Prepare(
+             QStringLiteral("INSERT INTO i (t,a,n,i,fn,l,v,u) SELECT ?,?,?,?,?,?,?,? "
+                            "WHERE NOT EXISTS (SELECT 1 FROM i)")));
+}
+
+bool TranslationFile::UpdateInfoIcon(const QByteArray& icon) {
+  return database_->Prepare(QStringLiteral("UPDATE i SET ic=?")).Bind(1, icon).Run();
+}
+
+bool TranslationFile::UpdateInfoFont(const QByteArray& font) {
+  return database_->Prepare(QStringLiteral("UPDATE i SET f=?")).Bind(1, font).Run();
+}
+
 // All tables
 
 std::optional<TableCounts> TranslationFile::CountRows() {
@@ -326,4 +588,13 @@ std::optional<TableCounts> TranslationFile::CountRows() {
 
 bool TranslationFile::BeginBatch() { return database_->Exec(QStringLiteral("BEGIN TRANSACTION")); }
 
-bool TranslationFile::CommitBatch() { return database_->Exec(QStringLiteral("COMMIT")); }
+bool TranslationFile::CommitBatch() {
+  if (database_->Exec(QStringLiteral("COMMIT"))) return true;
+  RollBackOpenBatch();
+  return false;
+}
+
+void TranslationFile::RollBackOpenBatch() {
+  // Only while a transaction is open, so lastError() keeps the failure that led here.
+  if (database_->inTransaction()) database_->Exec(QStringLiteral("ROLLBACK"));
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,6 +77,29 @@ struct StoredLine {
   int mark = 0;
 };
 
+// A line as the editor shows it: the stored key and ending kept apart, the speaker's name.
+struct EditorLine {
+  qint64 rowid = 0;
+  QString source;  // without its ending
+  int ending = 0;
+  QString translation;
+  QString speaker;
+  int mark = 0;
+};
+
+// Where the order save puts one line of a category.
+struct LinePlace {
+  qint64 rowid = 0;
+  int position = 0;
+  int mark = 0;
+};
+
+// A character (table a).
+struct CharacterRow {
+  qint64 rowid = 0;
+  QString name;
+};
+
 // An open translation file: every statement the program runs on it lives here, grouped by table.
 // Every value reaches the database as a bound parameter.
 class TranslationFile {
@@ -109,37 +133,89 @@ class TranslationFile {
                      int chapter, bool* ok);
   // Every line, category by category in story order.
   ReadResult<StoredLine> LinesInStoryOrder();
+  // The lines of one category by position.
+  ReadResult<EditorLine> LinesOfCategory(qint64 category);
+  // The lines of every category of a chapter, category by category in story order.
+  ReadResult<EditorLine> LinesOfChapter(int chapter);
+  // nullopt when there is no such line; *ok false on a database error.
+  std::optional<EditorLine> LineById(qint64 rowid, bool* ok);
+  // How many other lines of the category have this non-empty key; nullopt on a database error.
+  std::optional<int> CountOtherLinesWithKey(const QString& key, qint64 exceptRowid,
+                                            qint64 category);
+  bool UpdateLine(qint64 rowid, const QString& key, int ending, const QString& translation,
+                  qint64 character);
+  // A line with an empty source text and no position; its rowid, 0 on failure.
+  qint64 InsertBlankLine(qint64 category);
+  bool DeleteLine(qint64 rowid);
+  // All places in one transaction, all or none. On failure nothing is changed, no transaction
+  // stays open and lastError() tells the first failure.
+  bool StoreLinePlaces(const std::vector<LinePlace>& places);
+  // The largest position of the category, 0 when it has none; nullopt on a database error.
+  std::optional<int> LargestPosition(qint64 category);
+  // How many lines of the category have exactly this source text; nullopt on a database error.
+  std::optional<int> CountLinesWithSource(const QString& source, qint64 category);
+  // A recorded line: its translation and character stay at the file's defaults. 0 on failure.
+  qint64 InsertRecordedLine(const QString& source, int ending, int position, qint64 category,
+                            int mark);
 
   // Table ca
   ReadResult<QString> ChapterNumbers();
   qint64 InsertCategory(const QString& name, int chapter);
   // In story order (rowid).
   ReadResult<CategoryRow> Categories();
+  // nullopt when there is no such category; *ok false on a database error.
+  std::optional<int> CategoryChapter(qint64 rowid, bool* ok);
+  bool UpdateCategory(qint64 rowid, const QString& name, int chapter);
 
   // Table a
   qint64 InsertCharacter(const QString& name);
   // In the order they were added.
   ReadResult<QString> CharacterNames();
+  // By name, in the database's text order.
+  ReadResult<CharacterRow> CharactersByName();
+  bool RenameCharacter(qint64 rowid, const QString& name);
 
   // Table c
   ReadResult<ConfigEntry> ConfigNames();
   // nullopt when there is no such row; *ok false on a database error.
   std::optional<CaptureConfig> ConfigValues(qint64 rowid, bool* ok);
   qint64 InsertConfig(const QString& name, const CaptureConfig& values);
+  // The name and the eleven values of a row as text, in column order (NULL as ""); nullopt when
+  // there is no such row; *ok false on a database error.
+  std::optional<QStringList> ConfigTexts(qint64 rowid, bool* ok);
+  // A row with this name and the table's defaults for every value.
+  bool InsertConfigNamed(const QString& name);
+  // A copy of the row named `prefix` + its name, with its t1y, t2i, th, w, h and p; the other
+  // values take the table's defaults.
+  bool CopyConfig(const QString& prefix, qint64 rowid);
+  bool UpdateConfig(qint64 rowid, const QString& name, const CaptureConfig& values);
+  bool DeleteConfig(qint64 rowid);
 
   // Table i: every statement works on all rows.
   ReadResult<InfoRecord> InfoRecords();
+  // Only the columns start-up takes (icon, title, note, font, font name, version) or the About
+  // window shows (title, note, author, information), so a file that lacks another column still
+  // gives these.
+  ReadResult<InfoRecord> AssetRecords();
+  ReadResult<InfoRecord> AboutRecords();
   bool UpdateInfo(const InfoRecord& record);
+  // Writes the record's texts (not its icon and font); a table without a row gets one.
+  bool SaveInfoTexts(const InfoRecord& record);
+  bool UpdateInfoIcon(const QByteArray& icon);
+  bool UpdateInfoFont(const QByteArray& font);
 
   // All tables
   std::optional<TableCounts> CountRows();
   bool BeginBatch();
-  // Always issued after a batch, also when statements inside it failed.
+  // Always issued after a batch, also when statements inside it failed. A COMMIT that fails is
+  // rolled back, so no transaction stays open to hold the file locked; lastError() keeps the
+  // reason.
   bool CommitBatch();
 
  private:
   explicit TranslationFile(std::unique_ptr<Database> database);
   qint64 InsertAndGetRowid(Statement& statement);
+  void RollBackOpenBatch();
 
   std::unique_ptr<Database> database_;
 };

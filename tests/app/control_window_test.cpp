@@ -9,7 +9,10 @@
 #include <QTest>
 
 #include "settings/language_table.h"
+#include "support/caption_fit.h"
 #include "support/qstring_printer.h"
+#include "support/temp_work_dir.h"
+#include "tuning/monitor_selection.h"
 
 namespace {
 
@@ -20,6 +23,13 @@ class ControlWindowTest : public ::testing::Test {
 
   QWidget* Named(const char* name) { return window.findChild<QWidget*>(name); }
 };
+
+TEST_F(ControlWindowTest, TheTitleBarOffersOnlyTheCloseButton) {
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
 
 TEST_F(ControlWindowTest, ControlsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ(window.size(), QSize(220, 355));
@@ -76,6 +86,21 @@ TEST_F(ControlWindowTest, FillingAListReportsNoChangeButTheUserChoiceDoes) {
   window.chapterList()->setCurrentIndex(1);
   EXPECT_EQ(chosen.count(), 1);
   EXPECT_EQ(window.selectedChapter(), 1);
+}
+
+TEST(ControlWindowCaptionsTest, EveryCaptionFitsItsControlInBothLanguages) {
+  for (const QString language : {"cs", "en"}) {
+    LanguageTable texts;
+    if (language != "cs") texts.Load(SourceDir() + "/data/lang/language_" + language + ".txt");
+    ControlWindow window(texts);
+    window.FillMonitors(MonitorLabels(texts, 3), 0);
+    for (const bool running : {false, true}) {
+      window.ShowRunning(running);
+      const QStringList cutOff = CaptionsCutOff(&window);
+      EXPECT_TRUE(cutOff.isEmpty())
+          << language.toStdString() << ": " << cutOff.join("; ").toStdString();
+    }
+  }
 }
 
 TEST_F(ControlWindowTest, ClosingTheWindowAsksTheApplicationToEnd) {

@@ -80,6 +80,43 @@ TEST_F(LiveTranslationTest, ATranslationIsShownOnceAndHiddenAfterItsDisplayTime)
   EXPECT_TRUE(app->overlay()->isVisible());
 }
 
+// "Thank you.", a pause without subtitle, "Thank you." again: two utterances, both shown. A pause
+// is a cycle without a first line or one whose first line reads empty.
+TEST_F(LiveTranslationTest, ALineRepeatedAfterAPauseIsShownAgain) {
+  StartWith(Config1080(700));
+  ASSERT_TRUE(live().StartLive());
+  const std::vector<std::function<void()>> pauses = {
+      [this] { emit live().cycle().firstLineLeft(); }, [this] { FinishCycle(""); }};
+  for (const auto& pause : pauses) {
+    pause();
+    FinishCycle("Yes.");
+    ASSERT_TRUE(app->overlay()->isVisible());
+    clock.Advance(1001);
+    live().HideExpiredOverlay();
+    // Still on screen after its display time: not shown again.
+    FinishCycle("Yes.");
+    ASSERT_FALSE(app->overlay()->isVisible());
+    pause();
+    FinishCycle("Yes.");
+    EXPECT_TRUE(app->overlay()->isVisible());
+    clock.Advance(1001);
+    live().HideExpiredOverlay();
+  }
+}
+
+TEST_F(LiveTranslationTest, ABrokenFileIsReportedOnceAndStopsLiveTranslation) {
+  StartWith(Config1080(700));
+  ASSERT_TRUE(app->translationFile()->database().Exec("DROP TABLE a"));
+  ASSERT_TRUE(live().StartLive());
+  FinishCycle("Yes.");
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].title, "Chyba");
+  EXPECT_TRUE(dialogs.errors[0].text.contains("no such table: a"))
+      << dialogs.errors[0].text.toStdString();
+  EXPECT_FALSE(live().liveRunning());
+  EXPECT_EQ(app->controlWindow()->statusLine()->text(), "Stav: zastaveno.");
+}
+
 TEST_F(LiveTranslationTest, AfterStopTheSameTranslationCanBeShownAgain) {
   StartWith(Config1080(700));
   ASSERT_TRUE(live().StartLive());

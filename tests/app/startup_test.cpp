@@ -1,5 +1,7 @@
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,6 +13,7 @@
 #include "overlay/overlay_window.h"
 #include "platform/file_util.h"
 #include "settings/settings.h"
+#include "translation/database.h"
 
 namespace {
 
@@ -24,16 +27,54 @@ TEST_F(AppTest, WithoutAnyTranslationFileOneBoxNamesTheFilesAndStartUpFails) {
   EXPECT_EQ(app->controlWindow(), nullptr);
 }
 
-TEST_F(AppTest, AMissingCurrentTranslationFallsBackToEmptyAndStoresIt) {
+// A file that cannot be opened now (locked, being replaced) is tried again at the next start, and
+// the user learns at each start which file did not open and that the empty one is used.
+TEST_F(AppTest, AMissingCurrentTranslationFallsBackToEmptyForThisRunAndSaysSo) {
   MakeTranslation("empty");
   Settings stored;
   stored.currentTitles = "gone";
   ASSERT_TRUE(SaveSettings(stored));
 
+  for (int run = 0; run < 2; ++run) {
+    dialogs.errors.clear();
+    StartApp();
+    ASSERT_EQ(startStatus, 0);
+    // The box does not hold the start-up: it comes once the windows are up.
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(app->controlWindow()->isVisible());
+    // Boxes are centred on the control window.
+    EXPECT_EQ(dialogs.owner, app->controlWindow());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.errors.size(), 1u) << "run " << run;
+    EXPECT_TRUE(dialogs.errors[0].text.contains("tr/gone.tr"))
+        << dialogs.errors[0].text.toStdString();
+    EXPECT_TRUE(dialogs.errors[0].text.contains(app->texts().uiText(127)));
+    EXPECT_EQ(LoadSettings().currentTitles, "gone");
+    app.reset();
+  }
+}
+
+// Another program writing the current file must not keep the program from starting for long.
+TEST_F(AppTest, ATranslationLockedByAnotherProgramFallsBackWithoutAWait) {
+  MakeTranslation("empty");
+  MakeTranslation("busy");
+  Settings stored;
+  stored.currentTitles = "busy";
+  ASSERT_TRUE(SaveSettings(stored));
+  std::unique_ptr<Database> writer = Database::Open(TranslationFile::PathFor("busy"), nullptr);
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->Exec("BEGIN EXCLUSIVE"));
+
+  QElapsedTimer timer;
+  timer.start();
   StartApp();
+  EXPECT_LT(timer.elapsed(), 5000);
   ASSERT_EQ(startStatus, 0);
-  EXPECT_TRUE(dialogs.errors.empty());
-  EXPECT_EQ(LoadSettings().currentTitles, "empty");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].text.contains("locked")) << dialogs.errors[0].text.toStdString();
+  EXPECT_EQ(LoadSettings().currentTitles, "busy");
+  ASSERT_TRUE(writer->Exec("COMMIT"));
 }
 
 TEST_F(AppTest, FirstStartWritesTheSettingsFileWithDefaults) {
@@ -176,8 +217,43 @@ TEST_F(AppTest, NamesThatLeadOutOfTheirFoldersAreNotUsed) {
   ASSERT_TRUE(SaveSettings(stored));
   StartApp();
   ASSERT_EQ(startStatus, 0);
-  EXPECT_EQ(LoadSettings().currentTitles, "empty");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].text.contains("not the name of a translation"));
   EXPECT_EQ(app->texts().uiText(41), "Chyba");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AppTest, EachAboutWindowOpensOnceAndComesToTheFrontOnTheNextClick) {
+  MakeTranslation("empty");
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  for (const char* button : {"aboutButton", "translationAboutButton"}) {
+    for (int click = 0; click < 3; ++click) {
+      QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+  }
+  EXPECT_EQ(app->controlWindow()->findChildren<QPlainTextEdit*>("aboutText").size(), 1);
+  EXPECT_EQ(app->controlWindow()->findChildren<QPlainTextEdit*>("translationAboutText").size(), 1);
+
+  // Once closed, the next click opens it afresh.
+  app->controlWindow()->findChild<QWidget*>("aboutWindow")->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(app->controlWindow()->findChild<QWidget*>("aboutWindow"), nullptr);
+  QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("aboutButton"), Qt::LeftButton);
+  EXPECT_NE(app->controlWindow()->findChild<QWidget*>("aboutWindow"), nullptr);
+}
+
+TEST_F(AppTest, PlacingTheOverlayGivesItItsFullSize) {
+  MakeTranslation("empty", [](TranslationFile& file) { file.InsertConfig("c", Config1080(800)); });
+  StartApp();
+  ASSERT_EQ(startStatus, 0);
+  app->overlay()->ShowLayeredImage(QImage(300, 40, QImage::Format_ARGB32), true);
+  app->controlWindow()->monitorList()->setCurrentIndex(1);
+  EXPECT_EQ(app->overlay()->size(), QSize(1000, 80));
 }
 
 }  // namespace

@@ -4,63 +4,21 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QPainter>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <deque>
 
 #include "capture/ocr_engine.h"
 #include "platform/screen_source.h"
+#include "support/scripted_ocr.h"
+#include "support/switchable_screen.h"
 #include "support/temp_work_dir.h"
 #include "support/test_doubles.h"
 
 namespace {
 
-// Answers with preset texts in order; can hold a read until the test lets it go.
-class ScriptedOcr : public OcrEngine {
- public:
-  explicit ScriptedOcr(std::deque<QString> texts) : texts_(std::move(texts)) {}
-  QString ReadLine(int lineNumber) override {
-    if (holdNext_) gate_.acquire();
-    QMutexLocker lock(&mutex_);
-    lines_.push_back(lineNumber);
-    if (texts_.empty()) return {};
-    QString text = texts_.front();
-    texts_.pop_front();
-    return text;
-  }
-  void HoldReads() { holdNext_ = true; }
-  void Release() {
-    holdNext_ = false;
-    gate_.release();
-  }
-  std::vector<int> lines() {
-    QMutexLocker lock(&mutex_);
-    return lines_;
-  }
-
- private:
-  QMutex mutex_;
-  std::deque<QString> texts_;
-  std::vector<int> lines_;
-  std::atomic<bool> holdNext_{false};
-  QSemaphore gate_;
-};
-
 constexpr QRect kBand(660, 900, 600, 62);
-
-// A desktop picture the test can change between cycles.
-class SwitchableScreen : public ScreenSource {
- public:
-  explicit SwitchableScreen(QImage desktop) : desktop_(std::move(desktop)) {}
-  void SetDesktop(QImage desktop) { desktop_ = std::move(desktop); }
-  QImage Grab(const QRect& rect) override { return ImageScreenSource(desktop_).Grab(rect); }
-
- private:
-  QImage desktop_;
-};
 
 // A dark desktop with white subtitle text in the band's line strips; each `variant` gives a
 // first line that differs from the others.
@@ -90,6 +48,7 @@ class CaptureCycleTest : public ::testing::Test {
     setup.oneLine = oneLine;
     setup.secondLineOffset = 31;
     setup.rows = {12, 14, 16};
+    setup.tuner = tuner;
     return setup;
   }
 
@@ -104,6 +63,7 @@ class CaptureCycleTest : public ::testing::Test {
   TempWorkDir workDir;
   ManualClock clock;
   bool oneLine = true;
+  bool tuner = false;
 };
 
 TEST_F(CaptureCycleTest, ReadsTheFirstLineOnlyInOneLineCapture) {
@@ -168,6 +128,48 @@ TEST_F(CaptureCycleTest, ALineImageIsDeletedOnceItsStripHoldsNoLine) {
   EXPECT_EQ(removed.count(), 1);
   RunOneCycle(cycle);
   EXPECT_EQ(removed.count(), 1);
+}
+
+TEST_F(CaptureCycleTest, ACycleWithoutAFirstLineSaysThatTheLineHasLeft) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"Follow me."});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy left(&cycle, &CaptureCycle::firstLineLeft);
+  cycle.Start();
+  RunOneCycle(cycle);
+  EXPECT_EQ(left.count(), 0);
+  screen.SetDesktop(Desktop(false));
+  RunOneCycle(cycle);
+  EXPECT_EQ(left.count(), 1);
+}
+
+// A line whose image cannot be written (here: wider than JPEG allows once scaled to 100 rows)
+// must not leave the previous line's image to be read in its place.
+TEST_F(CaptureCycleTest, ALineImageThatCannotBeWrittenLeavesNoStaleImage) {
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr({"Follow me.", "stale"});
+  QRect band = kBand;
+  CaptureCycle cycle(screen, ocr, clock, [&] {
+    CaptureSetup setup = Setup();
+    setup.band = {band.x(), band.y(), band.width(), 31};
+    return setup;
+  });
+  cycle.Start();
+  RunOneCycle(cycle);
+  ASSERT_TRUE(QFile::exists("data/resized1.jpg"));
+
+  // Text across nearly 21,000 columns: scaled to 100 rows it is over 65,500 pixels wide.
+  QImage wide(21000, 40, QImage::Format_RGB32);
+  wide.fill(Qt::black);
+  QPainter painter(&wide);
+  painter.fillRect(100, 10, 20800, 8, Qt::white);
+  painter.end();
+  screen.SetDesktop(wide);
+  band = QRect(0, 0, 21000, 31);
+  RunOneCycle(cycle);
+
+  EXPECT_FALSE(QFile::exists("data/resized1.jpg"));
+  EXPECT_EQ(ocr.lines().size(), 1u) << "the old line image was read again";
 }
 
 TEST_F(CaptureCycleTest, RepeatedAndEmptyRecognitionsAreReportedOnce) {
@@ -238,7 +240,7 @@ TEST_F(CaptureCycleTest, OneLineCaptureRemovesAStaleSecondLineImage) {
 
 TEST_F(CaptureCycleTest, AScreenThatCannotBeCopiedStopsTheCapture) {
   SwitchableScreen screen{QImage()};
-  ScriptedOcr ocr({});
+  ScriptedOcr ocr;
   CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
   QSignalSpy failed(&cycle, &CaptureCycle::grabFailed);
   cycle.Start();
@@ -305,7 +307,7 @@ TEST_F(CaptureCycleTest, AFolderThatCannotTakeTheLineImageIsReportedOnce) {
   ASSERT_TRUE(QDir("data").removeRecursively());
   workDir.WriteFile("data", "not a folder");
   SwitchableScreen screen(Desktop(true));
-  ScriptedOcr ocr({});
+  ScriptedOcr ocr(std::deque<QString>{});
   CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
   QSignalSpy unwritable(&cycle, &CaptureCycle::lineImageUnwritable);
   cycle.Start();
@@ -315,6 +317,45 @@ TEST_F(CaptureCycleTest, AFolderThatCannotTakeTheLineImageIsReportedOnce) {
   }
   ASSERT_EQ(unwritable.count(), 1);
   EXPECT_EQ(unwritable[0][0].toString(), QDir::current().absoluteFilePath("data"));
+}
+
+}  // namespace
+
+namespace {
+
+int RedPixelsOnRow(const QImage& image, int row) {
+  int red = 0;
+  for (int x = 0; x < image.width(); ++x) red += image.pixel(x, row) == qRgb(255, 0, 0) ? 1 : 0;
+  return red;
+}
+
+TEST_F(CaptureCycleTest, ATunerCycleMarksTheStripAndReadsItWhetherOrNotItHoldsALine) {
+  tuner = true;
+  for (const bool withLine : {true, false}) {
+    SCOPED_TRACE(withLine ? "with a line" : "without a line");
+    CaptureCycle::RemoveLineImages();
+    SwitchableScreen screen(Desktop(withLine));
+    ScriptedOcr ocr({"Follow me."});
+    CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+    QSignalSpy marked(&cycle, &CaptureCycle::stripMarked);
+    QSignalSpy read(&cycle, &CaptureCycle::firstLineRead);
+    QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+    cycle.Start();
+    RunOneCycle(cycle);
+
+    EXPECT_TRUE(QFile::exists("data/resized1.jpg"));
+    ASSERT_EQ(read.count(), 1);
+    EXPECT_EQ(read[0][0].toString(), "Follow me.");
+    // The tuner ends its cycle with the text: nothing is handed on to be translated.
+    EXPECT_EQ(finished.count(), 0);
+    ASSERT_EQ(marked.count(), 1);
+    // Marks are shown within the span kept around the text, so only a found line has them.
+    const QImage strip = marked[0][0].value<QImage>();
+    for (const int row : {12, 14, 16}) {
+      EXPECT_EQ(RedPixelsOnRow(strip, row) > 0, withLine) << row;
+    }
+    EXPECT_EQ(RedPixelsOnRow(strip, 0), 0);
+  }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(LanguageTable, StartsWithBuiltInCzechTexts) {
       {126, "Červená 1, 2, 3"},
       {0, ""},
       {38, ""},
-      {127, ""},
+      {1000, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(table.uiText(c.key), QString::fromUtf8(c.text)) << c.key;
@@ -98,7 +98,7 @@ TEST(LanguageTable, EnglishFileTranslatesEveryText) {
       EXPECT_NE(table.uiText(key), BuiltInUiText(key)) << key;
     }
   }
-  EXPECT_EQ(translated, 110);
+  EXPECT_EQ(translated, 111);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class RecordingDialogs : public Dialogs {
     QString title;
     QString text;
   };
+  void SetOwner(QWidget* window) override { owner = window; }
   void ShowError(const QString& title, const QString& text) override {
     errors.push_back({title, text});
   }
@@ -43,6 +44,7 @@ class RecordingDialogs : public Dialogs {
     return chosenFile;
   }
 
+  QWidget* owner = nullptr;
   std::vector<Shown> errors;
   std::vector<Shown> messages;
   std::vector<Shown> questions;

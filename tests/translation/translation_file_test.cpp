@@ -81,6 +81,40 @@ TEST_F(TranslationFileTest, InfoWithoutRowsOrWithoutTable) {
   EXPECT_FALSE(file_->UpdateInfo(titled));
 }
 
+// A file made by another tool may lack columns of table i; each read fails only when it needs one.
+TEST_F(TranslationFileTest, InfoReadsNeedOnlyTheirOwnColumns) {
+  struct Case {
+    const char* missing;
+    bool assetsRead;
+    bool aboutRead;
+  };
+  const Case cases[] = {
+      {"u", true, true}, {"l", true, true}, {"a", true, false}, {"fn", false, true}};
+  const QStringList columns = {"t", "a", "ic", "n", "i", "fn", "l", "v", "u", "f"};
+  for (const Case& c : cases) {
+    QStringList kept = columns;
+    kept.removeAll(c.missing);
+    Database& database = file_->database();
+    ASSERT_TRUE(database.Exec("DROP TABLE i"));
+    ASSERT_TRUE(database.Exec("CREATE TABLE i (" + kept.join(',') + ")"));
+    ASSERT_TRUE(database.Exec("INSERT INTO i (t,n,v) VALUES ('Duzazuv','note','1.3')"));
+
+    const ReadResult<InfoRecord> assets = file_->AssetRecords();
+    EXPECT_EQ(assets.ok, c.assetsRead) << c.missing;
+    if (c.assetsRead) {
+      ASSERT_EQ(assets.rows.size(), 1u) << c.missing;
+      EXPECT_EQ(assets.rows[0].title, "Duzazuv");
+      EXPECT_EQ(assets.rows[0].version, "1.3");
+    }
+    const ReadResult<InfoRecord> about = file_->AboutRecords();
+    EXPECT_EQ(about.ok, c.aboutRead) << c.missing;
+    if (c.aboutRead) {
+      ASSERT_EQ(about.rows.size(), 1u) << c.missing;
+      EXPECT_EQ(about.rows[0].note, "note");
+    }
+  }
+}
+
 TEST_F(TranslationFileTest, ConfigurationsReadBackWithNullsAsZero) {
   const CaptureConfig values{900, 35, 31, 1920, 1080, 850, 1400, 70, 8, 15, 22};
   const qint64 full = file_->InsertConfig("Steam's 1080p", values);

@@ -1,4 +1,4 @@
-// The index on t.so that opening a translation file adds when it is missing.
+// The lookup index on t(so, c, p) that opening a translation file adds when it is missing.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,7 +37,7 @@ std::unique_ptr<TranslationFile> OpenTestFile() {
 void BuildUnindexedStoryFile() {
   std::unique_ptr<TranslationFile> file = BuildTranslationFile("test", StoryFile());
   ASSERT_TRUE(file);
-  ASSERT_TRUE(file->database().Exec("DROP INDEX t_so"));
+  ASSERT_TRUE(file->database().Exec("DROP INDEX t_so_c_p"));
 }
 
 // A playthrough over both chapters: repeats, endings, lines of chapter 0, unknown lines.
@@ -76,7 +76,7 @@ TEST_F(TranslationIndexTest, OpeningAddsTheIndexOnceAndKeepsTheFileUsable) {
   for (int open = 0; open < 2; ++open) {
     std::unique_ptr<TranslationFile> file = OpenTestFile();
     ASSERT_TRUE(file);
-    EXPECT_EQ(IndexesOnLines(file->database()), std::vector<QString>{"t_so:so"});
+    EXPECT_EQ(IndexesOnLines(file->database()), std::vector<QString>{"t_so_c_p:so"});
     const std::optional<TableCounts> counts = file->CountRows();
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->lines, 0);
@@ -90,12 +90,13 @@ TEST_F(TranslationIndexTest, AnIndexThatServesTheLookupIsRespected) {
     std::vector<QString> after;
   };
   const Case cases[] = {
-      {"CREATE INDEX lines_by_source ON t(so)", {"lines_by_source:so"}},
-      {"CREATE INDEX lines_by_source ON t(SO, c)", {"lines_by_source:so"}},
       {"CREATE UNIQUE INDEX lines_by_source ON t(so, c, p)", {"lines_by_source:so"}},
-      // These do not serve an equality lookup on so over all lines.
-      {"CREATE INDEX lines_by_category ON t(c, so)", {"lines_by_category:c", "t_so:so"}},
-      {"CREATE INDEX filled_lines ON t(so) WHERE so<>''", {"filled_lines:so", "t_so:so"}},
+      {"CREATE INDEX lines_by_source ON t(SO, C, P, v)", {"lines_by_source:so"}},
+      // These do not serve the lookup's queries in a scene over all lines.
+      {"CREATE INDEX lines_by_source ON t(so)", {"lines_by_source:so", "t_so_c_p:so"}},
+      {"CREATE INDEX lines_by_source ON t(so, c)", {"lines_by_source:so", "t_so_c_p:so"}},
+      {"CREATE INDEX lines_by_category ON t(c, so)", {"lines_by_category:c", "t_so_c_p:so"}},
+      {"CREATE INDEX filled_lines ON t(so, c, p) WHERE so<>''", {"filled_lines:so", "t_so_c_p:so"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.existing);
@@ -154,7 +155,7 @@ TEST_F(TranslationIndexTest, FileLockedByAWriterOpensAtOnceWithoutIndex) {
   ASSERT_TRUE(writer->Exec("COMMIT"));
   file = OpenTestFile();
   ASSERT_TRUE(file);
-  EXPECT_EQ(IndexesOnLines(file->database()), std::vector<QString>{"t_so:so"});
+  EXPECT_EQ(IndexesOnLines(file->database()), std::vector<QString>{"t_so_c_p:so"});
 }
 
 // The program's windows must not freeze while another program writes the file: their connection
@@ -199,7 +200,7 @@ TEST_F(TranslationIndexTest, LookupsGiveTheSameResultsWithAndWithoutIndex) {
   ASSERT_FALSE(IndexesOnLines(file->database()).empty());
   const std::vector<QString> indexed = ShownTexts(*file);
 
-  ASSERT_TRUE(file->database().Exec("DROP INDEX t_so"));
+  ASSERT_TRUE(file->database().Exec("DROP INDEX t_so_c_p"));
   const std::vector<QString> unindexed = ShownTexts(*file);
 
   EXPECT_EQ(indexed, unindexed);

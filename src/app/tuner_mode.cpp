@@ -1,0 +1,63 @@
+#include "app/tuner_mode.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/control_window.h"
+#include "app/live_translation.h"
+#include "tuning/capture_configs.h"
+#include "tuning/monitor_selection.h"
+#include "tuning/tuner_window.h"
+
+namespace {
+
+// The cleaning reads rows outside the strip as dark: such a row can never find the text.
+constexpr int kLastStripRow = 30;
+
+QStringList BandWarnings(const TunerValues& values, const PreviewGeometry& geometry) {
+  QStringList warnings;
+  if (OverlayCoversBand(geometry)) {
+    warnings << QString::fromUtf8(
+        "Překlad (Pozice překladu Y) překrývá snímanou oblast: program by četl své vlastní "
+        "překlady.");
+  }
+  const int rows[] = {values.row1, values.row2, values.row3};
+  for (int i = 0; i < 3; ++i) {
+    if (rows[i] < 0 || rows[i] > kLastStripRow) {
+      warnings
+          << QString::fromUtf8("Červená %1 leží mimo řádky 0 až 30, čte se jako tmavá.").arg(i + 1);
+    }
+  }
+  return warnings;
+}
+
+}  // namespace
+
+TunerMode::TunerMode(const Parts& parts, QObject* parent)
+    : QObject(parent), parts_(parts), window_(std::make_unique<TunerWindow>(parts.texts)) {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    window_->move(available.center() -
+                  QPoint(TunerWindow::kWidth / 2, TunerWindow::kHeight / 2 + kRaisedBy));
+  }
+  connect(window_.get(), &TunerWindow::previewNeeded, this, &TunerMode::DrawPreview);
+  parts_.live.TakeBandFromTuner([this] { return window_->values(); });
+  CaptureCycle& cycle = parts_.live.cycle();
+  connect(&cycle, &CaptureCycle::stripMarked, window_.get(), &TunerWindow::ShowMarkedStrip);
+  connect(&cycle, &CaptureCycle::firstLineRead, window_.get(), &TunerWindow::ShowRecognisedText);
+  window_->FillFields(parts_.configs.active());
+  window_->show();
+}
+
+TunerMode::~TunerMode() = default;
+
+void TunerMode::DrawPreview() {
+  const Monitor monitor =
+      ChosenMonitor(parts_.monitors, parts_.controlWindow.monitorPosition()).value_or(Monitor{});
+  const TunerValues values = window_->values();
+  const int overlayTop = parts_.configs.active().p;
+  window_->ShowPreview(
+      DrawTunerPreview(parts_.screen, parts_.live.monitorLeft(), monitor, values, overlayTop));
+  window_->ShowWarnings(
+      BandWarnings(values, TunerPreviewGeometry(values, monitor.width, overlayTop)));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "platform/monitor_list.h"
+
+class CaptureConfigs;
+class ControlWindow;
+class LanguageTable;
+class LiveTranslation;
+class ScreenSource;
+class TunerWindow;
+
+// Tuner mode: opens the tuner window beside the control window, lets the capture take its band
+// from the tuner's fields, shows each cycle's marked strip and text there, and redraws the
+// monitor preview whenever a field changes.
+class TunerMode : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRaisedBy = 250;
+
+  struct Parts {
+    const LanguageTable& texts;
+    ScreenSource& screen;
+    const std::vector<Monitor>& monitors;
+    const ControlWindow& controlWindow;
+    const CaptureConfigs& configs;
+    LiveTranslation& live;
+  };
+
+  explicit TunerMode(const Parts& parts, QObject* parent = nullptr);
+  ~TunerMode() override;
+
+  void DrawPreview();
+  TunerWindow& window() { return *window_; }
+
+ private:
+  Parts parts_;
+  std::unique_ptr<TunerWindow> window_;
+};

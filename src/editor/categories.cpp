@@ -1,0 +1,57 @@
+#include "editor/categories.h"
+
+#include "editor/generated_name.h"
+#include "settings/key_value_file.h"
+
+namespace {
+
+// No UI text says this; the box needs words of its own.
+constexpr char kMissingChapter[] = "Chybí číslo kapitoly.";
+
+}  // namespace
+
+std::vector<CategoryBoxEntry> Categories::ListCategories() {
+  const ReadResult<CategoryRow> categories = context_.file.Categories();
+  if (!categories.ok) context_.ReportDatabaseError();
+  std::vector<CategoryBoxEntry> entries;
+  entries.reserve(categories.rows.size());
+  for (const CategoryRow& category : categories.rows) {
+    entries.push_back(
+        {QStringLiteral("%1_%2: %3").arg(category.chapter).arg(category.rowid).arg(category.name),
+         category.rowid});
+  }
+  return entries;
+}
+
+int Categories::ChapterOf(qint64 category) {
+  bool ok = true;
+  const std::optional<int> chapter = context_.file.CategoryChapter(category, &ok);
+  if (!ok) context_.ReportDatabaseError();
+  return chapter.value_or(0);
+}
+
+bool Categories::AddCategory() {
+  if (context_.file.InsertCategory(GeneratedName(context_.texts.uiText(83)), 1) == 0) {
+    context_.ReportDatabaseError();
+    return false;
+  }
+  return true;
+}
+
+bool Categories::UpdateCategory(qint64 category, const QString& name, const QString& chapterText) {
+  if (chapterText.trimmed().isEmpty()) {
+    context_.dialogs.ShowError(context_.texts.uiText(41), QString::fromUtf8(kMissingChapter));
+    return false;
+  }
+  const int chapter = static_cast<int>(ReadLeadingInteger(chapterText));
+  if (!context_.file.UpdateCategory(category, name, chapter)) {
+    context_.ReportDatabaseError();
+    return false;
+  }
+  return true;
+}
+
+QString CategoryNameFromEntry(const QString& entryText) {
+  const qsizetype colon = entryText.indexOf(QLatin1Char(':'));
+  return colon < 0 ? QString() : entryText.mid(colon + 2);
+}

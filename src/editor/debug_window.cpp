@@ -1,0 +1,52 @@
+#include "editor/debug_window.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include "capture/ocr_text.h"
+#include "editor/line_text.h"
+
+DebugWindow::DebugWindow(const EditorContext& context, int chapter, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName("debugWindow");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFixedSize(kWidth, kHeight);
+  setWindowTitle(QString::fromUtf8(fixed_text::kFixedDebugTitle));
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
+  }
+  list_ = new QTreeWidget(this);
+  list_->setObjectName("debugList");
+  list_->setGeometry(0, 0, kWidth, kHeight);
+  list_->setColumnCount(1);
+  list_->setHeaderLabels({context.texts.uiText(7)});
+  list_->setColumnWidth(0, 389);
+  list_->setRootIsDecorated(false);
+  list_->setUniformRowHeights(true);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FillDebugList(context, chapter);
+}
+
+void DebugWindow::FillDebugList(const EditorContext& context, int chapter) {
+  const ReadResult<EditorLine> lines = context.file.LinesOfChapter(chapter);
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(lines.rows.size()));
+  for (const EditorLine& line : lines.rows) {
+    auto* item =
+        new QTreeWidgetItem({WithEnding(PrefixSpeaker(line.source, line.speaker), line.ending)});
+    item->setData(0, Qt::UserRole, line.rowid);
+    items.append(item);
+    // The first row of a line wins, as a walk from the top would find it.
+    if (!rowsById_.contains(line.rowid)) rowsById_.insert(line.rowid, item);
+  }
+  list_->addTopLevelItems(items);
+  if (!lines.ok) context.ReportDatabaseError();
+  if (!items.isEmpty()) list_->setCurrentItem(items.first());
+}
+
+void DebugWindow::MarkMatchedLine(qint64 rowid) {
+  QTreeWidgetItem* item = rowsById_.value(rowid);
+  if (item) item->setBackground(0, kMatchedColour);
+}

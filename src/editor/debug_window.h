@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+#include "editor/editor_context.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Lists every line of a chapter in story order and marks the lines the live lookup matches, so a
+// translator sees which lines the game's subtitles actually reach.
+class DebugWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 410;
+  static constexpr int kHeight = 760;
+  static inline const QColor kMatchedColour{255, 225, 200};
+
+  DebugWindow(const EditorContext& context, int chapter, QWidget* parent = nullptr);
+
+  // Marks the row of that line; lines not listed are ignored.
+  void MarkMatchedLine(qint64 rowid);
+  QTreeWidget* list() const { return list_; }
+
+ private:
+  void FillDebugList(const EditorContext& context, int chapter);
+
+  QTreeWidget* list_;
+  QHash<qint64, QTreeWidgetItem*> rowsById_;
+};

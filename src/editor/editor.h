@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "editor/categories.h"
+#include "editor/characters.h"
+#include "editor/debug_window.h"
+#include "editor/editor_context.h"
+
+class EditorWindow;
+class LineEditing;
+class Lookup;
+struct LineFields;
+class QTreeWidget;
+
+// Editor mode: the editor window wired to the operations on the translation file. Other parts
+// hook into the window's controls and the line operations through the accessors.
+class Editor : public QObject {
+  Q_OBJECT
+
+ public:
+  Editor(TranslationFile& file, Lookup& lookup, Dialogs& dialogs, const LanguageTable& texts);
+  ~Editor() override;
+
+  EditorWindow& window() { return *window_; }
+  LineEditing& lines() { return *lines_; }
+  // The rowid of the category chosen in the category box; -1 when none is.
+  qint64 CurrentCategoryId() const;
+  DebugWindow* debugWindow() const { return debugWindow_; }
+
+  // Stores a changed line order before the program ends.
+  void SaveOrderIfChanged();
+
+ signals:
+  void closeRequested();
+
+ private:
+  void WireLines();
+  void WireCategories();
+  void WireCharacters();
+  void InstallShortcuts();
+
+  void ShowLoadedLine(const LineFields& fields);
+  void SaveLine();
+  void StepLine(int delta);
+
+  void ListCategories();
+  void ShowCategory();
+  void RefreshCategories();
+
+  void ListCharacters();
+  void SelectCharacterById(qint64 character);
+  void PickCharacter(QTreeWidget* list);
+  void AddFavourite();
+
+  void OpenDebugWindow();
+
+  EditorContext context_;
+  Lookup& lookup_;
+  std::unique_ptr<EditorWindow> window_;
+  std::unique_ptr<LineEditing> lines_;
+  Categories categories_;
+  Characters characters_;
+  QPointer<DebugWindow> debugWindow_;
+};

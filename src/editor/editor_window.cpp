@@ -1,0 +1,187 @@
+#include "editor/editor_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "editor/line_list_model.h"
+#include "info/about_windows.h"
+#include "settings/language_table.h"
+
+using namespace fixed_text;
+
+EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName("editorWindow");
+  setFixedSize(kWidth, kHeight);
+  setWindowTitle(QStringLiteral("Varnolet ") + kProgramVersion + kFixedEditorTitleEnding);
+  // The layout's fixed sizes were made for a small dialog font.
+  QFont dialogFont = font();
+  dialogFont.setPixelSize(11);
+  setFont(dialogFont);
+
+  lineModel_ = new LineListModel({texts.uiText(6), texts.uiText(7), texts.uiText(8)}, this);
+  lineList_ = new QTableView(this);
+  lineList_->setObjectName("lineList");
+  lineList_->setGeometry(10, 110, 801, 518);
+  lineList_->setModel(lineModel_);
+  lineList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lineList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lineList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lineList_->setShowGrid(true);
+  lineList_->setWordWrap(false);
+  lineList_->verticalHeader()->hide();
+  lineList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  lineList_->verticalHeader()->setDefaultSectionSize(18);
+  lineList_->horizontalHeader()->setHighlightSections(false);
+  lineList_->horizontalHeader()->resizeSection(LineListModel::kSpeaker, 80);
+  lineList_->horizontalHeader()->resizeSection(LineListModel::kSource, 350);
+  lineList_->horizontalHeader()->resizeSection(LineListModel::kTranslation, 350);
+
+  firstLineImage_ = AddImage("firstLineImage", QRect(15, 15, 1005, 30));
+  secondLineImage_ = AddImage("secondLineImage", QRect(15, 65, 1005, 30));
+  scanButton_ = AddButton("scanButton", texts.uiText(9), QRect(1050, 20, 100, 25));
+  addLineButton_ = AddButton("addLineButton", texts.uiText(10), QRect(820, 190, 80, 25));
+  sourceField_ = AddField("sourceField", QRect(110, 660, 340, 25));
+  translationField_ = AddField("translationField", QRect(470, 660, 340, 25));
+  AddLabel(texts.uiText(11) + ":", QRect(110, 640, 100, 15));
+  AddLabel(texts.uiText(12) + ":", QRect(470, 640, 100, 15));
+  saveLineButton_ = AddButton("saveLineButton", texts.uiText(13), QRect(820, 660, 80, 25));
+
+  scanList_ = new QListWidget(this);
+  scanList_->setObjectName("scanList");
+  scanList_->setGeometry(10, 110, 801, 518);
+  scanList_->setSelectionMode(QAbstractItemView::MultiSelection);
+
+  insertScanButton_ = AddButton("insertScanButton", texts.uiText(14), QRect(1050, 50, 100, 25));
+  discardScanButton_ = AddButton("discardScanButton", texts.uiText(15), QRect(1060, 80, 80, 15));
+  deleteLineButton_ = AddButton("deleteLineButton", texts.uiText(16), QRect(820, 220, 80, 25));
+
+  characterBox_ = new QComboBox(this);
+  characterBox_->setObjectName("characterBox");
+  characterBox_->setEditable(false);
+  characterBox_->setGeometry(10, 660, 90, 25);
+
+  saveStateButton_ = AddButton("saveStateButton", texts.uiText(17), QRect(820, 670, 80, 25));
+  moveUpButton_ = AddButton("moveUpButton", texts.uiText(18), QRect(820, 110, 80, 25));
+  moveDownButton_ = AddButton("moveDownButton", texts.uiText(19), QRect(820, 140, 80, 25));
+
+  categoryBox_ = new QComboBox(this);
+  categoryBox_->setObjectName("categoryBox");
+  categoryBox_->setEditable(false);
+  categoryBox_->setGeometry(920, 150, 230, 25);
+
+  AddLabel(texts.uiText(20) + ":", QRect(10, 640, 100, 15));
+  AddFrame(texts.uiText(21), QRect(10, 0, 1020, 50));
+  AddFrame(texts.uiText(22), QRect(10, 50, 1020, 50));
+  debugButton_ = AddButton("debugButton", texts.uiText(23), QRect(990, 660, 80, 25));
+  addCategoryButton_ = AddButton("addCategoryButton", kFixedAddCaption, QRect(920, 130, 15, 15));
+  updateCategoryButton_ =
+      AddButton("updateCategoryButton", texts.uiText(24), QRect(1120, 210, 30, 25));
+  categoryNameField_ = AddField("categoryNameField", QRect(920, 180, 230, 25));
+  chapterField_ = AddField("chapterField", QRect(1080, 210, 30, 25));
+  chapterField_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), chapterField_));
+  AddLabel(texts.uiText(25) + ":", QRect(1030, 215, 50, 15));
+  characterList_ = AddNameList("characterList", texts.uiText(6), QRect(1030, 280, 120, 350));
+  characterNameField_ = AddField("characterNameField", QRect(960, 580, 60, 25));
+  addCharacterButton_ = AddButton("addCharacterButton", kFixedAddCaption, QRect(960, 560, 15, 15));
+  renameCharacterButton_ =
+      AddButton("renameCharacterButton", texts.uiText(24), QRect(990, 610, 30, 20));
+  settingsButton_ = AddButton("settingsButton", texts.uiText(26), QRect(1080, 660, 80, 25));
+  favouritesList_ = AddNameList("favouritesList", texts.uiText(27), QRect(830, 280, 120, 350));
+  AddFrame(texts.uiText(28), QRect(1040, 0, 120, 100));
+  AddFrame(texts.uiText(29), QRect(910, 110, 250, 140));
+  AddFrame(texts.uiText(30), QRect(820, 260, 340, 380));
+  addFavouriteButton_ =
+      AddButton("addFavouriteButton", kFixedFavouriteLeft, QRect(970, 370, 40, 20));
+  removeFavouriteButton_ =
+      AddButton("removeFavouriteButton", kFixedFavouriteRight, QRect(970, 410, 40, 20));
+  clearFavouritesButton_ =
+      AddButton("clearFavouritesButton", kFixedFavouriteRemove, QRect(970, 450, 40, 20));
+  deeplButton_ = AddButton("deeplButton", texts.uiText(31), QRect(730, 640, 80, 15));
+
+  ShowScanList(false);
+  // The order is saved on every way out instead; the button only shows the unsaved state.
+  saveStateButton_->hide();
+  saveStateButton_->setEnabled(false);
+  insertScanButton_->setEnabled(false);
+  discardScanButton_->setEnabled(false);
+}
+
+EditorWindow::~EditorWindow() = default;
+
+QPushButton* EditorWindow::AddButton(const char* name, const QString& caption,
+                                     const QRect& geometry) {
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(name);
+  button->setGeometry(geometry);
+  return button;
+}
+
+QLineEdit* EditorWindow::AddField(const char* name, const QRect& geometry) {
+  auto* field = new QLineEdit(this);
+  field->setObjectName(name);
+  field->setGeometry(geometry);
+  return field;
+}
+
+QLabel* EditorWindow::AddImage(const char* name, const QRect& geometry) {
+  auto* image = new QLabel(this);
+  image->setObjectName(name);
+  image->setGeometry(geometry);
+  return image;
+}
+
+QTreeWidget* EditorWindow::AddNameList(const char* name, const QString& header,
+                                       const QRect& geometry) {
+  auto* list = new QTreeWidget(this);
+  list->setObjectName(name);
+  list->setGeometry(geometry);
+  list->setColumnCount(1);
+  list->setHeaderLabels({header});
+  list->setColumnWidth(0, 99);
+  list->setRootIsDecorated(false);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  return list;
+}
+
+void EditorWindow::AddLabel(const QString& caption, const QRect& geometry) {
+  auto* label = new QLabel(caption, this);
+  label->setGeometry(geometry);
+}
+
+void EditorWindow::AddFrame(const QString& caption, const QRect& geometry) {
+  auto* frame = new QGroupBox(caption, this);
+  frame->setGeometry(geometry);
+  frame->lower();
+}
+
+void EditorWindow::SetEditingEnabled(bool enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           addLineButton_, deleteLineButton_, saveLineButton_, sourceField_, translationField_,
+           moveUpButton_, moveDownButton_, characterBox_, categoryBox_, debugButton_}) {
+    control->setEnabled(enabled);
+  }
+}
+
+void EditorWindow::ShowScanList(bool shown) {
+  scanList_->setVisible(shown);
+  lineList_->setVisible(!shown);
+}
+
+void EditorWindow::closeEvent(QCloseEvent* event) {
+  // The application ends the program through its one end sequence, which saves the order first.
+  event->ignore();
+  emit closeRequested();
+}

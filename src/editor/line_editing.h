@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <optional>
+
+#include "editor/editor_context.h"
+
+class LineListModel;
+class QItemSelectionModel;
+
+// What the edit fields show for one line.
+struct LineFields {
+  QString speaker;
+  QString source;  // with its ending
+  QString translation;
+};
+
+// What the translator typed, with the speaker chosen in the character box (id 0: none).
+struct EditedLine {
+  QString source;
+  QString translation;
+  qint64 character = 0;
+  QString characterName;
+};
+
+// The line list of one category and the operations on its lines. The list holds the order and
+// the marks until they are saved; every way that replaces the list or ends the program saves a
+// changed order first.
+class LineEditing : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Direction { kUp, kDown };
+  enum class SaveOutcome { kNothingSelected, kSaved, kSavedDuplicate, kFailed };
+
+  LineEditing(const EditorContext& context, LineListModel& model, QItemSelectionModel& selection);
+
+  // The category whose lines are listed (-1 for none).
+  qint64 listedCategory() const { return category_; }
+  int selectedRow() const;  // -1 when none
+  qint64 CurrentLineId() const;
+  void SelectRow(int row);
+  bool orderChanged() const { return orderChanged_; }
+
+  // Saves a changed order first; a failed save is reported and the list is replaced all the same.
+  void FillLineList(qint64 category);
+  // The selected line as stored; nullopt (and no lineLoaded) when none is selected or found.
+  std::optional<LineFields> LoadSelectedLine();
+
+  SaveOutcome SaveLine(const EditedLine& edited);
+  void AddLine();
+  void DeleteLine();
+  void MoveLine(Direction direction);
+
+  void MarkOrderChanged();
+  // False when the save failed (reported); the list and the flag then stay as they were.
+  bool SaveOrderAndState();
+  bool SaveOrderIfChanged() { return SaveOrderAndState(); }
+  // The largest position of the listed category, 0 when none (or on a reported failure).
+  int NextLinePosition();
+
+ signals:
+  void lineLoaded(const LineFields& fields);
+  void orderChangedChanged(bool changed);
+
+ private:
+  void ReplaceRows();
+  void SetOrderChanged(bool changed);
+
+  EditorContext context_;
+  LineListModel& model_;
+  QItemSelectionModel& selection_;
+  qint64 category_ = -1;
+  bool orderChanged_ = false;
+};
+
+// The source text without blanks around it (U+0020 only: other white space is the line's own).
+QString TrimBlanks(const QString& text);

@@ -1,0 +1,194 @@
+#include "info/config_panel.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <limits>
+
+#include "platform/dialogs.h"
+#include "settings/key_value_file.h"
+#include "settings/language_table.h"
+
+namespace {
+
+// UI text keys
+constexpr int kFrameCaption = 59;
+constexpr int kNameLabel = 52;
+constexpr int kSaveCaption = 50;
+constexpr int kErrorTitle = 41;
+constexpr int kDeleteTitle = 75;
+constexpr int kDeleteQuestion = 76;
+constexpr int kNewNamePrefix = 84;
+constexpr int kScanRowsLabel = 126;
+
+const QString kTooLarge =
+    QStringLiteral("%1: číslo %2 je příliš velké (nejvýše %3). Nic nebylo uloženo.");
+
+struct ValueField {
+  const char* name;
+  int labelKey;  // 0: the three scan rows share one label
+  QRect field;
+  QRect label;
+};
+
+// In column order of CaptureConfig.
+constexpr std::array<ValueField, 11> kValueFields = {{
+    {"t1yField", 60, {390, 440, 100, 25}, {250, 445, 130, 25}},
+    {"t2iField", 61, {390, 470, 100, 25}, {250, 475, 130, 25}},
+    {"thField", 62, {390, 500, 100, 25}, {250, 505, 130, 25}},
+    {"wField", 63, {390, 530, 100, 25}, {250, 535, 130, 25}},
+    {"hField", 64, {390, 560, 100, 25}, {250, 565, 130, 25}},
+    {"pField", 65, {390, 590, 100, 25}, {280, 595, 100, 25}},
+    {"twiField", 121, {390, 620, 100, 25}, {280, 625, 100, 25}},
+    {"theField", 122, {390, 650, 100, 25}, {280, 655, 100, 25}},
+    {"rl1Field", 0, {130, 650, 30, 25}, {}},
+    {"rl2Field", 0, {170, 650, 30, 25}, {}},
+    {"rl3Field", 0, {210, 650, 30, 25}, {}},
+}};
+
+QLabel* AddLabel(QWidget* window, const QString& caption, const QRect& geometry) {
+  auto* label = new QLabel(caption, window);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setGeometry(geometry);
+  return label;
+}
+
+QPushButton* AddButton(QWidget* window, const char* name, const QString& caption,
+                       const QRect& geometry) {
+  auto* button = new QPushButton(caption, window);
+  button->setObjectName(name);
+  button->setGeometry(geometry);
+  return button;
+}
+
+}  // namespace
+
+std::optional<CaptureConfig> ConfigFromFields(const std::array<QString, 11>& fields,
+                                              int* badField) {
+  std::array<int, 11> values{};
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const qint64 value = ReadLeadingInteger(fields[i]);
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
+      if (badField) *badField = static_cast<int>(i);
+      return std::nullopt;
+    }
+    values[i] = static_cast<int>(value);
+  }
+  return CaptureConfig{values[0], values[1], values[2], values[3], values[4], values[5],
+                       values[6], values[7], values[8], values[9], values[10]};
+}
+
+ConfigPanel::ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& dialogs,
+                         TranslationFile& file)
+    : QObject(window), texts_(texts), dialogs_(dialogs), file_(file) {
+  auto* frame = new QGroupBox(texts.uiText(kFrameCaption), window);
+  frame->setGeometry(10, 390, 600, 300);
+  frame->lower();
+
+  list_ = new QListWidget(window);
+  list_->setObjectName("configNames");
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setGeometry(20, 410, 220, 220);
+  addButton_ = AddButton(window, "addConfigButton", "+", QRect(250, 410, 15, 15));
+  deleteButton_ = AddButton(window, "deleteConfigButton", "-", QRect(250, 610, 15, 15));
+
+  AddLabel(window, texts.uiText(kNameLabel) + ":", QRect(280, 415, 100, 25));
+  nameField_ = new QLineEdit(window);
+  nameField_->setObjectName("configNameField");
+  nameField_->setGeometry(390, 410, 210, 25);
+
+  AddLabel(window, texts.uiText(kScanRowsLabel) + ":", QRect(20, 655, 100, 25));
+  auto* digitsOnly = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
+  for (size_t i = 0; i < kValueFields.size(); ++i) {
+    const ValueField& spec = kValueFields[i];
+    if (spec.labelKey != 0) AddLabel(window, texts.uiText(spec.labelKey) + ":", spec.label);
+    auto* field = new QLineEdit(window);
+    field->setObjectName(spec.name);
+    field->setGeometry(spec.field);
+    field->setValidator(digitsOnly);
+    valueFields_[i] = field;
+  }
+  saveButton_ =
+      AddButton(window, "saveConfigButton", texts.uiText(kSaveCaption), QRect(500, 650, 100, 25));
+
+  connect(list_, &QListWidget::currentRowChanged, this, &ConfigPanel::ShowConfig);
+  connect(addButton_, &QPushButton::clicked, this, &ConfigPanel::AddConfig);
+  connect(saveButton_, &QPushButton::clicked, this, &ConfigPanel::SaveConfig);
+  connect(deleteButton_, &QPushButton::clicked, this, &ConfigPanel::DeleteConfig);
+}
+
+qint64 ConfigPanel::selectedRowid() const {
+  const QListWidgetItem* item = list_->currentItem();
+  return item ? item->data(Qt::UserRole).toLongLong() : 0;
+}
+
+void ConfigPanel::ReportDatabaseError() {
+  dialogs_.ShowError(texts_.uiText(kErrorTitle), file_.lastError());
+}
+
+void ConfigPanel::ListConfigsForEditing() {
+  const int position = std::max(list_->currentRow(), 0);
+  {
+    const QSignalBlocker blocker(list_);
+    list_->clear();
+    const ReadResult<ConfigEntry> configs = file_.ConfigNames();
+    for (const ConfigEntry& entry : configs.rows) {
+      auto* item = new QListWidgetItem(entry.name, list_);
+      item->setData(Qt::UserRole, entry.rowid);
+    }
+    if (!configs.ok) ReportDatabaseError();
+    // By position: after a rename or a deletion another entry, or none, may stand there.
+    list_->setCurrentRow(position < list_->count() ? position : -1);
+  }
+  ShowConfig();
+}
+
+void ConfigPanel::ShowConfig() {
+  bool ok = true;
+  const auto texts = file_.ConfigTexts(selectedRowid(), &ok);
+  if (!ok) ReportDatabaseError();
+  // Without a row the fields keep what they show.
+  if (!texts) return;
+  nameField_->setText(texts->at(0));
+  for (size_t i = 0; i < valueFields_.size(); ++i) valueFields_[i]->setText(texts->at(i + 1));
+}
+
+void ConfigPanel::AddConfig() {
+  const QString prefix = texts_.uiText(kNewNamePrefix) + " ";
+  const qint64 rowid = selectedRowid();
+  const bool ok = rowid <= 0 ? file_.InsertConfigNamed(prefix) : file_.CopyConfig(prefix, rowid);
+  if (!ok) ReportDatabaseError();
+  ListConfigsForEditing();
+  emit configsChanged();
+}
+
+void ConfigPanel::SaveConfig() {
+  std::array<QString, 11> fields;
+  for (size_t i = 0; i < fields.size(); ++i) fields[i] = valueFields_[i]->text();
+  int badField = 0;
+  const auto values = ConfigFromFields(fields, &badField);
+  if (!values) {
+    const ValueField& spec = kValueFields[badField];
+    const QString label = texts_.uiText(spec.labelKey != 0 ? spec.labelKey : kScanRowsLabel);
+    dialogs_.ShowError(
+        texts_.uiText(kErrorTitle),
+        kTooLarge.arg(label, fields[badField].trimmed()).arg(std::numeric_limits<int>::max()));
+    return;
+  }
+  if (!file_.UpdateConfig(selectedRowid(), nameField_->text(), *values)) ReportDatabaseError();
+  ListConfigsForEditing();
+  emit configsChanged();
+}
+
+void ConfigPanel::DeleteConfig() {
+  const qint64 rowid = selectedRowid();
+  if (!dialogs_.AskYesNo(texts_.uiText(kDeleteTitle), texts_.uiText(kDeleteQuestion))) return;
+  if (!file_.DeleteConfig(rowid)) {
+    ReportDatabaseError();
+    return;
+  }
+  ListConfigsForEditing();
+}

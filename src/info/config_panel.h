@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "translation/translation_file.h"
+
+class Dialogs;
+class LanguageTable;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+// The eleven values of a configuration as typed: an empty field counts as 0. nullopt, with the
+// position of the first offending field in *badField, when a value does not fit in 32 bits.
+std::optional<CaptureConfig> ConfigFromFields(const std::array<QString, 11>& fields, int* badField);
+
+// The configuration panel of the translation settings window: the list of the file's
+// configurations and the fields of the selected one, with add, save and delete.
+class ConfigPanel : public QObject {
+  Q_OBJECT
+
+ public:
+  // Builds the controls on `window` at their places in it.
+  ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& dialogs, TranslationFile& file);
+
+  // Refills the list, keeps the selected position (the first when none) and shows that entry.
+  void ListConfigsForEditing();
+
+  QListWidget* list() const { return list_; }
+  QPushButton* addButton() const { return addButton_; }
+  QPushButton* deleteButton() const { return deleteButton_; }
+  QPushButton* saveButton() const { return saveButton_; }
+  QLineEdit* nameField() const { return nameField_; }
+  // In column order: t1y, t2i, th, w, h, p, twi, the, rl1, rl2, rl3.
+  const std::array<QLineEdit*, 11>& valueFields() const { return valueFields_; }
+
+ signals:
+  // A configuration was added or saved: the control window's list must be filled again.
+  void configsChanged();
+
+ private:
+  void ShowConfig();
+  void AddConfig();
+  void SaveConfig();
+  void DeleteConfig();
+  qint64 selectedRowid() const;
+  void ReportDatabaseError();
+
+  const LanguageTable& texts_;
+  Dialogs& dialogs_;
+  TranslationFile& file_;
+  QListWidget* list_;
+  QPushButton* addButton_;
+  QPushButton* deleteButton_;
+  QLineEdit* nameField_;
+  std::array<QLineEdit*, 11> valueFields_;
+  QPushButton* saveButton_;
+};

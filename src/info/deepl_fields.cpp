@@ -1,0 +1,87 @@
+#include "info/deepl_fields.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "settings/language_table.h"
+
+namespace {
+
+// UI text keys
+constexpr int kFrameCaption = 66;
+constexpr int kFromLabel = 67;
+constexpr int kToLabel = 68;
+constexpr int kSaveCaption = 50;
+
+void AddLabel(QWidget* window, const QString& caption, const QRect& geometry) {
+  auto* label = new QLabel(caption, window);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setGeometry(geometry);
+}
+
+QComboBox* AddCodeList(QWidget* window, const char* name, const QStringList& codes,
+                       const QString& stored, const QRect& geometry) {
+  auto* list = new QComboBox(window);
+  list->setObjectName(name);
+  list->setEditable(false);
+  list->addItems(codes);
+  // A stored code that is not offered (or none) leaves the list without a selection.
+  list->setCurrentIndex(codes.indexOf(stored));
+  list->setGeometry(geometry);
+  return list;
+}
+
+}  // namespace
+
+QStringList DeeplSourceCodes() {
+  QStringList codes;
+  for (const char* code : fixed_text::kDeeplLanguageCodes) codes << QString::fromLatin1(code);
+  return codes;
+}
+
+QStringList DeeplTargetCodes() {
+  QStringList codes;
+  for (const QString& code : DeeplSourceCodes()) {
+    codes << code;
+    if (code == "EN")
+      codes << "EN-GB"
+            << "EN-US";
+    if (code == "PT")
+      codes << "PT-BR"
+            << "PT-PT";
+  }
+  return codes;
+}
+
+DeeplFields::DeeplFields(QWidget* window, const LanguageTable& texts, const DeeplChoice& stored)
+    : QObject(window) {
+  auto* frame = new QGroupBox(texts.uiText(kFrameCaption), window);
+  frame->setGeometry(10, 704, 600, 50);
+  frame->lower();
+  AddLabel(window, fixed_text::kFixedApiKeyLabel, QRect(20, 725, 60, 25));
+  keyField_ = new QLineEdit(stored.key, window);
+  keyField_->setObjectName("deeplKeyField");
+  // A secret: whoever looks over the shoulder sees only that a key is there.
+  keyField_->setEchoMode(QLineEdit::Password);
+  keyField_->setGeometry(90, 720, 210, 25);
+  AddLabel(window, texts.uiText(kFromLabel) + ":", QRect(310, 725, 30, 25));
+  sourceList_ = AddCodeList(window, "deeplSourceList", DeeplSourceCodes(), stored.from,
+                            QRect(350, 720, 40, 25));
+  AddLabel(window, texts.uiText(kToLabel) + ":", QRect(400, 725, 30, 25));
+  targetList_ = AddCodeList(window, "deeplTargetList", DeeplTargetCodes(), stored.to,
+                            QRect(440, 720, 40, 25));
+  saveButton_ = new QPushButton(texts.uiText(kSaveCaption), window);
+  saveButton_->setObjectName("saveDeeplButton");
+  saveButton_->setGeometry(500, 720, 100, 25);
+  connect(saveButton_, &QPushButton::clicked, this, &DeeplFields::saveClicked);
+}
+
+DeeplChoice DeeplFields::choice() const {
+  const auto code = [](const QComboBox* list) {
+    return list->currentIndex() < 0 ? QString() : list->currentText();
+  };
+  return {keyField_->text(), code(sourceList_), code(targetList_)};
+}

@@ -1,0 +1,288 @@
+#include "info/translation_settings_window.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "info/config_panel.h"
+#include "platform/dialogs.h"
+#include "platform/file_util.h"
+#include "settings/language_table.h"
+#include "translation/translation_assets.h"
+#include "translation/translation_file.h"
+
+namespace {
+
+// UI text keys
+constexpr int kWindowTitle = 48;
+constexpr int kRecordFrame = 8;
+constexpr int kBrowse = 49;
+constexpr int kSave = 50;
+constexpr int kIconLabel = 51;
+constexpr int kTitleLabel = 52;
+constexpr int kAuthorLabel = 53;
+constexpr int kNoteLabel = 54;
+constexpr int kAboutLabel = 36;
+constexpr int kFontNameTooltip = 56;
+constexpr int kFontSample = 57;
+constexpr int kFontNameLabel = 58;
+constexpr int kLanguageLabel = 109;
+constexpr int kVersionLabel = 111;
+constexpr int kExportCaption = 117;
+constexpr int kExportDone = 118;
+constexpr int kErrorTitle = 41;
+constexpr int kNoticeTitle = 71;
+constexpr int kChooseIconTitle = 85;
+constexpr int kRestartNotice = 86;
+constexpr int kChooseFontTitle = 88;
+
+const QString kDefaultIconPath = QStringLiteral("data/icon.ico");
+const QString kIconFilter = QStringLiteral("ico (*.ico)");
+const QString kFontFilter = QStringLiteral("ttf (*.ttf)");
+const QString kUnreadableFile = QStringLiteral("Soubor %1 nelze přečíst.");
+const QString kNotAnIcon = QStringLiteral("Soubor %1 není obrázek ikony; ikonka se nemění.");
+const QString kNotAFont = QStringLiteral("Soubor %1 není použitelný font; font se nemění.");
+const QString kFontNotWritten = QStringLiteral("Font nelze zapsat do %1.");
+
+QLabel* AddLabel(QWidget* window, const QString& caption, const QRect& geometry) {
+  auto* label = new QLabel(caption, window);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setGeometry(geometry);
+  return label;
+}
+
+QLineEdit* AddField(QWidget* window, const char* name, const QRect& geometry) {
+  auto* field = new QLineEdit(window);
+  field->setObjectName(name);
+  field->setGeometry(geometry);
+  return field;
+}
+
+QPushButton* AddButton(QWidget* window, const char* name, const QString& caption,
+                       const QRect& geometry) {
+  auto* button = new QPushButton(caption, window);
+  button->setObjectName(name);
+  button->setGeometry(geometry);
+  return button;
+}
+
+}  // namespace
+
+QString TemporaryFontPath(int counter) {
+  return QStringLiteral("data/font_tmp%1.ttf").arg(counter);
+}
+
+QString RepositoryExportLine(const QString& title, const QString& language, const QString& author,
+                             const QString& fileName, const QString& url) {
+  return QStringList{title, language, author, fileName, url}.join('|');
+}
+
+TranslationSettingsWindow::TranslationSettingsWindow(QWidget* owner,
+                                                     const TranslationSettingsParts& parts)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      parts_(parts) {
+  setObjectName("translationSettingsWindow");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(parts.texts.uiText(kWindowTitle));
+  setFixedSize(kWidth, kHeight);
+  // The fixed layout was made for a small dialog font.
+  QFont dialogFont = font();
+  dialogFont.setPixelSize(11);
+  setFont(dialogFont);
+
+  BuildRecordControls();
+  configPanel_ = new ConfigPanel(this, parts.texts, parts.dialogs, parts.file);
+  deepl_ = new DeeplFields(this, parts.texts, parts.deepl);
+
+  connect(iconButton_, &QPushButton::clicked, this, &TranslationSettingsWindow::ChooseIcon);
+  connect(fontButton_, &QPushButton::clicked, this, &TranslationSettingsWindow::ChooseFont);
+  connect(fontNameField_, &QLineEdit::textChanged, this, &TranslationSettingsWindow::PreviewFont);
+  connect(saveButton_, &QPushButton::clicked, this,
+          &TranslationSettingsWindow::SaveTranslationInfo);
+  connect(exportButton_, &QPushButton::clicked, this,
+          &TranslationSettingsWindow::ExportRepositoryLine);
+  connect(configPanel_, &ConfigPanel::configsChanged, this,
+          &TranslationSettingsWindow::configsChanged);
+  connect(deepl_, &DeeplFields::saveClicked, this, &TranslationSettingsWindow::deeplSaveClicked);
+
+  FillRecord();
+  configPanel_->ListConfigsForEditing();
+  CentreOn(owner);
+}
+
+void TranslationSettingsWindow::BuildRecordControls() {
+  const LanguageTable& texts = parts_.texts;
+  auto* frame = new QGroupBox(texts.uiText(kRecordFrame), this);
+  frame->setGeometry(10, 10, 600, 360);
+  frame->lower();
+
+  AddLabel(this, texts.uiText(kIconLabel) + ":", QRect(10, 35, 100, 25));
+  iconButton_ = AddButton(this, "iconButton", texts.uiText(kBrowse), QRect(120, 30, 100, 25));
+  AddLabel(this, texts.uiText(kTitleLabel) + ":", QRect(10, 65, 100, 25));
+  titleField_ = AddField(this, "titleField", QRect(120, 60, 480, 25));
+  AddLabel(this, texts.uiText(kAuthorLabel) + ":", QRect(10, 95, 100, 25));
+  authorField_ = AddField(this, "authorField", QRect(120, 90, 130, 25));
+  AddLabel(this, texts.uiText(kLanguageLabel) + ":", QRect(260, 95, 80, 25));
+  languageField_ = AddField(this, "languageField", QRect(350, 90, 90, 25));
+  AddLabel(this, texts.uiText(kVersionLabel) + ":", QRect(450, 95, 80, 25));
+  versionField_ = AddField(this, "versionField", QRect(540, 90, 60, 25));
+  AddLabel(this, texts.uiText(kNoteLabel) + ":", QRect(10, 125, 100, 25));
+  noteField_ = AddField(this, "noteField", QRect(120, 120, 480, 25));
+  AddLabel(this, fixed_text::kFixedDownloadUrlLabel, QRect(10, 155, 100, 25));
+  urlField_ = AddField(this, "urlField", QRect(120, 150, 480, 25));
+  AddLabel(this, texts.uiText(kAboutLabel) + ":", QRect(10, 180, 100, 25));
+  infoField_ = new QPlainTextEdit(this);
+  infoField_->setObjectName("infoField");
+  infoField_->setGeometry(120, 180, 480, 110);
+
+  AddLabel(this, fixed_text::kFixedFontFileLabel, QRect(10, 305, 100, 25));
+  fontButton_ = AddButton(this, "fontButton", texts.uiText(kBrowse), QRect(120, 300, 100, 25));
+  fontSample_ = new QLabel(texts.uiText(kFontSample), this);
+  fontSample_->setObjectName("fontSample");
+  fontSample_->setGeometry(230, 294, 370, 35);
+  fontSample_->setFont(parts_.translationFont);
+  AddLabel(this, texts.uiText(kFontNameLabel) + ":", QRect(10, 335, 100, 25))
+      ->setObjectName("fontNameLabel");
+  fontNameField_ = AddField(this, "fontNameField", QRect(120, 330, 210, 25));
+  fontNameField_->setToolTip(texts.uiText(kFontNameTooltip));
+  exportButton_ =
+      AddButton(this, "exportButton", texts.uiText(kExportCaption), QRect(370, 330, 120, 25));
+  saveButton_ = AddButton(this, "saveInfoButton", texts.uiText(kSave), QRect(500, 330, 100, 25));
+}
+
+void TranslationSettingsWindow::FillRecord() {
+  const ReadResult<InfoRecord> records = parts_.file.InfoRecords();
+  if (!records.ok) ReportDatabaseError();
+  // Filling the font name previews it; there is no chosen font yet, so nothing changes.
+  for (const InfoRecord& record : records.rows) {
+    titleField_->setText(record.title);
+    authorField_->setText(record.author);
+    noteField_->setText(record.note);
+    languageField_->setText(record.language);
+    versionField_->setText(record.version);
+    urlField_->setText(record.url);
+    infoField_->setPlainText(record.info);
+    fontNameField_->setText(record.fontName);
+  }
+}
+
+void TranslationSettingsWindow::ReportDatabaseError() {
+  parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), parts_.file.lastError());
+}
+
+void TranslationSettingsWindow::ChooseIcon() {
+  const QString path =
+      parts_.dialogs.ChooseFile(parts_.texts.uiText(kChooseIconTitle), kIconFilter);
+  if (path.isEmpty()) return;
+  const std::optional<QByteArray> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), kUnreadableFile.arg(path));
+    return;
+  }
+  const QIcon icon = IconFromBytes(*bytes);
+  // Stored bytes that no image reader understands would leave the program without an icon.
+  if (icon.isNull()) {
+    parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), kNotAnIcon.arg(path));
+    return;
+  }
+  parts_.state.newIconBytes = *bytes;
+  parts_.controlWindow.setWindowIcon(icon);
+}
+
+void TranslationSettingsWindow::ChooseFont() {
+  const int counter = ++parts_.state.fontChoiceCounter;
+  const QString path =
+      parts_.dialogs.ChooseFile(parts_.texts.uiText(kChooseFontTitle), kFontFilter);
+  if (path.isEmpty()) return;
+  const std::optional<QByteArray> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), kUnreadableFile.arg(path));
+    return;
+  }
+  const QString temporary = TemporaryFontPath(counter);
+  if (!WriteFileAtomically(temporary, *bytes)) {
+    parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), kFontNotWritten.arg(temporary));
+    return;
+  }
+  // A file that holds no font must never be stored: the restart would come up without it.
+  if (!AddPrivateFont(temporary)) {
+    RemoveFileIfPresent(temporary);
+    parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), kNotAFont.arg(path));
+    return;
+  }
+  PreviewFont();
+}
+
+void TranslationSettingsWindow::PreviewFont() {
+  // The chosen font was made available when it was chosen; only the face name can change.
+  if (!QFileInfo::exists(TemporaryFontPath(parts_.state.fontChoiceCounter))) return;
+  fontSample_->setFont(TranslationFont(fontNameField_->text()));
+}
+
+void TranslationSettingsWindow::SaveTranslationInfo() {
+  InfoRecord record;
+  record.title = titleField_->text();
+  record.author = authorField_->text();
+  record.note = noteField_->text();
+  record.info = infoField_->toPlainText();
+  record.fontName = fontNameField_->text();
+  record.language = languageField_->text();
+  record.version = versionField_->text();
+  record.url = urlField_->text();
+  if (!parts_.file.SaveInfoTexts(record)) ReportDatabaseError();
+  parts_.controlWindow.setWindowTitle(record.title + " " + record.version);
+
+  if (!parts_.state.newIconBytes.isEmpty() &&
+      !parts_.file.UpdateInfoIcon(parts_.state.newIconBytes)) {
+    ReportDatabaseError();
+  }
+
+  const QString temporary = TemporaryFontPath(parts_.state.fontChoiceCounter);
+  const std::optional<QByteArray> font = ReadWholeFile(temporary);
+  if (!font || font->isEmpty()) return;
+  // A restart is only worth it when the new process finds the font in the file.
+  if (!parts_.file.UpdateInfoFont(*font)) {
+    ReportDatabaseError();
+    return;
+  }
+  parts_.dialogs.ShowMessage(parts_.texts.uiText(kNoticeTitle),
+                             parts_.texts.uiText(kRestartNotice));
+  emit restartRequested();
+}
+
+void TranslationSettingsWindow::ExportRepositoryLine() {
+  QGuiApplication::clipboard()->setText(
+      RepositoryExportLine(titleField_->text(), languageField_->text(), authorField_->text(),
+                           parts_.currentTitles, urlField_->text()));
+  parts_.dialogs.ShowMessage(fixed_text::kFixedExportTitle, parts_.texts.uiText(kExportDone));
+}
+
+void TranslationSettingsWindow::ShowStoredOrDefaultIcon() {
+  // The file's own icon, as stored now; a chosen but unsaved one is dropped.
+  QByteArray bytes;
+  const ReadResult<InfoRecord> records = parts_.file.InfoRecords();
+  for (const InfoRecord& record : records.rows) {
+    if (!record.icon.isEmpty()) bytes = record.icon;
+  }
+  if (bytes.isEmpty()) bytes = ReadWholeFile(kDefaultIconPath).value_or(QByteArray());
+  parts_.controlWindow.setWindowIcon(IconFromBytes(bytes));
+}
+
+void TranslationSettingsWindow::closeEvent(QCloseEvent* event) {
+  ShowStoredOrDefaultIcon();
+  QWidget::closeEvent(event);
+}
+
+void TranslationSettingsWindow::CentreOn(const QWidget* owner) {
+  if (!owner) return;
+  QRect client(QPoint(0, 0), size());
+  client.moveCenter(owner->geometry().center());
+  setGeometry(client);
+}

@@ -1,0 +1,65 @@
+#include "tuning/tuner_preview.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "capture/line_grabber.h"
+#include "platform/screen_source.h"
+#include "tuning/monitor_selection.h"
+
+namespace {
+
+constexpr QRgb kOutlineColour = qRgb(255, 255, 0);
+constexpr QRgb kOverlayColour = qRgb(0, 255, 255);
+constexpr int kOverlayHeight = 80;
+
+// A one-pixel line `length` pixels long from (x, y); a negative length runs the other way.
+void DrawLine(QPainter& painter, int x, int y, int length, bool horizontal, QRgb colour) {
+  const QRect line = horizontal ? QRect(x, y, length, 1) : QRect(x, y, 1, length);
+  painter.fillRect(line.normalized(), QColor(colour));
+}
+
+void DrawOutline(QPainter& painter, const QRect& rect, QRgb colour) {
+  // Drawn as the band's edges: from its top-left pixel, just outside its right and bottom sides.
+  DrawLine(painter, rect.x(), rect.y(), rect.width(), true, colour);
+  DrawLine(painter, rect.x(), rect.y() + rect.height(), rect.width(), true, colour);
+  DrawLine(painter, rect.x(), rect.y(), rect.height(), false, colour);
+  DrawLine(painter, rect.x() + rect.width(), rect.y(), rect.height(), false, colour);
+}
+
+}  // namespace
+
+PreviewGeometry TunerPreviewGeometry(const TunerValues& values, int monitorWidth, int overlayTop) {
+  PreviewGeometry geometry;
+  const int left = monitorWidth / 2 - values.width / 2;
+  geometry.outline = QRect(left, values.top, values.width, values.outlineHeight);
+  geometry.band = QRect(TunerBand(values.top, values.lineHeight, values.width, 0, monitorWidth).x,
+                        values.top, std::max(values.width, 10), std::max(values.lineHeight, 10));
+  geometry.overlay = QRect(OverlayPosition(Monitor{0, 0, monitorWidth, 0}, overlayTop),
+                           QSize(2 * kOverlayHalfWidth, kOverlayHeight));
+  return geometry;
+}
+
+bool OverlayCoversBand(const PreviewGeometry& geometry) {
+  const QRect outline = geometry.outline.normalized();
+  return geometry.overlay.intersects(geometry.band) ||
+         (outline.isValid() && geometry.overlay.intersects(outline));
+}
+
+QImage DrawTunerPreview(ScreenSource& screen, int monitorLeft, const Monitor& monitor,
+                        const TunerValues& values, int overlayTop) {
+  const QSize size(std::max(monitor.width, 1), std::max(monitor.height, 1));
+  QImage picture = screen.Grab(QRect(QPoint(monitorLeft, 0), size));
+  if (picture.isNull()) {
+    picture = QImage(size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+  }
+  const PreviewGeometry geometry = TunerPreviewGeometry(values, monitor.width, overlayTop);
+  {
+    QPainter painter(&picture);
+    DrawOutline(painter, geometry.overlay, kOverlayColour);
+    DrawOutline(painter, geometry.outline, kOutlineColour);
+  }
+  ScaleToHeight(picture, kTunerPreviewHeight);
+  return picture;
+}

@@ -1,0 +1,133 @@
+#include "tuning/tuner_window.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "info/about_windows.h"
+#include "settings/key_value_file.h"
+#include "settings/language_table.h"
+
+namespace {
+
+int FieldValue(const QLineEdit* field) {
+  return static_cast<int>(ReadLeadingInteger(field->text()));
+}
+
+}  // namespace
+
+TunerWindow::TunerWindow(const LanguageTable& texts, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
+  setObjectName("tunerWindow");
+  setFixedSize(kWidth, kHeight);
+  setWindowTitle(QString("Varnolet v") + kProgramVersion + fixed_text::kFixedTunerTitleEnding);
+  QFont dialogFont = font();
+  dialogFont.setPixelSize(11);
+  setFont(dialogFont);
+
+  auto* frame = new QGroupBox(texts.uiText(44), this);
+  frame->setGeometry(10, 10, 1020, 60);
+  stripImage_ = new QLabel(this);
+  stripImage_->setObjectName("stripImage");
+  stripImage_->setFrameShape(QFrame::Box);
+  stripImage_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  stripImage_->setGeometry(15, 30, 1005, 30);
+  QImage blank(kStripWidth, 31, QImage::Format_RGB32);
+  blank.fill(Qt::black);
+  ShowMarkedStrip(blank);
+
+  auto* textLabel = new QLabel(texts.uiText(43) + ":", this);
+  textLabel->setGeometry(10, 80, 250, 15);
+  recognisedText_ = new QLineEdit(this);
+  recognisedText_->setObjectName("recognisedText");
+  recognisedText_->setReadOnly(true);
+  recognisedText_->setGeometry(10, 100, 840, 25);
+
+  top_ = AddField("topField", texts.uiText(60), 130);
+  lineHeight_ = AddField("lineHeightField", texts.uiText(62), 160);
+  width_ = AddField("widthField", texts.uiText(121), 190);
+  outlineHeight_ = AddField("outlineHeightField", texts.uiText(122), 220);
+  row1_ = AddField("row1Field", texts.uiText(123), 250);
+  row2_ = AddField("row2Field", texts.uiText(124), 280);
+  row3_ = AddField("row3Field", texts.uiText(125), 310);
+
+  heightUp_ = AddStepButton("heightUpButton", texts.uiText(45), {860, 80, 80, 25}, lineHeight_, 1);
+  heightDown_ =
+      AddStepButton("heightDownButton", texts.uiText(46), {860, 110, 80, 25}, lineHeight_, -1);
+  moveUp_ = AddStepButton("moveUpButton", texts.uiText(18), {950, 80, 80, 25}, top_, -1);
+  moveDown_ = AddStepButton("moveDownButton", texts.uiText(19), {950, 110, 80, 25}, top_, 1);
+
+  auto* previewLabel = new QLabel(texts.uiText(47) + ":", this);
+  previewLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  previewLabel->setGeometry(260, 260, 100, 25);
+  preview_ = new QLabel(this);
+  preview_->setObjectName("previewImage");
+  preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  preview_->setGeometry(380, 160, 650, 370);
+
+  warnings_ = new QLabel(this);
+  warnings_->setObjectName("warningLine");
+  warnings_->setWordWrap(true);
+  warnings_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  warnings_->setStyleSheet("color: rgb(200, 0, 0);");
+  warnings_->setGeometry(10, 345, 360, 185);
+  warnings_->hide();
+}
+
+QLineEdit* TunerWindow::AddField(const QString& name, const QString& label, int y) {
+  auto* caption = new QLabel(label + ":", this);
+  caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  caption->setGeometry(10, y + 5, 170, 15);
+  auto* field = new QLineEdit(this);
+  field->setObjectName(name);
+  field->setGeometry(185, y, 70, 25);
+  connect(field, &QLineEdit::textChanged, this, &TunerWindow::previewNeeded);
+  return field;
+}
+
+QPushButton* TunerWindow::AddStepButton(const QString& name, const QString& caption,
+                                        const QRect& geometry, QLineEdit* field, int step) {
+  auto* button = new QPushButton(caption, this);
+  button->setObjectName(name);
+  button->setGeometry(geometry);
+  // No bounds: the author may go below 0; the grab raises the band's size itself.
+  connect(button, &QPushButton::clicked, this,
+          [field, step] { field->setText(QString::number(FieldValue(field) + step)); });
+  return button;
+}
+
+void TunerWindow::FillFields(const CaptureConfig& config) {
+  top_->setText(QString::number(config.t1y));
+  lineHeight_->setText(QString::number(config.th));
+  width_->setText(QString::number(config.twi));
+  outlineHeight_->setText(QString::number(config.the));
+  row1_->setText(QString::number(config.rl1));
+  row2_->setText(QString::number(config.rl2));
+  row3_->setText(QString::number(config.rl3));
+}
+
+TunerValues TunerWindow::values() const {
+  return {FieldValue(top_),           FieldValue(lineHeight_), FieldValue(width_),
+          FieldValue(outlineHeight_), FieldValue(row1_),       FieldValue(row2_),
+          FieldValue(row3_)};
+}
+
+void TunerWindow::ShowMarkedStrip(const QImage& strip) {
+  stripImage_->setPixmap(QPixmap::fromImage(strip));
+}
+
+void TunerWindow::ShowRecognisedText(const QString& text) { recognisedText_->setText(text); }
+
+void TunerWindow::ShowPreview(const QImage& picture) {
+  preview_->setPixmap(QPixmap::fromImage(picture));
+}
+
+void TunerWindow::ShowWarnings(const QStringList& warnings) {
+  warnings_->setText(warnings.join("\n"));
+  warnings_->setVisible(!warnings.isEmpty());
+}
+
+void TunerWindow::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -1,0 +1,110 @@
+#include "editor/editor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+
+#include "settings/language_table.h"
+#include "support/qstring_printer.h"
+
+namespace {
+
+class EditorWindowTest : public ::testing::Test {
+ protected:
+  LanguageTable texts;
+  EditorWindow window{texts};
+
+  QWidget* Named(const char* name) { return window.findChild<QWidget*>(name); }
+};
+
+TEST_F(EditorWindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {
+  EXPECT_EQ(window.size(), QSize(1170, 700));
+  EXPECT_EQ(window.windowTitle(), "Varnolet 7.2.1 - Editor");
+  struct Placed {
+    const char* name;
+    QRect geometry;
+    QString caption;
+  };
+  const Placed controls[] = {
+      {"lineList", {10, 110, 801, 518}, {}},
+      {"firstLineImage", {15, 15, 1005, 30}, {}},
+      {"secondLineImage", {15, 65, 1005, 30}, {}},
+      {"scanButton", {1050, 20, 100, 25}, "Skenovat"},
+      {"addLineButton", {820, 190, 80, 25}, "Přidat řádek"},
+      {"sourceField", {110, 660, 340, 25}, {}},
+      {"translationField", {470, 660, 340, 25}, {}},
+      {"saveLineButton", {820, 660, 80, 25}, "Uložit řádek"},
+      {"scanList", {10, 110, 801, 518}, {}},
+      {"insertScanButton", {1050, 50, 100, 25}, "Vložit do db"},
+      {"discardScanButton", {1060, 80, 80, 15}, "Nevložit do db"},
+      {"deleteLineButton", {820, 220, 80, 25}, "Smazat řádek"},
+      {"characterBox", {10, 660, 90, 25}, {}},
+      {"saveStateButton", {820, 670, 80, 25}, "Uložit stav"},
+      {"moveUpButton", {820, 110, 80, 25}, "Posun nahoru"},
+      {"moveDownButton", {820, 140, 80, 25}, "Posun dolu"},
+      {"categoryBox", {920, 150, 230, 25}, {}},
+      {"debugButton", {990, 660, 80, 25}, "Debug"},
+      {"addCategoryButton", {920, 130, 15, 15}, "+"},
+      {"updateCategoryButton", {1120, 210, 30, 25}, "edit"},
+      {"categoryNameField", {920, 180, 230, 25}, {}},
+      {"chapterField", {1080, 210, 30, 25}, {}},
+      {"characterList", {1030, 280, 120, 350}, {}},
+      {"characterNameField", {960, 580, 60, 25}, {}},
+      {"addCharacterButton", {960, 560, 15, 15}, "+"},
+      {"renameCharacterButton", {990, 610, 30, 20}, "edit"},
+      {"settingsButton", {1080, 660, 80, 25}, "Nastavení"},
+      {"favouritesList", {830, 280, 120, 350}, {}},
+      {"addFavouriteButton", {970, 370, 40, 20}, "<-"},
+      {"removeFavouriteButton", {970, 410, 40, 20}, "->"},
+      {"clearFavouritesButton", {970, 450, 40, 20}, "X"},
+      {"deeplButton", {730, 640, 80, 15}, "deepl přeložit"},
+  };
+  for (const Placed& control : controls) {
+    QWidget* widget = Named(control.name);
+    ASSERT_NE(widget, nullptr) << control.name;
+    EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      EXPECT_EQ(button->text(), control.caption) << control.name;
+    }
+  }
+  const QHeaderView* header = window.lineList()->horizontalHeader();
+  EXPECT_EQ(header->sectionSize(0), 80);
+  EXPECT_EQ(header->sectionSize(1), 350);
+  EXPECT_EQ(header->sectionSize(2), 350);
+}
+
+TEST_F(EditorWindowTest, OpensOnTheLineListWithScanAndStateButtonsOff) {
+  window.show();
+  EXPECT_TRUE(window.lineList()->isVisible());
+  EXPECT_FALSE(window.scanList()->isVisible());
+  EXPECT_FALSE(window.saveStateButton()->isVisible());
+  for (const char* name : {"saveStateButton", "insertScanButton", "discardScanButton"}) {
+    EXPECT_FALSE(Named(name)->isEnabled()) << name;
+  }
+  for (const char* name : {"scanButton", "addLineButton", "deleteLineButton", "debugButton",
+                           "settingsButton", "deeplButton", "categoryBox", "characterBox"}) {
+    EXPECT_TRUE(Named(name)->isEnabled()) << name;
+  }
+}
+
+TEST_F(EditorWindowTest, ScanRecordingSwapsTheListsAndLocksTheEditingControls) {
+  window.show();
+  const char* editing[] = {"addLineButton",    "deleteLineButton", "saveLineButton", "sourceField",
+                           "translationField", "moveUpButton",     "moveDownButton", "characterBox",
+                           "categoryBox",      "debugButton"};
+  window.ShowScanList(true);
+  window.SetEditingEnabled(false);
+  EXPECT_TRUE(window.scanList()->isVisible());
+  EXPECT_FALSE(window.lineList()->isVisible());
+  for (const char* name : editing) EXPECT_FALSE(Named(name)->isEnabled()) << name;
+  window.ShowScanList(false);
+  window.SetEditingEnabled(true);
+  EXPECT_TRUE(window.lineList()->isVisible());
+  for (const char* name : editing) EXPECT_TRUE(Named(name)->isEnabled()) << name;
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include "info/config_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "settings/language_table.h"
+#include "support/new_translation_file.h"
+#include "support/temp_work_dir.h"
+#include "support/test_doubles.h"
+#include "translation/translation_file.h"
+
+namespace {
+
+TEST(ConfigFromFieldsTest, ReadsEmptyAsZeroAndRefusesWhatDoesNotFitIn32Bits) {
+  std::array<QString, 11> fields = {"900", "",   "31", "1920", "1080",      "0",
+                                    "800", "62", "12", "15",   "2147483647"};
+  int bad = -1;
+  const auto values = ConfigFromFields(fields, &bad);
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->t1y, 900);
+  EXPECT_EQ(values->t2i, 0);
+  EXPECT_EQ(values->rl3, 2147483647);
+
+  for (const char* tooLarge : {"2147483648", "99999999999999999999999"}) {
+    fields[4] = tooLarge;
+    EXPECT_FALSE(ConfigFromFields(fields, &bad)) << tooLarge;
+    EXPECT_EQ(bad, 4);
+  }
+}
+
+class ConfigPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = NewTranslationFile(TranslationFile::PathFor("test"));
+    ASSERT_TRUE(file_);
+    panel_ = std::make_unique<ConfigPanel>(&window_, texts_, dialogs_, *file_);
+  }
+
+  QStringList Names() const {
+    QStringList names;
+    for (int row = 0; row < panel_->list()->count(); ++row) {
+      names << panel_->list()->item(row)->text();
+    }
+    return names;
+  }
+
+  QStringList Fields() const {
+    QStringList texts{panel_->nameField()->text()};
+    for (const QLineEdit* field : panel_->valueFields()) texts << field->text();
+    return texts;
+  }
+
+  std::optional<QStringList> Stored(qint64 rowid) {
+    bool ok = true;
+    return file_->ConfigTexts(rowid, &ok);
+  }
+
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  TempWorkDir dir_;
+  std::unique_ptr<TranslationFile> file_;
+  LanguageTable texts_;
+  RecordingDialogs dialogs_;
+  QWidget window_;
+  std::unique_ptr<ConfigPanel> panel_;
+};
+
+TEST_F(ConfigPanelTest, ListsByNameAndShowsTheSelectedEntryWithNullsAsEmptyFields) {
+  file_->InsertConfig("b 1080p", Config1080(950));
+  ASSERT_TRUE(file_->InsertConfigNamed("a prázdná"));
+  panel_->ListConfigsForEditing();
+  EXPECT_EQ(Names(), QStringList({"a prázdná", "b 1080p"}));
+  EXPECT_EQ(panel_->list()->currentRow(), 0);
+  EXPECT_EQ(Fields(), QStringList({"a prázdná", "", "", "", "", "", "", "", "", "", "", ""}));
+
+  panel_->list()->setCurrentRow(1);
+  EXPECT_EQ(Fields(), QStringList({"b 1080p", "900", "31", "31", "1920", "1080", "950", "800", "62",
+                                   "12", "15", "18"}));
+  // Digits only: a minus sign cannot be typed.
+  QTest::keyClicks(panel_->valueFields()[0], "-5");
+  EXPECT_EQ(panel_->valueFields()[0]->text(), "9005");
+}
+
+TEST_F(ConfigPanelTest, AddMakesANewRowOrCopiesTheSixPositionValuesOfTheSelectedOne) {
+  QSignalSpy changes(panel_.get(), &ConfigPanel::configsChanged);
+  panel_->ListConfigsForEditing();
+  Click(panel_->addButton());
+  EXPECT_EQ(Names(), QStringList({"___nový "}));
+  EXPECT_EQ(Fields(), QStringList({"___nový ", "", "", "", "", "", "", "", "", "", "", ""}));
+
+  const qint64 source = file_->InsertConfig("hra", Config1080(950));
+  panel_->ListConfigsForEditing();
+  panel_->list()->setCurrentRow(1);
+  ASSERT_EQ(panel_->list()->currentItem()->text(), "hra");
+  Click(panel_->addButton());
+  EXPECT_EQ(Names(), QStringList({"___nový ", "___nový hra", "hra"}));
+  const auto copy = Stored(file_->ConfigNames().rows[1].rowid);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(*copy, QStringList({"___nový hra", "900", "31", "31", "1920", "1080", "950", "", "", "",
+                                "", ""}));
+  EXPECT_TRUE(Stored(source));
+  EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(ConfigPanelTest, SaveWritesTheFieldsWithEmptyAsZeroAndKeepsTheListPosition) {
+  const qint64 rowid = file_->InsertConfig("hra", Config1080(950));
+  file_->InsertConfig("jiná", Config1080(10));
+  QSignalSpy changes(panel_.get(), &ConfigPanel::configsChanged);
+  panel_->ListConfigsForEditing();
+  panel_->nameField()->setText("Hra 'B'");
+  panel_->valueFields()[1]->clear();
+  panel_->valueFields()[5]->setText("1000");
+  Click(panel_->saveButton());
+
+  EXPECT_EQ(*Stored(rowid), QStringList({"Hra 'B'", "900", "0", "31", "1920", "1080", "1000", "800",
+                                         "62", "12", "15", "18"}));
+  EXPECT_EQ(Names(), QStringList({"Hra 'B'", "jiná"}));
+  EXPECT_EQ(panel_->list()->currentRow(), 0);
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_TRUE(dialogs_.errors.empty());
+}
+
+TEST_F(ConfigPanelTest, ANumberTooLargeIsRefusedWithABoxAndNothingIsWritten) {
+  const qint64 rowid = file_->InsertConfig("hra", Config1080(950));
+  QSignalSpy changes(panel_.get(), &ConfigPanel::configsChanged);
+  panel_->ListConfigsForEditing();
+  panel_->nameField()->setText("přejmenovaná");
+  panel_->valueFields()[3]->setText("99999999999");
+  Click(panel_->saveButton());
+
+  ASSERT_EQ(dialogs_.errors.size(), 1u);
+  EXPECT_EQ(dialogs_.errors[0].title, "Chyba");
+  EXPECT_TRUE(dialogs_.errors[0].text.contains("Rozlišení monitoru W"));
+  EXPECT_TRUE(dialogs_.errors[0].text.contains("99999999999"));
+  EXPECT_EQ(Stored(rowid)->at(0), "hra");
+  EXPECT_EQ(Stored(rowid)->at(4), "1920");
+  EXPECT_EQ(panel_->nameField()->text(), "přejmenovaná");
+  EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(ConfigPanelTest, DeleteAsksFirstAndKeepsTheListPosition) {
+  file_->InsertConfig("a", Config1080(1));
+  const qint64 last = file_->InsertConfig("b", Config1080(2));
+  QSignalSpy changes(panel_.get(), &ConfigPanel::configsChanged);
+  panel_->ListConfigsForEditing();
+  panel_->list()->setCurrentRow(1);
+
+  dialogs_.yesNoAnswers = {false};
+  Click(panel_->deleteButton());
+  ASSERT_EQ(dialogs_.questions.size(), 1u);
+  EXPECT_EQ(dialogs_.questions[0].title, "Smazání řádku");
+  EXPECT_EQ(dialogs_.questions[0].text, "Opravdu chcete smazat tento řádek?");
+  EXPECT_EQ(Names(), QStringList({"a", "b"}));
+
+  // The last entry goes: its position lies beyond the end, nothing is selected and the fields
+  // keep the deleted row's values.
+  dialogs_.yesNoAnswers = {true};
+  Click(panel_->deleteButton());
+  EXPECT_FALSE(Stored(last));
+  EXPECT_EQ(Names(), QStringList({"a"}));
+  EXPECT_EQ(panel_->list()->currentRow(), -1);
+  EXPECT_EQ(panel_->nameField()->text(), "b");
+  EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(ConfigPanelTest, DatabaseFailuresAreReportedAndTheListsAreStillRefilled) {
+  QSignalSpy changes(panel_.get(), &ConfigPanel::configsChanged);
+  panel_->ListConfigsForEditing();
+  ASSERT_TRUE(file_->database().Exec("DROP TABLE c"));
+  Click(panel_->addButton());
+  EXPECT_GE(dialogs_.errors.size(), 1u);
+  EXPECT_TRUE(dialogs_.errors[0].text.contains("no such table"));
+  EXPECT_EQ(changes.count(), 1);
+}
+
+}  // namespace

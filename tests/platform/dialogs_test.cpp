@@ -1,0 +1,55 @@
+#include "platform/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+struct SeenBox {
+  bool found = false;
+  bool staysOnTop = false;
+  QWidget* parent = nullptr;
+  QPoint centre;
+};
+
+// Opens a box through `open` and looks at it while it runs, then answers it.
+SeenBox WatchBox(const std::function<void()>& open) {
+  SeenBox seen;
+  QTimer::singleShot(0, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    seen.found = true;
+    seen.staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    seen.parent = box->parentWidget();
+    seen.centre = box->frameGeometry().center();
+    box->done(QMessageBox::Yes);
+  });
+  open();
+  return seen;
+}
+
+TEST(QtDialogsTest, EveryBoxStaysOnTopAndIsCentredOnItsOwner) {
+  QWidget owner;
+  owner.setGeometry(300, 200, 220, 355);
+  owner.show();
+  QtDialogs dialogs;
+  dialogs.SetOwner(&owner);
+  const std::function<void()> boxes[] = {
+      [&] { dialogs.ShowError("Chyba", "error"); },
+      [&] { dialogs.ShowMessage("Info", "message"); },
+      [&] { EXPECT_TRUE(dialogs.AskYesNo("Otázka", "question?")); },
+  };
+  for (const auto& open : boxes) {
+    const SeenBox seen = WatchBox(open);
+    ASSERT_TRUE(seen.found);
+    EXPECT_TRUE(seen.staysOnTop);
+    EXPECT_EQ(seen.parent, &owner);
+    EXPECT_LE((seen.centre - owner.frameGeometry().center()).manhattanLength(), 4);
+  }
+}
+
+}  // namespace

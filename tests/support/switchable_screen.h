@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+
+#include "platform/screen_source.h"
+
+// A desktop picture the test can change between cycles.
+class SwitchableScreen : public ScreenSource {
+ public:
+  explicit SwitchableScreen(QImage desktop) : desktop_(std::move(desktop)) {}
+  void SetDesktop(QImage desktop) { desktop_ = std::move(desktop); }
+  QImage Grab(const QRect& rect) override { return ImageScreenSource(desktop_).Grab(rect); }
+
+ private:
+  QImage desktop_;
+};

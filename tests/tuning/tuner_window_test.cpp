@@ -1,0 +1,90 @@
+#include "tuning/tuner_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "settings/language_table.h"
+#include "support/qstring_printer.h"
+
+namespace {
+
+class TunerWindowTest : public ::testing::Test {
+ protected:
+  LanguageTable texts;
+  TunerWindow window{texts};
+};
+
+TEST_F(TunerWindowTest, StepButtonsChangeTheirFieldByOneWithoutBounds) {
+  struct Case {
+    QPushButton* button;
+    QLineEdit* field;
+    QString before;
+    QString after;
+  };
+  const Case cases[] = {
+      {window.heightDownButton(), window.lineHeightField(), "0", "-1"},
+      {window.heightUpButton(), window.lineHeightField(), "31", "32"},
+      {window.moveUpButton(), window.topField(), "900", "899"},
+      {window.moveDownButton(), window.topField(), " 900px", "901"},
+      {window.moveDownButton(), window.topField(), "abc", "1"},
+  };
+  for (const Case& test : cases) {
+    test.field->setText(test.before);
+    QSignalSpy redraws(&window, &TunerWindow::previewNeeded);
+    QTest::mouseClick(test.button, Qt::LeftButton);
+    EXPECT_EQ(test.field->text(), test.after) << test.before.toStdString();
+    EXPECT_EQ(redraws.count(), 1) << test.before.toStdString();
+  }
+}
+
+TEST_F(TunerWindowTest, FillingTheFieldsCountsAsAChangeOfEach) {
+  QSignalSpy redraws(&window, &TunerWindow::previewNeeded);
+  CaptureConfig config;
+  config.t1y = 900;
+  config.th = 31;
+  config.twi = 800;
+  config.the = 62;
+  config.rl1 = 12;
+  config.rl2 = 15;
+  config.rl3 = 18;
+  window.FillFields(config);
+  EXPECT_EQ(redraws.count(), 7);
+  EXPECT_EQ(window.widthField()->text(), "800");
+  const TunerValues values = window.values();
+  EXPECT_EQ(values.top, 900);
+  EXPECT_EQ(values.outlineHeight, 62);
+  EXPECT_EQ(values.row3, 18);
+}
+
+TEST_F(TunerWindowTest, FieldsAreReadByTheIntegerRule) {
+  window.row1Field()->setText("  12 px");
+  window.row2Field()->setText("red");
+  window.row3Field()->setText("-3");
+  const TunerValues values = window.values();
+  EXPECT_EQ(values.row1, 12);
+  EXPECT_EQ(values.row2, 0);
+  EXPECT_EQ(values.row3, -3);
+}
+
+TEST_F(TunerWindowTest, TheCloseButtonDoesNothing) {
+  window.show();
+  EXPECT_EQ(window.windowTitle(), "Varnolet v7.2.1 - Tuner");
+  window.close();
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(TunerWindowTest, WarningsAreShownOnlyWhenThereAreAny) {
+  window.show();
+  window.ShowWarnings({"one", "two"});
+  EXPECT_TRUE(window.warningLine()->isVisible());
+  EXPECT_EQ(window.warningLine()->text(), "one\ntwo");
+  window.ShowWarnings({});
+  EXPECT_FALSE(window.warningLine()->isVisible());
+}
+
+}  // namespace
