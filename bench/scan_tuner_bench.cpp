@@ -12,6 +12,7 @@
 #include "bench_stats.h"
 #include "bench_support.h"
 #include "capture/resident_ocr.h"
+#include "platform/screen_source.h"
 #include "subtitle_scene.h"
 #include "tuning/tuner_preview.h"
 
@@ -52,12 +53,13 @@ void RunCycles(benchmark::State& state, Cycles* run) {
 }
 
 struct Redraws {
+  ScreenSource* screen;
   bool outlineAndScale;
   std::vector<double> ms;
 };
 
 void RunRedraws(benchmark::State& state, Redraws* run) {
-  SceneScreen screen;
+  ScreenSource& screen = *run->screen;
   TunerValues values;
   values.top = 900;
   values.lineHeight = 31;
@@ -88,8 +90,13 @@ int main(int argc, char** argv) {
   ResidentOcr resident(kRunDir + QStringLiteral("/varnolet-ocr"));
   Cycles oneLine{&resident, file.get(), false, {}};
   Cycles twoLines{&resident, file.get(), true, {}};
-  Redraws copyOnly{false, {}};
-  Redraws preview{true, {}};
+  // The real screen copy where there is an X screen to copy, the scene's picture otherwise.
+  const bool onX = QGuiApplication::platformName() == QStringLiteral("xcb");
+  SceneScreen scene;
+  QtScreenSource xScreen;
+  ScreenSource* screen = onX ? static_cast<ScreenSource*>(&xScreen) : &scene;
+  Redraws copyOnly{screen, false, {}};
+  Redraws preview{screen, true, {}};
   RegisterTimedByHand("scan_cycle/one_line", RunCycles, &oneLine, kCycles);
   RegisterTimedByHand("scan_cycle/two_lines", RunCycles, &twoLines, kCycles);
   RegisterTimedByHand("tuner_preview/monitor_copy", RunRedraws, &copyOnly, kRedraws);
@@ -107,9 +114,9 @@ int main(int argc, char** argv) {
   const double copyMs = Median(copyOnly.ms);
   const double previewMs = Median(preview.ms);
   std::printf(
-      "tuner preview ratio: redraw median %.1f ms / monitor copy median %.1f ms = %.1fx "
+      "tuner preview ratio (%s): redraw median %.1f ms / monitor copy median %.1f ms = %.1fx "
       "(target redraw < %.0f ms: %s)\n",
-      previewMs, copyMs, copyMs > 0 ? previewMs / copyMs : 0, kTargetPreviewMs,
-      previewMs > 0 && previewMs < kTargetPreviewMs ? "met" : "NOT met");
+      onX ? "X screen" : "picture", previewMs, copyMs, copyMs > 0 ? previewMs / copyMs : 0,
+      kTargetPreviewMs, previewMs > 0 && previewMs < kTargetPreviewMs ? "met" : "NOT met");
   return 0;
 }

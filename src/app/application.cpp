@@ -97,11 +97,13 @@ int Application::Start() {
 
 bool Application::OpenTranslation() {
   QString firstError;
-  file_ = TranslationFile::OpenByName(settings_.currentTitles, &firstError);
+  file_ = TranslationFile::OpenByName(settings_.currentTitles, &firstError,
+                                      TranslationFile::kInteractiveBusyTimeoutMs);
   if (file_) return true;
   // The stored choice stays: a file locked or being replaced right now opens at the next start.
   QString fallbackError;
-  file_ = TranslationFile::OpenByName(kFallbackTranslation, &fallbackError);
+  file_ = TranslationFile::OpenByName(kFallbackTranslation, &fallbackError,
+                                      TranslationFile::kInteractiveBusyTimeoutMs);
   if (file_) {
     // Shown once the windows are up, so the box does not hold the start-up.
     QTimer::singleShot(0, this, [this, firstError] {
@@ -178,7 +180,7 @@ void Application::ListConfigs() {
   if (!configs.ok) ReportDatabaseError(file_->lastError());
   std::vector<std::pair<QString, qint64>> entries;
   for (const ConfigEntry& entry : configs.rows) entries.emplace_back(entry.name, entry.rowid);
-  controlWindow_->FillConfigs(entries, static_cast<int>(settings_.configCombo));
+  controlWindow_->FillConfigs(entries, settings_.configCombo);
   ActivateConfig();
 }
 
@@ -191,14 +193,13 @@ void Application::ActivateConfig() {
 
 void Application::ListMonitors() {
   monitors_ = services_.monitorList.Monitors();
-  controlWindow_->FillMonitors(MonitorLabels(texts_, monitors_.size()),
-                               static_cast<int>(settings_.monitorCombo));
+  controlWindow_->FillMonitors(MonitorLabels(texts_, monitors_.size()), settings_.monitorCombo);
 }
 
 void Application::ListChapters() {
   const auto chapters = file_->ChapterNumbers();
   if (!chapters.ok) ReportDatabaseError(file_->lastError());
-  controlWindow_->FillChapters(chapters.rows, static_cast<int>(settings_.chapterCombo));
+  controlWindow_->FillChapters(chapters.rows, settings_.chapterCombo);
   lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
 }
 
@@ -216,8 +217,8 @@ void Application::LoadAssets() {
 
 void Application::PlaceOverlay() {
   if (!overlay_) return;
-  const auto chosen = ChosenMonitor(monitors_, controlWindow_->monitorPosition());
-  overlay_->move(LogicalFromPhysical(OverlayPosition(chosen, configs_->active().p)));
+  const auto monitor = OverlayMonitor(monitors_, controlWindow_->monitorPosition());
+  overlay_->move(LogicalFromPhysical(OverlayPosition(monitor, configs_->active().p)));
   overlay_->ResizePhysical(QSize(kOverlayWidth, kOverlayHeight));
 }
 

@@ -62,7 +62,6 @@ class LiveTranslation : public QObject, public ScanCapture {
   void TakeBandFromTuner(std::function<TunerValues()> fields) { tunerFields_ = std::move(fields); }
 
   bool liveRunning() const { return liveRunning_; }
-  bool scanRecording() const { return scanRecording_; }
   bool overlayHidden() const { return overlayHidden_; }
   int monitorLeft() const { return monitorLeft_; }
   CaptureCycle& cycle() { return cycle_; }
@@ -75,6 +74,8 @@ class LiveTranslation : public QObject, public ScanCapture {
   Monitor ChosenMonitorOrNone() const;
   void OnCycleFinished(const QString& line1, const QString& line2);
   void OnOverlayPressed();
+  // Tells the user why nothing is recognised; the capture goes on in case it recovers.
+  void ReportCaptureProblem(const QString& message);
 
   Parts parts_;
   std::function<TunerValues()> tunerFields_;

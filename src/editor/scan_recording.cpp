@@ -13,7 +13,6 @@ bool ScanRecording::ToggleScan() {
     SetState(State::Reviewing);
     return true;
   }
-  entries_.clear();
   emit entriesCleared();
   capture_.StartScanCapture();
   SetState(State::Recording);
@@ -22,8 +21,7 @@ bool ScanRecording::ToggleScan() {
 
 void ScanRecording::AddRecognised(int line, const QString& text) {
   if (state_ != State::Recording || text.isEmpty()) return;
-  entries_.push_back({text, line == 2 ? 1 : 0});
-  emit entryAdded(entries_.back());
+  emit entryAdded({text, line == 2 ? 1 : 0});
 }
 
 void ScanRecording::EndScanView() {

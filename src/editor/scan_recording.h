@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <vector>
 
 #include "editor/scan_insertion.h"
 
@@ -20,7 +19,7 @@ class ScanCapture {
 };
 
 // The editor's scan: Editing → Recording (ToggleScan) → Reviewing (ToggleScan) → Editing
-// (EndScanView). While recording, every new recognised text is kept in the order seen.
+// (EndScanView). While recording, every new recognised text is reported in the order seen.
 class ScanRecording : public QObject {
   Q_OBJECT
 
@@ -37,7 +36,6 @@ class ScanRecording : public QObject {
 
   State state() const { return state_; }
   bool recording() const { return state_ == State::Recording; }
-  const std::vector<ScanEntry>& entries() const { return entries_; }
 
  signals:
   void stateChanged(ScanRecording::State state);
@@ -49,5 +47,4 @@ class ScanRecording : public QObject {
 
   ScanCapture& capture_;
   State state_ = State::Editing;
-  std::vector<ScanEntry> entries_;
 };

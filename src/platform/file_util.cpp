@@ -38,6 +38,8 @@ bool RemoveFileIfPresent(const QString& path) {
 }
 
 bool IsPlainName(const QString& name) {
-  static const QRegularExpression plain(QStringLiteral("^[^./\\\\:][^/\\\\:]*$"));
+  // Control characters would break the line of the settings file the name is stored in.
+  static const QRegularExpression plain(
+      QStringLiteral("^[^./\\\\:\\x00-\\x1F\\x7F][^/\\\\:\\x00-\\x1F\\x7F]*$"));
   return plain.match(name).hasMatch();
 }

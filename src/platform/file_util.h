@@ -16,5 +16,5 @@ std::optional<QByteArray> ReadWholeFile(const QString& path);
 bool RemoveFileIfPresent(const QString& path);
 
 // Whether a name read from a settings file can be put into a path and stay in its folder: not
-// empty, no folder separators, no drive, not a dot name such as "..".
+// empty, no folder separators, no drive, not a dot name such as "..", no control characters.
 bool IsPlainName(const QString& name);
