@@ -110,11 +110,11 @@ struct Scenario {
   Lookup* lookup;
   const std::vector<QString>* story;
   bool inContext;
-  std::vector<double> msPerLookup;
+  std::vector<double> msPerLookup{};
   int found = 0;
   // The slowest lookup: a line that occurs thousands of times hides behind a small median.
   double worstMs = 0;
-  QString worstKey;
+  QString worstKey{};
 };
 
 // In context the lookups follow the story line by line, as a playthrough does; out of context the
@@ -185,10 +185,10 @@ int main(int argc, char** argv) {
   Lookup unindexed(*unindexedFile);
   indexed.SetSelectedChapter(1);
   unindexed.SetSelectedChapter(1);
-  Scenario indexedInContext{&indexed, &story, true, {}};
-  Scenario unindexedInContext{&unindexed, &story, true, {}};
-  Scenario indexedOutOfContext{&indexed, &story, false, {}};
-  Scenario unindexedOutOfContext{&unindexed, &story, false, {}};
+  Scenario indexedInContext{.lookup = &indexed, .story = &story, .inContext = true};
+  Scenario unindexedInContext{.lookup = &unindexed, .story = &story, .inContext = true};
+  Scenario indexedOutOfContext{.lookup = &indexed, .story = &story, .inContext = false};
+  Scenario unindexedOutOfContext{.lookup = &unindexed, .story = &story, .inContext = false};
   Register("lookup/in_context/indexed", &indexedInContext, kIndexedLookups);
   Register("lookup/in_context/unindexed", &unindexedInContext, kUnindexedLookups);
   Register("lookup/out_of_context/indexed", &indexedOutOfContext, kIndexedLookups);

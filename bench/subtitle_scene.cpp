@@ -30,9 +30,10 @@ void PaintScenery(QPainter& painter, const QRect& rect, int frame) {
   const struct {
     QColor colour;
     int width, speed;
-  } hills[] = {{QColor(40, 60, 45), 420, 5}, {QColor(30, 45, 40), 260, 9}};
+  } hills[] = {{QColor(40, 60, 45), 420, 37}, {QColor(30, 45, 40), 260, 23}};
+  // Each hill crosses the band again and again, behind the subtitle and beside it.
   for (const auto& hill : hills) {
-    const int left = (frame * hill.speed) % (1920 + hill.width) - hill.width;
+    const int left = kBandLeft - hill.width + (frame * hill.speed) % (kBandWidth + hill.width);
     painter.fillRect(QRect(left, 860, hill.width, 220).translated(-rect.topLeft()), hill.colour);
   }
 }

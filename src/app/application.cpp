@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/control_window.h"
+#include "app/deepl_request.h"
 #include "app/live_translation.h"
 #include "app/program_restart.h"
 #include "app/tuner_mode.h"
@@ -48,7 +49,7 @@ int Application::Start() {
     services_.dialogs.ShowError(texts_.uiText(3), texts_.uiText(4));
     return 1;
   }
-  settings_ = LoadSettings();
+  settings_ = settingsStore_.Load();
   texts_.Load(LanguageTable::FilePath(settings_.language));
   if (!OpenTranslation()) return 1;
   ocr_ = services_.makeOcrEngine(settings_.ocrEngine);
@@ -96,11 +97,13 @@ int Application::Start() {
 
 bool Application::OpenTranslation() {
   QString firstError;
-  file_ = TranslationFile::OpenByName(settings_.currentTitles, &firstError);
+  file_ = TranslationFile::OpenByName(settings_.currentTitles, &firstError,
+                                      TranslationFile::kInteractiveBusyTimeoutMs);
   if (file_) return true;
   // The stored choice stays: a file locked or being replaced right now opens at the next start.
   QString fallbackError;
-  file_ = TranslationFile::OpenByName(kFallbackTranslation, &fallbackError);
+  file_ = TranslationFile::OpenByName(kFallbackTranslation, &fallbackError,
+                                      TranslationFile::kInteractiveBusyTimeoutMs);
   if (file_) {
     // Shown once the windows are up, so the box does not hold the start-up.
     QTimer::singleShot(0, this, [this, firstError] {
@@ -126,6 +129,10 @@ void Application::BuildEditor() {
   connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
   connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
           [this] { OpenTranslationSettings(&editor_->window()); });
+  deepl_ = std::make_unique<DeeplRequest>(editor_->window(), services_.dialogs, settings_,
+                                          qEnvironmentVariable(kDeeplUrlVariable));
+  connect(editor_->window().deeplButton(), &QPushButton::clicked, deepl_.get(),
+          &DeeplRequest::RequestDeeplTranslation);
 }
 
 void Application::BuildScanRecording() {
@@ -173,7 +180,7 @@ void Application::ListConfigs() {
   if (!configs.ok) ReportDatabaseError(file_->lastError());
   std::vector<std::pair<QString, qint64>> entries;
   for (const ConfigEntry& entry : configs.rows) entries.emplace_back(entry.name, entry.rowid);
-  controlWindow_->FillConfigs(entries, static_cast<int>(settings_.configCombo));
+  controlWindow_->FillConfigs(entries, settings_.configCombo);
   ActivateConfig();
 }
 
@@ -186,14 +193,13 @@ void Application::ActivateConfig() {
 
 void Application::ListMonitors() {
   monitors_ = services_.monitorList.Monitors();
-  controlWindow_->FillMonitors(MonitorLabels(texts_, monitors_.size()),
-                               static_cast<int>(settings_.monitorCombo));
+  controlWindow_->FillMonitors(MonitorLabels(texts_, monitors_.size()), settings_.monitorCombo);
 }
 
 void Application::ListChapters() {
   const auto chapters = file_->ChapterNumbers();
   if (!chapters.ok) ReportDatabaseError(file_->lastError());
-  controlWindow_->FillChapters(chapters.rows, static_cast<int>(settings_.chapterCombo));
+  controlWindow_->FillChapters(chapters.rows, settings_.chapterCombo);
   lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
 }
 
@@ -211,8 +217,8 @@ void Application::LoadAssets() {
 
 void Application::PlaceOverlay() {
   if (!overlay_) return;
-  const auto chosen = ChosenMonitor(monitors_, controlWindow_->monitorPosition());
-  overlay_->move(LogicalFromPhysical(OverlayPosition(chosen, configs_->active().p)));
+  const auto monitor = OverlayMonitor(monitors_, controlWindow_->monitorPosition());
+  overlay_->move(LogicalFromPhysical(OverlayPosition(monitor, configs_->active().p)));
   overlay_->ResizePhysical(QSize(kOverlayWidth, kOverlayHeight));
 }
 
@@ -235,6 +241,8 @@ TranslationSettingsWindow* Application::OpenTranslationSettings(QWidget* owner) 
     });
     connect(settingsWindow_, &TranslationSettingsWindow::deeplSaveClicked, this,
             &Application::StoreSettings);
+    connect(settingsWindow_, &TranslationSettingsWindow::restartRequested, this,
+            &Application::RestartProgram);
   }
   settingsWindow_->show();
   settingsWindow_->raise();
@@ -257,7 +265,7 @@ void Application::StoreSettings() {
     settings_.deeplTo = deepl.to;
   }
   // A settings file that cannot be written is not worth a box: the values stay in memory.
-  SaveSettings(settings_);
+  settingsStore_.Save(settings_);
 }
 
 void Application::ReportDatabaseError(const QString& message) {

@@ -12,10 +12,12 @@
 #include "platform/monitor_list.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
+#include "settings/settings_store.h"
 
 class CaptureConfigs;
 class Clock;
 class ControlWindow;
+class DeeplRequest;
 class Dialogs;
 class Editor;
 class LiveTranslation;
@@ -107,6 +109,7 @@ class Application : public QObject {
 
   RunMode mode_;
   PlatformServices services_;
+  SettingsStore settingsStore_;
   Settings settings_;
   LanguageTable texts_;
   std::unique_ptr<TranslationFile> file_;
@@ -130,6 +133,7 @@ class Application : public QObject {
   QPointer<QWidget> translationAboutWindow_;
   QPointer<TranslationSettingsWindow> settingsWindow_;
   std::unique_ptr<RepositoryBrowser> repository_;
+  std::unique_ptr<DeeplRequest> deepl_;
   bool ending_ = false;
   int exitStatus_ = 0;
 };

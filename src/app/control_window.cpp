@@ -82,28 +82,31 @@ void ControlWindow::AddFrame(const QString& caption, const QRect& geometry) {
 
 namespace {
 
-void SelectPosition(QComboBox* list, int position) {
-  list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+// A stored position is a 64-bit number from a file: one outside the list selects nothing, also
+// where it would wrap to a valid index as an int.
+void SelectPosition(QComboBox* list, qint64 position) {
+  list->setCurrentIndex(position >= 0 && position < list->count() ? static_cast<int>(position)
+                                                                  : -1);
 }
 
 }  // namespace
 
 void ControlWindow::FillConfigs(const std::vector<std::pair<QString, qint64>>& entries,
-                                int position) {
+                                qint64 position) {
   const QSignalBlocker blocker(configList_);
   configList_->clear();
   for (const auto& [name, rowid] : entries) configList_->addItem(name, rowid);
   SelectPosition(configList_, position);
 }
 
-void ControlWindow::FillMonitors(const std::vector<QString>& labels, int position) {
+void ControlWindow::FillMonitors(const std::vector<QString>& labels, qint64 position) {
   const QSignalBlocker blocker(monitorList_);
   monitorList_->clear();
   for (const QString& label : labels) monitorList_->addItem(label);
   SelectPosition(monitorList_, position);
 }
 
-void ControlWindow::FillChapters(const std::vector<QString>& chapters, int position) {
+void ControlWindow::FillChapters(const std::vector<QString>& chapters, qint64 position) {
   const QSignalBlocker blocker(chapterList_);
   chapterList_->clear();
   for (const QString& chapter : chapters) chapterList_->addItem(chapter);

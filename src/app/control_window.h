@@ -21,9 +21,9 @@ class ControlWindow : public QWidget {
 
   // Fills a list and selects the stored position (nothing when it lies beyond the end) without
   // reporting a change.
-  void FillConfigs(const std::vector<std::pair<QString, qint64>>& entries, int position);
-  void FillMonitors(const std::vector<QString>& labels, int position);
-  void FillChapters(const std::vector<QString>& chapters, int position);
+  void FillConfigs(const std::vector<std::pair<QString, qint64>>& entries, qint64 position);
+  void FillMonitors(const std::vector<QString>& labels, qint64 position);
+  void FillChapters(const std::vector<QString>& chapters, qint64 position);
 
   // -1 when nothing is selected.
   int configPosition() const;

@@ -1,5 +1,7 @@
 #include "app/live_translation.h"
 
+#include <QDir>
+
 #include "app/control_window.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
@@ -21,6 +23,17 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
   // Once the line has left the screen, its next utterance is a new subtitle to show.
   connect(&cycle_, &CaptureCycle::firstLineLeft, this, [this] { parts_.renderer.ResetShown(); });
   connect(&cycle_, &CaptureCycle::grabFailed, this, &LiveTranslation::captureFailed);
+  // Queued, so that the box runs from the main loop and not inside a step of the cycle.
+  connect(&cycle_, &CaptureCycle::ocrUnavailable, this, &LiveTranslation::ReportCaptureProblem,
+          Qt::QueuedConnection);
+  connect(
+      &cycle_, &CaptureCycle::lineImageUnwritable, this,
+      [this](const QString& folder) {
+        ReportCaptureProblem(QStringLiteral("The folder %1 cannot be written: no line image can be "
+                                            "saved there, so no subtitle can be recognised.")
+                                 .arg(QDir::toNativeSeparators(folder)));
+      },
+      Qt::QueuedConnection);
   connect(&parts_.overlay, &OverlayWindow::leftButtonPressed, this,
           &LiveTranslation::OnOverlayPressed);
   connect(&parts_.controlWindow, &ControlWindow::startStopClicked, this,
@@ -101,8 +114,9 @@ CaptureSetup LiveTranslation::CurrentSetup() const {
     setup.tuner = true;
     return setup;
   }
-  setup.band = CaptureBand(config.t1y, config.twi, liveRunning_ ? config.th : config.the,
-                           monitorLeft_, monitor.width);
+  setup.band = ClipBand(CaptureBand(config.t1y, config.twi, liveRunning_ ? config.th : config.the,
+                                    monitorLeft_, monitor.width),
+                        QRect(monitor.left, monitor.top, monitor.width, monitor.height));
   setup.secondLineOffset = config.t2i;
   setup.rows = {config.rl1, config.rl2, config.rl3};
   return setup;
@@ -143,6 +157,10 @@ void LiveTranslation::HideExpiredOverlay() {
   }
   parts_.overlay.hide();
   overlayHidden_ = true;
+}
+
+void LiveTranslation::ReportCaptureProblem(const QString& message) {
+  parts_.dialogs.ShowError(parts_.texts.uiText(41), message);
 }
 
 void LiveTranslation::OnOverlayPressed() {

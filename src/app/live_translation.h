@@ -74,6 +74,8 @@ class LiveTranslation : public QObject, public ScanCapture {
   Monitor ChosenMonitorOrNone() const;
   void OnCycleFinished(const QString& line1, const QString& line2);
   void OnOverlayPressed();
+  // Tells the user why nothing is recognised; the capture goes on in case it recovers.
+  void ReportCaptureProblem(const QString& message);
 
   Parts parts_;
   std::function<TunerValues()> tunerFields_;

@@ -118,6 +118,10 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
     saved = WriteJpeg(strip, LineImagePath(line));
     // The file left by an earlier cycle holds another line; it must not be read as this one.
     if (!saved) RemoveFileIfPresent(LineImagePath(line));
+    if (!saved && !writeProblemReported_) {
+      writeProblemReported_ = true;
+      emit lineImageUnwritable(QFileInfo(LineImagePath(line)).absolutePath());
+    }
   } else if (saved) {
     RemoveFileIfPresent(LineImagePath(line));
     saved = false;
@@ -158,6 +162,11 @@ void CaptureCycle::StartOcr(int line) {
 void CaptureCycle::OnOcrFinished() {
   jobRunning_ = false;
   const QString text = ocrWatcher_.result();
+  const QString unavailable = ocr_.Unavailable();
+  if (!unavailable.isEmpty() && !ocrProblemReported_) {
+    ocrProblemReported_ = true;
+    emit ocrUnavailable(unavailable);
+  }
   // An empty text may come from an engine that failed this once: read such a strip again.
   if (!text.isEmpty() && !jobMask_.isNull()) {
     strips_[jobLine_ - 1].lastRead = jobMask_;

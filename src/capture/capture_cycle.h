@@ -70,6 +70,10 @@ class CaptureCycle : public QObject {
   void newLineRecognised(int line, const QString& text);
   // The screen could not be copied at all.
   void grabFailed();
+  // Once per cycle object each: the OCR engine cannot read at all (why, in a sentence), and the
+  // line image cannot be written into its folder (absolute path), so nothing is recognised.
+  void ocrUnavailable(const QString& reason);
+  void lineImageUnwritable(const QString& folder);
   // Calibration only: the first strip as the cleaning left it, scanned pixels in red; then the
   // text read from it.
   void stripMarked(const QImage& marked);
@@ -110,6 +114,8 @@ class CaptureCycle : public QObject {
   QString line2Text_;
   QString previousLine1_;
   QString previousLine2_;
+  bool ocrProblemReported_ = false;
+  bool writeProblemReported_ = false;
 
   // A subtitle stays on screen for seconds: a strip whose text pixels (TextMask) equal those of
   // the one read last is neither written nor read again, even when the scenery behind the text

@@ -17,6 +17,7 @@ int CentredLeft(int width, int monitorLeft, int monitorWidth) {
 QImage CutStrip(const QImage& band, int firstRow) {
   QImage strip(band.width(), kStripHeight, QImage::Format_RGB32);
   strip.fill(Qt::black);
+  if (firstRow <= -kStripHeight || firstRow >= band.height()) return strip;
   QPainter painter(&strip);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(QPoint(0, -firstRow), band);
@@ -27,6 +28,18 @@ QImage CutStrip(const QImage& band, int firstRow) {
 
 Band CaptureBand(int t1y, int twi, int bandHeight, int monitorLeft, int monitorWidth) {
   return {CentredLeft(twi, monitorLeft, monitorWidth), t1y, twi, bandHeight};
+}
+
+Band ClipBand(const Band& band, const QRect& area) {
+  // In 64 bits: a band's far edge may lie beyond the range of int.
+  const qint64 left = std::max<qint64>(band.x, area.left());
+  const qint64 top = std::max<qint64>(band.y, area.top());
+  const qint64 right =
+      std::min<qint64>(qint64(band.x) + band.width, qint64(area.left()) + area.width());
+  const qint64 bottom =
+      std::min<qint64>(qint64(band.y) + band.height, qint64(area.top()) + area.height());
+  if (right <= left || bottom <= top) return {band.x, band.y, 0, 0};
+  return {int(left), int(top), int(right - left), int(bottom - top)};
 }
 
 Band TunerBand(int fieldY, int fieldHeight, int fieldWidth, int monitorLeft, int monitorWidth) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <optional>
 
 #include "platform/screen_source.h"
@@ -16,6 +17,11 @@ struct Band {
 // The configured band, centred on the chosen monitor; `bandHeight` is `th` for one line and
 // `the` for two lines. The monitor's own top is not added: `t1y` is a virtual-screen row.
 Band CaptureBand(int t1y, int twi, int bandHeight, int monitorLeft, int monitorWidth);
+
+// The part of the band inside `area` (the chosen monitor): nothing outside a monitor can be
+// copied, and values from a file may be far beyond any screen. Without overlap the band keeps
+// its place and has no size.
+Band ClipBand(const Band& band, const QRect& area);
 
 // The band the tuner's fields describe: width and height are raised to at least 10.
 Band TunerBand(int fieldY, int fieldHeight, int fieldWidth, int monitorLeft, int monitorWidth);

@@ -13,6 +13,9 @@ class OcrEngine {
   // normalised text, "" when nothing was read. Blocking; called on a worker thread, one call at
   // a time.
   virtual QString ReadLine(int lineNumber) = 0;
+  // Why the engine cannot read anything at all (its program or model is missing), in a sentence
+  // for the user; empty while it works. Read between reads only.
+  virtual QString Unavailable() const { return {}; }
 };
 
 // The line image the engine reads for a line number, relative to the working folder.

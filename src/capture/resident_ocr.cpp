@@ -6,13 +6,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 
+#include "capture/ocr_helper_protocol.h"
 #include "capture/tesseract_process.h"
 
 namespace {
 
-// Ends every reply of the helper; recognised text never contains it.
-constexpr char kReplyEnd = '\0';
+constexpr int kFirstBackOffMs = 1000;
+constexpr int kLongestBackOffMs = 60000;
 
 int RemainingMs(const QDeadlineTimer& deadline) {
   return static_cast<int>(deadline.remainingTime());
@@ -22,7 +24,7 @@ std::optional<QByteArray> ReadReply(QProcess& helper, const QDeadlineTimer& dead
   QByteArray reply;
   for (;;) {
     reply += helper.readAllStandardOutput();
-    const qsizetype end = reply.indexOf(kReplyEnd);
+    const qsizetype end = reply.indexOf(kOcrReplyEnd);
     // One request is out at a time, so anything after the end is garbage.
     if (end >= 0) return end == reply.size() - 1 ? std::optional(reply.left(end)) : std::nullopt;
     if (!helper.waitForReadyRead(RemainingMs(deadline))) return std::nullopt;
@@ -56,12 +58,33 @@ QString ResidentOcr::ReadLine(int lineNumber) {
 
 std::optional<QByteArray> ResidentOcr::Ask(const QByteArray& request,
                                            const QDeadlineTimer& deadline) {
-  if (!helper_ && !StartHelper(deadline)) return std::nullopt;
+  const bool freshHelper = helper_ == nullptr;
+  if (freshHelper && (!nextStartAllowed_.hasExpired() || !StartHelper(deadline))) {
+    return std::nullopt;
+  }
   // Waiting for the reply also sends the request.
   std::optional<QByteArray> reply;
   if (helper_->write(request) == request.size()) reply = ReadReply(*helper_, deadline);
+  if (reply) {
+    backOffMs_ = 0;
+    unavailable_.clear();
+  } else if (freshHelper && helper_->state() == QProcess::NotRunning) {
+    BackOff(helper_->exitStatus() == QProcess::NormalExit &&
+                    helper_->exitCode() == kOcrModelMissingExitCode
+                ? QStringLiteral("Text recognition cannot run: Tesseract's English model "
+                                 "(eng.traineddata) cannot be loaded.")
+                : QStringLiteral("Text recognition cannot run: the OCR helper %1 ends as soon as "
+                                 "it starts.")
+                      .arg(programPath_));
+  }
   if (!reply) StopHelper();
   return reply;
+}
+
+void ResidentOcr::BackOff(const QString& reason) {
+  unavailable_ = reason;
+  backOffMs_ = backOffMs_ == 0 ? kFirstBackOffMs : std::min(backOffMs_ * 2, kLongestBackOffMs);
+  nextStartAllowed_ = QDeadlineTimer(backOffMs_);
 }
 
 bool ResidentOcr::StartHelper(const QDeadlineTimer& deadline) {
@@ -72,6 +95,8 @@ bool ResidentOcr::StartHelper(const QDeadlineTimer& deadline) {
   helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   helper->start(programPath_, {});
   if (!helper->waitForStarted(RemainingMs(deadline))) {
+    BackOff(QStringLiteral("Text recognition cannot run: the OCR helper %1 cannot be started (%2).")
+                .arg(programPath_, helper->errorString()));
     KillEngine(*helper);
     return false;
   }

@@ -13,7 +13,8 @@ class QProcess;
 // Reads lines through "varnolet-ocr", a helper that keeps the Tesseract library loaded, so a line
 // costs the recognition alone instead of a program start and a model load. The helper starts with
 // the first line; one that dies is replaced by the next line, and one that hangs past the time
-// limit is killed, so the program keeps working either way.
+// limit is killed, so the program keeps working either way. A helper that cannot start at all is
+// tried again after a pause that grows up to a minute.
 //
 // Works on a thread without an event loop. The helper belongs to the thread that started it; when
 // the calls move to another thread it is replaced there.
@@ -25,6 +26,7 @@ class ResidentOcr : public OcrEngine {
   ResidentOcr& operator=(const ResidentOcr&) = delete;
 
   QString ReadLine(int lineNumber) override;
+  QString Unavailable() const override { return unavailable_; }
 
   // "varnolet-ocr" beside the running program.
   static QString DefaultProgramPath();
@@ -37,8 +39,14 @@ class ResidentOcr : public OcrEngine {
   std::optional<QByteArray> Ask(const QByteArray& request, const QDeadlineTimer& deadline);
   bool StartHelper(const QDeadlineTimer& deadline);
   void StopHelper();
+  // A helper that could not start, or ended by itself before its first answer, cannot work as
+  // things are (its model may be missing): the next start waits, longer each time.
+  void BackOff(const QString& reason);
 
   QString programPath_;
   int timeoutMs_;
   std::unique_ptr<QProcess> helper_;
+  QDeadlineTimer nextStartAllowed_;  // expired: a start is allowed now
+  int backOffMs_ = 0;
+  QString unavailable_;
 };

@@ -40,7 +40,14 @@ QString TesseractProcess::ReadLine(int lineNumber) {
                {QStringLiteral("../resized%1.jpg").arg(lineNumber), QStringLiteral("-"),
                 QStringLiteral("--psm"), QStringLiteral("7"), QStringLiteral("lumcfg")});
   const QDeadlineTimer deadline(timeoutMs_);
-  if (!engine.waitForStarted(static_cast<int>(deadline.remainingTime()))) return {};
+  if (!engine.waitForStarted(static_cast<int>(deadline.remainingTime()))) {
+    unavailable_ = QStringLiteral(
+                       "Text recognition cannot run: the OCR program %1 cannot be "
+                       "started (%2).")
+                       .arg(engine.program(), engine.errorString());
+    return {};
+  }
+  unavailable_.clear();
   if (!engine.waitForFinished(static_cast<int>(deadline.remainingTime()))) {
     KillEngine(engine);
     return {};

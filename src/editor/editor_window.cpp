@@ -125,6 +125,12 @@ QPushButton* EditorWindow::AddButton(const char* name, const QString& caption,
   auto* button = new QPushButton(caption, this);
   button->setObjectName(name);
   button->setGeometry(geometry);
+  // A 15-pixel-high button gets a font to match, or its longer captions are cut off.
+  if (geometry.height() < 20) {
+    QFont small = font();
+    small.setPixelSize(10);
+    button->setFont(small);
+  }
   return button;
 }
 

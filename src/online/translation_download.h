@@ -34,9 +34,11 @@ class TranslationDownload : public QObject {
   // Empty when the temporary file holds a usable translation file, else why not.
   QString CheckDownloadedFile() const;
 
-  HttpClient client_;
   std::unique_ptr<QTemporaryFile> temporary_;
   QString target_;
+  // Last, so that it is destroyed first: its destructor waits for a running transfer, which
+  // writes into the temporary file.
+  HttpClient client_;
 };
 
 // Size limit of a downloaded translation file; far above any real one (fonts included), it only

@@ -5,13 +5,17 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly) {
   // QSaveFile writes a temporary file in the same folder and renames it on commit; without the
   // direct-write fallback a folder that forbids new files makes the write fail instead of
   // truncating the old file in place.
   QSaveFile file(path);
   file.setDirectWriteFallback(false);
   if (!file.open(QIODevice::WriteOnly)) return false;
+  if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    file.cancelWriting();
+    return false;
+  }
   if (file.write(bytes) != bytes.size()) {
     file.cancelWriting();
     return false;
@@ -34,6 +38,8 @@ bool RemoveFileIfPresent(const QString& path) {
 }
 
 bool IsPlainName(const QString& name) {
-  static const QRegularExpression plain(QStringLiteral("^[^./\\\\:][^/\\\\:]*$"));
+  // Control characters would break the line of the settings file the name is stored in.
+  static const QRegularExpression plain(
+      QStringLiteral("^[^./\\\\:\\x00-\\x1F\\x7F][^/\\\\:\\x00-\\x1F\\x7F]*$"));
   return plain.match(name).hasMatch();
 }

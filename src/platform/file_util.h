@@ -6,7 +6,8 @@
 
 // Writes to a temporary file beside `path` and renames it into place, so a crash or a failed
 // write never leaves a half file nor destroys the good one. False when it could not be written.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
+// `ownerOnly` makes the file readable and writable by its owner alone from its first byte on.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
 
 // The whole content of a file; nullopt when it cannot be opened (missing, a folder, no rights).
 std::optional<QByteArray> ReadWholeFile(const QString& path);
@@ -15,5 +16,5 @@ std::optional<QByteArray> ReadWholeFile(const QString& path);
 bool RemoveFileIfPresent(const QString& path);
 
 // Whether a name read from a settings file can be put into a path and stay in its folder: not
-// empty, no folder separators, no drive, not a dot name such as "..".
+// empty, no folder separators, no drive, not a dot name such as "..", no control characters.
 bool IsPlainName(const QString& name);

@@ -1,5 +1,6 @@
 #include "settings/key_value_file.h"
 
+#include <QStringDecoder>
 #include <QStringView>
 #include <limits>
 
@@ -28,10 +29,16 @@ QStringView TrimBlanks(QStringView text) {
   return text.sliced(begin, end - begin);
 }
 
+// Most editors write UTF-8 without the byte order mark; a Latin-1 text with letters beyond ASCII
+// is almost never valid UTF-8, so validity tells the two apart.
 QString DecodeFileText(const QByteArray& bytes) {
   if (bytes.size() > 2 && bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.sliced(3));
-  return QString::fromLatin1(bytes);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8(bytes);
+  return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
+
+bool BreaksLine(QChar c) { return c == u'\r' || c == u'\n'; }
 
 }  // namespace
 
@@ -92,13 +99,16 @@ qint64 KeyValueFile::ReadInteger(const QString& key, qint64 defaultValue) const 
   return entry ? ReadLeadingInteger(entry->value) : defaultValue;
 }
 
-void KeyValueFile::WriteText(const QString& key, const QString& value) {
+bool KeyValueFile::WriteText(const QString& key, const QString& value) {
+  QString oneLine = value;
+  oneLine.removeIf(BreaksLine);
   const auto known = indexByFoldedKey_.constFind(FoldAsciiCase(key));
   if (known != indexByFoldedKey_.constEnd()) {
-    entries_[*known].value = value;
+    entries_[*known].value = oneLine;
   } else {
-    Append(key, value);
+    Append(key, oneLine);
   }
+  return oneLine.size() == value.size();
 }
 
 void KeyValueFile::WriteInteger(const QString& key, qint64 value) {
@@ -113,8 +123,8 @@ QByteArray KeyValueFile::Serialize() const {
   return bytes;
 }
 
-bool KeyValueFile::Save(const QString& path) const {
-  return WriteFileAtomically(path, Serialize());
+bool KeyValueFile::Save(const QString& path, bool ownerOnly) const {
+  return WriteFileAtomically(path, Serialize(), ownerOnly);
 }
 
 const KeyValueFile::Entry* KeyValueFile::Find(const QString& key) const {

@@ -13,7 +13,8 @@ qint64 ReadLeadingInteger(const QString& text);
 // unusable lines are skipped, and keys are found ASCII-case-insensitively, first entry winning.
 class KeyValueFile {
  public:
-  // A file with the UTF-8 byte order mark is UTF-8, any other is read byte by byte as Latin-1.
+  // A file with the UTF-8 byte order mark, or without it but valid UTF-8, is UTF-8; any other is
+  // read byte by byte as Latin-1.
   static KeyValueFile Parse(const QByteArray& bytes);
   // A missing or unreadable file reads as an empty one.
   static KeyValueFile Load(const QString& path);
@@ -23,14 +24,15 @@ class KeyValueFile {
   // The default only when the key is missing; a present value is read by ReadLeadingInteger.
   qint64 ReadInteger(const QString& key, qint64 defaultValue) const;
 
-  // A key written again keeps its first place and takes the new value.
-  void WriteText(const QString& key, const QString& value);
+  // A key written again keeps its first place and takes the new value. Line breaks would start
+  // new entries, so they are dropped from the value; false when there were any.
+  bool WriteText(const QString& key, const QString& value);
   void WriteInteger(const QString& key, qint64 value);
 
   // UTF-8 byte order mark, an empty first line, then one "key = value" line per key (CRLF ends).
   QByteArray Serialize() const;
   // Writes through a temporary file; false when the file could not be written.
-  bool Save(const QString& path) const;
+  bool Save(const QString& path, bool ownerOnly = false) const;
 
  private:
   struct Entry {

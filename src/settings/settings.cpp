@@ -36,7 +36,7 @@ Settings LoadSettings(const QString& path) {
   return settings;
 }
 
-bool SaveSettings(const Settings& settings, const QString& path) {
+bool SaveSettings(const Settings& settings, const QString& path, bool ownerOnly) {
   KeyValueFile file;
   file.WriteInteger(kConfigCombo, settings.configCombo);
   file.WriteInteger(kMonitorCombo, settings.monitorCombo);
@@ -48,5 +48,5 @@ bool SaveSettings(const Settings& settings, const QString& path) {
   file.WriteText(kCurrentTitles, settings.currentTitles);
   file.WriteText(kLanguage, settings.language);
   file.WriteText(kOcrEngine, settings.ocrEngine);
-  return file.Save(path);
+  return file.Save(path, ownerOnly);
 }

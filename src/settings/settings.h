@@ -23,4 +23,6 @@ struct Settings {
 Settings LoadSettings(const QString& path = kSettingsPath);
 // Rewrites the whole file with the ten keys in their fixed order. False when it could not be
 // written; the caller keeps its values in memory and reports nothing.
-bool SaveSettings(const Settings& settings, const QString& path = kSettingsPath);
+// `ownerOnly` keeps the file from other users' eyes (it then holds a secret).
+bool SaveSettings(const Settings& settings, const QString& path = kSettingsPath,
+                  bool ownerOnly = false);

@@ -3,13 +3,13 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 bool DatabaseEngineReady() { return sqlite3_initialize() == SQLITE_OK; }
 
 namespace {
-
-constexpr int kBusyTimeoutMs = 20000;
 
 QString ErrorText(sqlite3* handle) {
   return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(handle)));
@@ -105,7 +105,9 @@ bool Statement::HasValue(int column) const {
 }
 
 int Statement::Int(int column) const {
-  return HasValue(column) ? sqlite3_column_int(statement_, column) : 0;
+  // sqlite3_column_int keeps the low 32 bits; a larger value is out of range, not another number.
+  return static_cast<int>(std::clamp<qint64>(Int64(column), std::numeric_limits<int>::min(),
+                                             std::numeric_limits<int>::max()));
 }
 
 qint64 Statement::Int64(int column) const {
@@ -128,9 +130,12 @@ QByteArray Statement::Blob(int column) const {
 
 Database::Database(sqlite3* handle, const QString& path) : handle_(handle), path_(path) {}
 
-Database::~Database() { sqlite3_close(handle_); }
+// A statement left unfinalised would make a plain close fail and leak the connection; this one
+// closes as soon as the last statement is gone.
+Database::~Database() { sqlite3_close_v2(handle_); }
 
-std::unique_ptr<Database> Database::OpenWithFlags(const QString& path, int flags, QString* error) {
+std::unique_ptr<Database> Database::OpenWithFlags(const QString& path, int flags, int busyTimeoutMs,
+                                                  QString* error) {
   if (path.isEmpty()) {
     if (error) *error = QStringLiteral("no database file name given");
     return nullptr;
@@ -141,16 +146,16 @@ std::unique_ptr<Database> Database::OpenWithFlags(const QString& path, int flags
     sqlite3_close(handle);
     return nullptr;
   }
-  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  sqlite3_busy_timeout(handle, busyTimeoutMs);
   return std::unique_ptr<Database>(new Database(handle, path));
 }
 
-std::unique_ptr<Database> Database::Open(const QString& path, QString* error) {
-  return OpenWithFlags(path, SQLITE_OPEN_READWRITE, error);
+std::unique_ptr<Database> Database::Open(const QString& path, QString* error, int busyTimeoutMs) {
+  return OpenWithFlags(path, SQLITE_OPEN_READWRITE, busyTimeoutMs, error);
 }
 
 std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, QString* error) {
-  return OpenWithFlags(path, SQLITE_OPEN_READONLY, error);
+  return OpenWithFlags(path, SQLITE_OPEN_READONLY, kDefaultBusyTimeoutMs, error);
 }
 
 std::unique_ptr<Database> Database::Create(const QString& path, QString* error) {
@@ -158,7 +163,8 @@ std::unique_ptr<Database> Database::Create(const QString& path, QString* error) 
     SetError(error, path, QStringLiteral("the file already exists"));
     return nullptr;
   }
-  return OpenWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+  return OpenWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kDefaultBusyTimeoutMs,
+                       error);
 }
 
 Statement Database::Prepare(const QString& sql) {

@@ -35,6 +35,7 @@ class Statement {
   Statement& Reset();
 
   // Column reads of the current row; NULL, or no current row, reads as 0, "" or an empty blob.
+  // Int reads a value beyond the 32-bit range as the nearest limit.
   int Int(int column) const;
   qint64 Int64(int column) const;
   QString Text(int column) const;
@@ -60,8 +61,12 @@ bool DatabaseEngineReady();
 // One connection to an SQLite file. Error texts of failed statements are kept for lastError().
 class Database {
  public:
+  // How long a statement waits for another connection's lock before it fails.
+  static constexpr int kDefaultBusyTimeoutMs = 20000;
+
   // Opens an existing file read-write; never creates one. An empty path fails.
-  static std::unique_ptr<Database> Open(const QString& path, QString* error);
+  static std::unique_ptr<Database> Open(const QString& path, QString* error,
+                                        int busyTimeoutMs = kDefaultBusyTimeoutMs);
   // Opens an existing file for reading only: nothing in the file can change.
   static std::unique_ptr<Database> OpenReadOnly(const QString& path, QString* error);
   // Creates a new, empty database file; fails when the path already exists.
@@ -82,7 +87,8 @@ class Database {
  private:
   friend class Statement;
   Database(sqlite3* handle, const QString& path);
-  static std::unique_ptr<Database> OpenWithFlags(const QString& path, int flags, QString* error);
+  static std::unique_ptr<Database> OpenWithFlags(const QString& path, int flags, int busyTimeoutMs,
+                                                 QString* error);
   void RememberError();
 
   sqlite3* handle_ = nullptr;

@@ -105,8 +105,9 @@ QString TranslationFile::PathFor(const QString& name) {
   return QStringLiteral("tr/") + name + QStringLiteral(".tr");
 }
 
-std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QString* error) {
-  std::unique_ptr<Database> database = Database::Open(path, error);
+std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QString* error,
+                                                       int busyTimeoutMs) {
+  std::unique_ptr<Database> database = Database::Open(path, error, busyTimeoutMs);
   if (!database || !SchemaReadable(*database, error)) return nullptr;
   AddLookupIndexIfMissing(*database);
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
@@ -119,12 +120,13 @@ std::unique_ptr<TranslationFile> TranslationFile::OpenReadOnly(const QString& pa
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
 }
 
-std::unique_ptr<TranslationFile> TranslationFile::OpenByName(const QString& name, QString* error) {
+std::unique_ptr<TranslationFile> TranslationFile::OpenByName(const QString& name, QString* error,
+                                                             int busyTimeoutMs) {
   if (!IsPlainName(name)) {
     if (error) *error = QStringLiteral("\"%1\": not the name of a translation in tr/").arg(name);
     return nullptr;
   }
-  return Open(PathFor(name), error);
+  return Open(PathFor(name), error, busyTimeoutMs);
 }
 
 bool TranslationFile::Create(const QString& path, QString* error) {
@@ -164,11 +166,11 @@ qint64 TranslationFile::InsertLine(const QString& source, const QString& transla
 ReadResult<StoredLine> TranslationFile::LinesInStoryOrder() {
   ReadResult<StoredLine> result;
   Statement statement = database_->Prepare(
-      QStringLiteral("SELECT t.c,a.a,t.so,t.e,t.ta FROM t LEFT JOIN a ON a.rowid=t.a "
+      QStringLiteral("SELECT t.c,a.a,t.so,t.e,t.ta,t.v FROM t LEFT JOIN a ON a.rowid=t.a "
                      "ORDER BY t.c,t.p,t.rowid"));
   while (statement.Next()) {
     result.rows.push_back({statement.Int64(0), statement.Text(1), statement.Text(2),
-                           statement.Int(3), statement.Text(4)});
+                           statement.Int(3), statement.Text(4), statement.Int(5)});
   }
   result.ok = !statement.failed();
   return result;

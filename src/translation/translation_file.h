@@ -24,6 +24,7 @@ struct ConfigEntry {
 struct InfoRecord {
   QString title, author, note, info, fontName, language, version, url;
   QByteArray icon, font;
+  friend bool operator==(const InfoRecord&, const InfoRecord&) = default;
 };
 
 // Number of rows in each table a translation file's summary shows.
@@ -73,6 +74,7 @@ struct StoredLine {
   QString key;
   int ending = 0;
   QString translation;
+  int mark = 0;
 };
 
 // A line as the editor shows it: the stored key and ending kept apart, the speaker's name.
@@ -102,13 +104,19 @@ struct CharacterRow {
 // Every value reaches the database as a bound parameter.
 class TranslationFile {
  public:
+  // A window must not freeze while another program holds the file; a command-line tool can wait.
+  static constexpr int kInteractiveBusyTimeoutMs = 300;
+
   static QString PathFor(const QString& name);
   // Opens the translation of that name, "tr/<name>.tr". A name that would lead out of tr/ is
   // refused like a missing file.
-  static std::unique_ptr<TranslationFile> OpenByName(const QString& name, QString* error);
-  // Opens an existing file; on failure `error` gets a reason naming the file.
-  static std::unique_ptr<TranslationFile> Open(const QString& path, QString* error);
-  // Opens an existing file for reading only, leaving it byte for byte as it is (no index added).
+  static std::unique_ptr<TranslationFile> OpenByName(
+      const QString& name, QString* error, int busyTimeoutMs = Database::kDefaultBusyTimeoutMs);
+  // Opens an existing file; on failure `error` gets a reason naming the file. Adds the lookup
+  // index when the file lacks it and can be written.
+  static std::unique_ptr<TranslationFile> Open(const QString& path, QString* error,
+                                               int busyTimeoutMs = Database::kDefaultBusyTimeoutMs);
+  // Opens an existing file for reading only: the file is not changed in any way.
   static std::unique_ptr<TranslationFile> OpenReadOnly(const QString& path, QString* error);
   // Creates a new file with the five tables and the one row of i; fails if the file exists.
   static bool Create(const QString& path, QString* error);

@@ -13,6 +13,11 @@ std::optional<Monitor> ChosenMonitor(const std::vector<Monitor>& monitors, int p
   return monitors[position];
 }
 
+std::optional<Monitor> OverlayMonitor(const std::vector<Monitor>& monitors, int position) {
+  const std::optional<Monitor> chosen = ChosenMonitor(monitors, position);
+  return chosen || monitors.empty() ? chosen : monitors.front();
+}
+
 QPoint OverlayPosition(const std::optional<Monitor>& chosen, int overlayTop) {
   const Monitor monitor = chosen.value_or(Monitor{});
   return {monitor.left + monitor.width / 2 - kOverlayHalfWidth, overlayTop};

@@ -17,6 +17,10 @@ std::vector<QString> MonitorLabels(const LanguageTable& texts, size_t count);
 // The chosen monitor, or nullopt when nothing (or a position beyond the table) is chosen.
 std::optional<Monitor> ChosenMonitor(const std::vector<Monitor>& monitors, int position);
 
+// The monitor the overlay goes on: the chosen one, else the first, so that an overlay without a
+// chosen monitor is still on a screen and can be dragged; nullopt only without monitors.
+std::optional<Monitor> OverlayMonitor(const std::vector<Monitor>& monitors, int position);
+
 // Top-left of the overlay: centred on the chosen monitor, at the configuration's absolute y.
 // With no monitor chosen every monitor value reads as 0.
 QPoint OverlayPosition(const std::optional<Monitor>& chosen, int overlayTop);

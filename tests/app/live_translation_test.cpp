@@ -1,6 +1,7 @@
 #include "app/live_translation.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -164,6 +165,50 @@ TEST_F(LiveTranslationTest, TheBandIsCentredFromTheMonitorLeftOfTheLastCheck) {
   EXPECT_EQ(setup.band.width, 800);
   EXPECT_EQ(setup.band.height, 31);
   EXPECT_EQ(setup.rows.r2, 15);
+}
+
+TEST_F(LiveTranslationTest, CaptureProblemsAreShownInABoxFromTheMainLoop) {
+  StartWith(Config1080(700));
+  emit live().cycle().lineImageUnwritable("/games/data");
+  emit live().cycle().ocrUnavailable("Text recognition cannot run: no model.");
+  EXPECT_TRUE(dialogs.errors.empty());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs.errors.size(), 2u);
+  EXPECT_EQ(dialogs.errors[0].title, "Chyba");
+  EXPECT_TRUE(dialogs.errors[0].text.contains("/games/data"))
+      << dialogs.errors[0].text.toStdString();
+  EXPECT_EQ(dialogs.errors[1].text, "Text recognition cannot run: no model.");
+}
+
+// Values from a file may be far beyond any screen; the grab never leaves the chosen monitor.
+TEST_F(LiveTranslationTest, TheBandStaysOnTheChosenMonitorWhateverTheFileSays) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const struct {
+    int t1y, th, twi;
+    Band expected;
+  } cases[] = {
+      {kMax, kMax, kMax, {0, kMax, 0, 0}},
+      {0, 20000, 30000, {0, 0, 1920, 1080}},
+      {-50, 100, 800, {560, 0, 800, 50}},
+  };
+  for (const auto& c : cases) {
+    CaptureConfig config = Config1080(700);
+    config.t1y = c.t1y;
+    config.th = c.th;
+    config.twi = c.twi;
+    StartWith(config);
+    ASSERT_TRUE(live().StartLive());
+    const Band band = live().CurrentSetup().band;
+    EXPECT_EQ(band.y, c.expected.y) << c.t1y;
+    EXPECT_EQ(band.width, c.expected.width) << c.t1y;
+    EXPECT_EQ(band.height, c.expected.height) << c.t1y;
+    if (band.width > 0) {
+      EXPECT_EQ(band.x, c.expected.x) << c.t1y;
+    }
+    live().StopLive();
+    app.reset();
+    QFile::remove(TranslationFile::PathFor("empty"));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 #include "overlay/overlay_window.h"
 #include "platform/file_util.h"
 #include "settings/settings.h"
+#include "translation/database.h"
 
 namespace {
 
@@ -50,6 +52,29 @@ TEST_F(AppTest, AMissingCurrentTranslationFallsBackToEmptyForThisRunAndSaysSo) {
     EXPECT_EQ(LoadSettings().currentTitles, "gone");
     app.reset();
   }
+}
+
+// Another program writing the current file must not keep the program from starting for long.
+TEST_F(AppTest, ATranslationLockedByAnotherProgramFallsBackWithoutAWait) {
+  MakeTranslation("empty");
+  MakeTranslation("busy");
+  Settings stored;
+  stored.currentTitles = "busy";
+  ASSERT_TRUE(SaveSettings(stored));
+  std::unique_ptr<Database> writer = Database::Open(TranslationFile::PathFor("busy"), nullptr);
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->Exec("BEGIN EXCLUSIVE"));
+
+  QElapsedTimer timer;
+  timer.start();
+  StartApp();
+  EXPECT_LT(timer.elapsed(), 5000);
+  ASSERT_EQ(startStatus, 0);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_TRUE(dialogs.errors[0].text.contains("locked")) << dialogs.errors[0].text.toStdString();
+  EXPECT_EQ(LoadSettings().currentTitles, "busy");
+  ASSERT_TRUE(writer->Exec("COMMIT"));
 }
 
 TEST_F(AppTest, FirstStartWritesTheSettingsFileWithDefaults) {
@@ -94,18 +119,28 @@ TEST_F(AppTest, ListsAreFilledAndTheStoredChoicesSelected) {
 TEST_F(AppTest, StoredPositionsBeyondTheListsSelectNothing) {
   MakeTranslation("empty",
                   [](TranslationFile& file) { file.InsertConfig("only", Config1080(700)); });
-  Settings stored;
-  stored.configCombo = 5;
-  stored.monitorCombo = 7;
-  ASSERT_TRUE(SaveSettings(stored));
-  StartApp();
-  ASSERT_EQ(startStatus, 0);
-  EXPECT_EQ(app->controlWindow()->configPosition(), -1);
-  EXPECT_EQ(app->controlWindow()->monitorPosition(), -1);
-  EXPECT_EQ(app->overlay()->pos(), QPoint(-500, 0));
-  // The stored positions survive the start-up write.
-  EXPECT_EQ(LoadSettings().configCombo, 5);
-  EXPECT_EQ(LoadSettings().monitorCombo, 7);
+  // Positions that would wrap to a valid index as 32-bit numbers select nothing either.
+  const struct {
+    qint64 config, monitor, chapter;
+  } cases[] = {{5, 7, 3}, {4294967296, -5, -4294967295}, {-1, 4294967297, 4294967296}};
+  for (const auto& c : cases) {
+    Settings stored;
+    stored.configCombo = c.config;
+    stored.monitorCombo = c.monitor;
+    stored.chapterCombo = c.chapter;
+    ASSERT_TRUE(SaveSettings(stored));
+    StartApp();
+    ASSERT_EQ(startStatus, 0);
+    EXPECT_EQ(app->controlWindow()->configPosition(), -1) << c.config;
+    EXPECT_EQ(app->controlWindow()->monitorPosition(), -1) << c.monitor;
+    EXPECT_EQ(app->controlWindow()->chapterPosition(), -1) << c.chapter;
+    // Without a chosen monitor the overlay stays on the first one, where it can be seen.
+    EXPECT_EQ(app->overlay()->pos(), QPoint(460, 0));
+    // The stored positions survive the start-up write.
+    EXPECT_EQ(LoadSettings().configCombo, c.config);
+    EXPECT_EQ(LoadSettings().monitorCombo, c.monitor);
+    app.reset();
+  }
 }
 
 TEST_F(AppTest, ChangingMonitorMovesTheOverlayAndStoresTheChoice) {

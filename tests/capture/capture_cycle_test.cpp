@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QSignalSpy>
@@ -308,6 +309,41 @@ TEST_F(CaptureCycleTest, AnEmptyReadIsTriedAgainOnTheNextCycle) {
   RunOneCycle(cycle);
   EXPECT_EQ(ocr.lines().size(), 2u);
   EXPECT_EQ(finished.last()[0].toString(), "Follow me.");
+}
+
+// An engine that cannot read at all, as when Tesseract's model is missing.
+class UnavailableOcr : public OcrEngine {
+ public:
+  QString ReadLine(int) override { return {}; }
+  QString Unavailable() const override { return "no model"; }
+};
+
+TEST_F(CaptureCycleTest, AnEngineThatCannotReadIsReportedOnce) {
+  SwitchableScreen screen(Desktop(true));
+  UnavailableOcr ocr;
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy unavailable(&cycle, &CaptureCycle::ocrUnavailable);
+  cycle.Start();
+  for (int i = 0; i < 3; ++i) RunOneCycle(cycle);
+  ASSERT_EQ(unavailable.count(), 1);
+  EXPECT_EQ(unavailable[0][0].toString(), "no model");
+}
+
+TEST_F(CaptureCycleTest, AFolderThatCannotTakeTheLineImageIsReportedOnce) {
+  // A file where the folder should be stops every write, also for root.
+  ASSERT_TRUE(QDir("data").removeRecursively());
+  workDir.WriteFile("data", "not a folder");
+  SwitchableScreen screen(Desktop(true));
+  ScriptedOcr ocr(std::deque<QString>{});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy unwritable(&cycle, &CaptureCycle::lineImageUnwritable);
+  cycle.Start();
+  for (int i = 0; i < 3; ++i) {
+    screen.SetDesktop(Desktop(true, false, i));
+    RunOneCycle(cycle);
+  }
+  ASSERT_EQ(unwritable.count(), 1);
+  EXPECT_EQ(unwritable[0][0].toString(), QDir::current().absoluteFilePath("data"));
 }
 
 }  // namespace

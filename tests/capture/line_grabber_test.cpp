@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "capture/strip_cleaner.h"
 #include "platform/screen_source.h"
 
@@ -36,6 +38,31 @@ TEST(ScaleToHeight, SizesFollowSinglePrecisionRatioRoundedHalfToEven) {
     EXPECT_EQ(width, c.expectedWidth) << c.width << "x" << c.height;
     EXPECT_EQ(image.size(), QSize(c.expectedWidth, c.expectedHeight)) << c.width << "x" << c.height;
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
+  }
+}
+
+TEST(BandGeometry, ClippedToTheMonitorWithoutOverflow) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const QRect monitor(1920, 0, 2560, 1440);
+  const struct {
+    Band band;
+    Band expected;
+  } cases[] = {
+      {{2000, 100, 800, 31}, {2000, 100, 800, 31}},
+      {{1000, 100, 4000, 31}, {1920, 100, 2560, 31}},
+      {{2000, 1430, 800, 31}, {2000, 1430, 800, 10}},
+      {{kMax, kMax, kMax, kMax}, {kMax, kMax, 0, 0}},
+      {{kMin, kMin, kMax, kMax}, {kMin, kMin, 0, 0}},
+      {{-10, -10, kMax, kMax}, {1920, 0, 2560, 1440}},
+      {{2000, 100, -5, 31}, {2000, 100, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const Band band = ClipBand(c.band, monitor);
+    EXPECT_EQ(band.x, c.expected.x) << c.band.x << "," << c.band.y;
+    EXPECT_EQ(band.y, c.expected.y) << c.band.x << "," << c.band.y;
+    EXPECT_EQ(band.width, c.expected.width) << c.band.x << "," << c.band.y;
+    EXPECT_EQ(band.height, c.expected.height) << c.band.x << "," << c.band.y;
   }
 }
 

@@ -107,10 +107,11 @@ class EditorDriver {
  private:
   void Focus() {
     const QString id = WindowId(pid_, kEditorSize);
-    if (!id.isEmpty()) x_desktop::Xdotool({"windowfocus", "--sync", id});
+    if (!id.isEmpty()) x_desktop::Xdotool({"windowfocus", id});
   }
-  // The program reacts between events; give a loaded machine time to catch up.
-  static void Settle() { QTest::qWait(400); }
+  // Time for a loaded machine to catch up, and longer than a double click, so that two clicks on
+  // one button stay two clicks.
+  static void Settle() { QTest::qWait(800); }
 
   qint64 pid_;
   QRect window_;
@@ -190,15 +191,14 @@ TEST_F(EditorEndToEnd, AnEditedFileExportsAsEditedAndTranslatesInThePlayer) {
   editor.Click(layout.Centre(w.updateCategoryButton()));
   editor.Click(layout.Centre(w.addCategoryButton()));
 
-  // Two lines; the first spoken by the guard, picked from the character list.
+  // Two lines; the first spoken by the guard, picked from the character list. A new line at the
+  // end of the list is selected at once.
   editor.Click(layout.Centre(w.addLineButton()));
-  editor.Click(layout.Centre(w.addLineButton()));
-  editor.Key("Up");
   editor.Type(layout.Centre(w.sourceField()), "  Halt! Who goes there?");
   editor.Type(layout.Centre(w.translationField()), "Stuj! Kdo tam?");
   editor.Click(layout.NameRow(w.characterList(), 1, 2));
   editor.Key("Return");
-  editor.Key("Down");
+  editor.Click(layout.Centre(w.addLineButton()));
   editor.Type(layout.Centre(w.sourceField()), "Yes...");
   editor.Type(layout.Centre(w.translationField()), "Ano, projdi.");
   editor.Key("Return");
@@ -217,7 +217,7 @@ TEST_F(EditorEndToEnd, AnEditedFileExportsAsEditedAndTranslatesInThePlayer) {
   const QString exported = RunVarnoletTr({"export", path});
   EXPECT_TRUE(exported.contains("[characters]\nGuard\n")) << exported.toStdString();
   EXPECT_TRUE(
-      exported.contains("[chapter 1]\n[category Gate]\n"
+      exported.contains("[chapter 1]\n\n[category Gate]\n"
                         "Guard | Halt! Who goes there? | Stuj! Kdo tam?\n"
                         "| Yes... | Ano, projdi.\n"))
       << exported.toStdString();

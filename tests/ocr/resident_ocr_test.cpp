@@ -174,6 +174,71 @@ TEST_F(ResidentOcrTest, MissingHelperOrImageYieldsNothing) {
   EXPECT_EQ(ocr.HelperProcessId(), pid);
 }
 
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnvironment() {
+    if (had_) {
+      qputenv(name_, previous_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray previous_;
+};
+
+TEST_F(ResidentOcrTest, AMissingModelIsNamedAndTheHelperIsNotRestartedForEveryLine) {
+  const QString starts = work_.filePath(QStringLiteral("starts"));
+  const QString failing =
+      WriteFakeHelper(QStringLiteral("echo started >> '%1'\nexit 1\n").arg(starts).toUtf8());
+  ResidentOcr ocr(failing);
+  for (int read = 0; read < 5; ++read) EXPECT_EQ(ocr.ReadLine(1), QString());
+  EXPECT_EQ(work_.ReadFile(QStringLiteral("starts")), "started\n");
+  EXPECT_TRUE(ocr.Unavailable().contains(failing)) << ocr.Unavailable().toStdString();
+
+  // The real helper without its model says what is missing.
+  work_.WriteFile(QStringLiteral("tessdata/empty"), "");
+  const ScopedEnvironment noModel("TESSDATA_PREFIX", work_.filePath("tessdata").toUtf8());
+  ResidentOcr modelless(RealHelper());
+  EXPECT_EQ(modelless.ReadLine(1), QString());
+  EXPECT_TRUE(modelless.Unavailable().contains("eng.traineddata"))
+      << modelless.Unavailable().toStdString();
+  EXPECT_EQ(modelless.HelperProcessId(), 0);
+
+  // Once recognition works again the report goes away.
+  ResidentOcr working(RealHelper());
+  EXPECT_TRUE(working.Unavailable().isEmpty());
+}
+
+TEST_F(ResidentOcrTest, ImagesLargerThanALineImageAreRefusedUnread) {
+  ResidentOcr ocr(RealHelper());
+  ASSERT_EQ(ocr.ReadLine(1), QStringLiteral("Follow me."));
+  const qint64 pid = ocr.HelperProcessId();
+  for (const QSize size : {QSize(40000, 40), QSize(200, 1500)}) {
+    QImage huge(size, QImage::Format_RGB32);
+    huge.fill(Qt::white);
+    ASSERT_TRUE(WriteJpeg(huge, LineImagePath(2)));
+    EXPECT_EQ(ocr.ReadLine(2), QString());
+    EXPECT_EQ(ocr.HelperProcessId(), pid) << size.width();
+  }
+  EXPECT_EQ(ocr.ReadLine(1), QStringLiteral("Follow me."));
+}
+
+TEST_F(ResidentOcrTest, AMissingTesseractProgramIsNamed) {
+  const ScopedEnvironment noPrograms("PATH", work_.filePath("nowhere").toUtf8());
+  TesseractProcess process;
+  EXPECT_EQ(process.ReadLine(1), QString());
+  EXPECT_TRUE(process.Unavailable().contains("tesseract")) << process.Unavailable().toStdString();
+}
+
 TEST(MakeOcrEngine, ProcessOnlyWhenAskedForResidentOtherwise) {
   struct Case {
     const char* setting;

@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "online/download_fixture.h"
+#include "support/translation_bytes.h"
 #include "online/repository_window.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
@@ -223,6 +223,9 @@ TEST_F(RepositoryBrowserTest, DownloadingTheCurrentFileRestartsWhenTheBrowserClo
                HttpReply::Body("Game 2|cs|Ann|game|" + server.Url("/game.tr").toUtf8() + "\n"));
   const QByteArray newer = TranslationFileBytes(workDir, "Game 2");
   server.Serve("/game.tr", HttpReply::Body(newer));
+  QString error;
+  const auto current = TranslationFile::Open("tr/game.tr", &error);
+  ASSERT_TRUE(current);
   Open();
   PressAndWait(window().loadButton());
   list().selectRow(0);
@@ -231,6 +234,9 @@ TEST_F(RepositoryBrowserTest, DownloadingTheCurrentFileRestartsWhenTheBrowserClo
   ASSERT_TRUE(QTest::qWaitFor([&] { return window().loadButton()->isEnabled(); }, kWaitMs));
 
   EXPECT_EQ(workDir.ReadFile("tr/game.tr"), newer);
+  // The open translation keeps reading the file it opened until the restart.
+  ASSERT_FALSE(current->InfoRecords().rows.empty());
+  EXPECT_EQ(current->InfoRecords().rows.back().title, "Game");
   EXPECT_TRUE(browser.restartOnClose());
   window().urlField()->setText("http://127.0.0.1:1/typed.txt");
   window().close();

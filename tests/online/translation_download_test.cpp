@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-#include "online/download_fixture.h"
+#include "support/translation_bytes.h"
 #include "support/local_http_server.h"
 
 namespace {

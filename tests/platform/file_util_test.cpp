@@ -91,9 +91,9 @@ TEST(PlainName, OnlyNamesThatStayInTheirFolderAreAccepted) {
     const char* name;
     bool plain;
   } cases[] = {
-      {"empty", true}, {"Duzazuv 1.3", true}, {"a..b", true},    {"", false},
-      {"..", false},   {".hidden", false},    {"../x", false},   {"a/b", false},
-      {"a\\b", false}, {"C:x", false},        {"/etc/x", false},
+      {"empty", true},    {"Duzazuv 1.3", true}, {"a..b", true}, {"", false},      {"..", false},
+      {".hidden", false}, {"../x", false},       {"a/b", false}, {"a\\b", false},  {"C:x", false},
+      {"/etc/x", false},  {"a\nb", false},       {"\tx", false}, {"x\x7F", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsPlainName(c.name), c.plain) << c.name;
 }

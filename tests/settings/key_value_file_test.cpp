@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LineFeedsAndEmptyLines", "\n\n\na = 1\n\n\nk = +7\n\n", "k", "+7", 7},
         ReadCase{"Latin1WithoutBom", "k = \xE8", "k", QString::fromUtf8("è"), 0},
         ReadCase{"Utf8WithBom", QByteArray(kBom) + "k = \xC3\xA8", "k", QString::fromUtf8("è"), 0},
-        ReadCase{"Utf8BytesWithoutBomStayLatin1", "k = \xC3\xA8", "k", QString::fromUtf8("Ã¨"), 0},
+        ReadCase{"Utf8WithoutBom", "k = \xC3\xA8 kl\xC3\xAD\xC4\x8D", "k",
+                 QString::fromUtf8("è klíč"), 0},
+        ReadCase{"InvalidUtf8IsLatin1", "k = \xC3\xA8\xE8", "k", QString::fromUtf8("Ã¨è"), 0},
         ReadCase{"OnlyAsciiLettersFoldCase", "\xC9 = 1", "\xC3\xA9", kMissing, kMissingInteger}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
@@ -93,6 +95,15 @@ TEST(KeyValueFileWrite, SerializesInFirstWrittenOrderWithLastValue) {
   EXPECT_EQ(file.Serialize(),
             QByteArray(kBom) + "\r\na = again\r\nb = \xC3\xA8 = \xC4\x8D\r\nc = \r\n");
   EXPECT_EQ(KeyValueFile().Serialize(), QByteArray(kBom) + "\r\n");
+}
+
+TEST(KeyValueFileWrite, ValuesNeverBreakTheirLine) {
+  KeyValueFile file;
+  EXPECT_FALSE(file.WriteText("current_titles", "x\ncurrent_titles = evil\r\n[group]"));
+  EXPECT_TRUE(file.WriteText("language", "cs"));
+  EXPECT_EQ(file.Serialize(), QByteArray(kBom) +
+                                  "\r\ncurrent_titles = xcurrent_titles = evil[group]\r\n"
+                                  "language = cs\r\n");
 }
 
 TEST(KeyValueFileWrite, SaveAndLoadRoundTrip) {

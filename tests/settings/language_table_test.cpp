@@ -38,6 +38,7 @@ TEST(LanguageTable, StartsWithBuiltInCzechTexts) {
       {79, "Stav: běží..."},
       {81, "Stav: zastaveno."},
       {126, "Červená 1, 2, 3"},
+      {127, "Tento překlad nelze otevřít, používá se prázdný překlad."},
       {0, ""},
       {38, ""},
       {1000, ""},

@@ -49,6 +49,19 @@ TEST(Settings, DefaultsAreWrittenExactly) {
             "ocr_engine = resident\r\n");
 }
 
+// Most editors save UTF-8 without a byte order mark; such a file must survive a save unchanged.
+TEST(Settings, Utf8FileWithoutBomKeepsItsLettersThroughASave) {
+  TempWorkDir work;
+  work.WriteFile("data/settings.txt",
+                 "deepl_key = kl\xC3\xAD\xC4\x8D-\xC5\x99\ncurrent_titles = \xC4\x8D"
+                 "e\xC5\xA1tina\n");
+  const Settings loaded = LoadSettings();
+  EXPECT_EQ(loaded.deeplKey, QString::fromUtf8("klíč-ř"));
+  EXPECT_EQ(loaded.currentTitles, QString::fromUtf8("čeština"));
+  ASSERT_TRUE(SaveSettings(loaded));
+  ExpectSameSettings(LoadSettings(), loaded);
+}
+
 TEST(Settings, SavedValuesReadBack) {
   TempWorkDir work;
   Settings saved;

@@ -8,6 +8,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("VARNOLET_E2E") || qEnvironmentVariableIsEmpty("DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  // Tests never reach the user's own keychain: only the keychain tests get a bus, a private one.
+  if (qEnvironmentVariableIsEmpty("VARNOLET_TEST_KEYRING")) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/varnolet-test-bus");
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include "capture/line_grabber.h"
@@ -112,6 +113,29 @@ TEST(DemoGameScript, BuiltInScriptPlaysOneChapterOrAll) {
   EXPECT_EQ(BuiltInScript(0).size(), chapter1.size() + chapter2.size());
   EXPECT_TRUE(BuiltInScript(7).empty());
   for (const ScriptEntry& entry : chapter1) EXPECT_TRUE(entry.caption.startsWith("Chapter 1"));
+}
+
+// Printing help or a configuration works where there is no display, as on a build machine.
+TEST(DemoGameProgram, PrintsHelpAndConfigurationsWithoutADisplay) {
+  const struct {
+    QStringList arguments;
+    const char* expected;
+  } cases[] = {
+      {{"--help"}, "Usage:"}, {{"-h"}, "Usage:"}, {{"--print-config", "1920x1080"}, "t1y"}};
+  for (const auto& c : cases) {
+    QProcess game;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      environment.remove(name);
+    }
+    game.setProcessEnvironment(environment);
+    game.start(RunDir() + "/varnolet-demo-game", c.arguments);
+    ASSERT_TRUE(game.waitForFinished(30000));
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << c.arguments.join(' ').toStdString();
+    EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
+    EXPECT_TRUE(game.readAllStandardOutput().contains(c.expected))
+        << c.arguments.join(' ').toStdString();
+  }
 }
 
 }  // namespace

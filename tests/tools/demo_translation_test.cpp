@@ -133,4 +133,44 @@ TEST(UseCommand, ChoosesTheTranslationConfigurationAndChapterAndKeepsOtherKeys) 
   EXPECT_EQ(work.ReadFile("data/settings.txt"), before);
 }
 
+// The demo has four configurations and the chapters 0, 1 and 2.
+TEST(UseCommand, PositionsTheNewFileLacksGoBackToTheFirstEntry) {
+  const struct {
+    const char* stored;
+    qint64 config, chapter;
+  } cases[] = {
+      {"config_combo = 2\r\nchapter_combo = 1\r\n", 2, 1},
+      {"config_combo = 3\r\nchapter_combo = 2\r\n", 3, 2},
+      {"config_combo = 4\r\nchapter_combo = 3\r\n", 0, 0},
+      {"config_combo = -5\r\nchapter_combo = 4294967296\r\n", 0, 0},
+      {"", 0, 0},
+  };
+  for (const auto& c : cases) {
+    TempWorkDir work;
+    ASSERT_TRUE(QFile::copy(RunDir() + "/tr/demo.tr", work.filePath("tr/demo.tr")));
+    work.WriteFile("data/settings.txt", c.stored);
+    QString errText;
+    QTextStream err(&errText);
+    ASSERT_EQ(RunUse("demo", std::nullopt, std::nullopt, err), 0) << errText.toStdString();
+    KeyValueFile settings = KeyValueFile::Load("data/settings.txt");
+    EXPECT_EQ(settings.ReadInteger("config_combo", -1), c.config) << c.stored;
+    EXPECT_EQ(settings.ReadInteger("chapter_combo", -1), c.chapter) << c.stored;
+  }
+}
+
+TEST(UseCommand, RefusesNamesTheProgramWouldNotOpen) {
+  TempWorkDir work;
+  ASSERT_TRUE(QFile::copy(RunDir() + "/tr/demo.tr", work.filePath("tr/demo.tr")));
+  work.WriteFile("sub/x.tr", "");
+  work.WriteFile("data/settings.txt", "current_titles = demo\r\n");
+  for (const char* name : {"tr/demo.tr", "../tr/demo", "sub/x", ".", "", "demo\nlanguage = xx"}) {
+    QString errText;
+    QTextStream err(&errText);
+    EXPECT_EQ(RunUse(name, std::nullopt, std::nullopt, err), 1) << name;
+    EXPECT_TRUE(errText.startsWith("varnolet-tr: use takes the name of a translation in tr/"))
+        << errText.toStdString();
+  }
+  EXPECT_EQ(work.ReadFile("data/settings.txt"), "current_titles = demo\r\n");
+}
+
 }  // namespace

@@ -77,12 +77,23 @@ TEST_F(StatementTest, IntegersReadAs32BitAndBoundValuesRoundTrip) {
   Statement statement = database_->Prepare("SELECT n, s, b FROM v ORDER BY rowid");
   for (const QString& text : texts) {
     ASSERT_TRUE(statement.Next());
-    EXPECT_EQ(statement.Int(0), 5);
+    EXPECT_EQ(statement.Int(0), 2147483647);
     EXPECT_EQ(statement.Int64(0), 0x100000005LL);
     EXPECT_EQ(statement.Text(1), text);
     EXPECT_EQ(statement.Text(1).size(), text.size());
     EXPECT_EQ(statement.Blob(2), bytes);
   }
+}
+
+TEST_F(StatementTest, IntegersBeyondThirtyTwoBitsReadAsTheNearestLimit) {
+  Statement values = database_->Prepare(
+      "SELECT 2147483647, 2147483648, 4294967296, 1099511627776, -2147483649, "
+      "-9223372036854775808, NULL, -7");
+  ASSERT_TRUE(values.Next());
+  const int expected[] = {2147483647,      2147483647,      2147483647, 2147483647,
+                          -2147483647 - 1, -2147483647 - 1, 0,          -7};
+  for (int column = 0; column < 8; ++column)
+    EXPECT_EQ(values.Int(column), expected[column]) << column;
 }
 
 TEST_F(StatementTest, FailuresAreReportedWithTheEnginesMessage) {

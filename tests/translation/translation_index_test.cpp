@@ -146,14 +146,40 @@ TEST_F(TranslationIndexTest, FileLockedByAWriterOpensAtOnceWithoutIndex) {
   EXPECT_EQ(lookup.LookupTranslation("Where is it?"), "Kde to je?");
 
   // The connection keeps the full busy timeout for its own statements.
-  Statement timeout = file->database().Prepare("PRAGMA busy_timeout");
-  ASSERT_TRUE(timeout.Next());
-  EXPECT_EQ(timeout.Int(0), 20000);
+  {
+    Statement timeout = file->database().Prepare("PRAGMA busy_timeout");
+    ASSERT_TRUE(timeout.Next());
+    EXPECT_EQ(timeout.Int(0), 20000);
+  }
 
   ASSERT_TRUE(writer->Exec("COMMIT"));
   file = OpenTestFile();
   ASSERT_TRUE(file);
   EXPECT_EQ(IndexesOnLines(file->database()), std::vector<QString>{"t_so_c_p:so"});
+}
+
+// The program's windows must not freeze while another program writes the file: their connection
+// gives up after a short wait, where the command-line tools wait long.
+TEST_F(TranslationIndexTest, AnInteractiveConnectionGivesUpOnALockedFileAtOnce) {
+  BuildUnindexedStoryFile();
+  std::unique_ptr<TranslationFile> file =
+      TranslationFile::Open(kPath, nullptr, TranslationFile::kInteractiveBusyTimeoutMs);
+  ASSERT_TRUE(file);
+  std::unique_ptr<Database> writer = Database::Open(kPath, nullptr);
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->Exec("BEGIN EXCLUSIVE"));
+
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_FALSE(file->ChapterNumbers().ok);
+  EXPECT_TRUE(file->lastError().contains("locked")) << file->lastError().toStdString();
+  QString error;
+  EXPECT_FALSE(TranslationFile::Open(kPath, &error, TranslationFile::kInteractiveBusyTimeoutMs));
+  EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+  EXPECT_LT(timer.elapsed(), 5000);
+
+  ASSERT_TRUE(writer->Exec("COMMIT"));
+  EXPECT_TRUE(file->ChapterNumbers().ok);
 }
 
 TEST_F(TranslationIndexTest, ReadOnlyFileOpensAndLooksUpWithoutIndex) {

@@ -45,13 +45,54 @@ TEST_F(VarnoletTrTest, LookupReplaysATranscriptThroughOneContext) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST_F(VarnoletTrTest, LookupReportsDatabaseErrorsAndGoesOn) {
+TEST_F(VarnoletTrTest, LookupReportsDatabaseErrorsGoesOnAndFails) {
   ASSERT_TRUE(BuildTranslationFile("broken", {}));
   ASSERT_TRUE(TranslationFile::Open("tr/broken.tr", nullptr)->database().Exec("DROP TABLE ca"));
   const ToolRun run = RunTool({"lookup", "tr/broken.tr", "--chapter", "1"}, "Yes.\nNo.\n");
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "\t0\t0\t0\n\t0\t0\t0\n");
-  EXPECT_TRUE(run.err.contains("no such table: ca")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("varnolet-tr: cannot read tr/broken.tr: no such table: ca"))
+      << run.err.toStdString();
+}
+
+TEST_F(VarnoletTrTest, LookupWarnsOfAChapterTheFileLacks) {
+  const ToolRun run = RunTool({"lookup", "tr/story.tr", "--chapter", "7"}, "Hello\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "Petr: Ahoj\t0\t0\t0\n");
+  EXPECT_TRUE(run.err.startsWith("varnolet-tr: warning: tr/story.tr has no chapter 7"))
+      << run.err.toStdString();
+  EXPECT_EQ(RunTool({"lookup", "tr/story.tr", "--chapter", "1"}, "Hello\n").err, "");
+}
+
+// Commands that only read must not change the file, not even by adding the lookup index.
+TEST_F(VarnoletTrTest, ReadingCommandsLeaveTheFileAsItIs) {
+  ASSERT_TRUE(TranslationFile::Create("tr/plain.tr", nullptr));
+  const QByteArray before = dir_.ReadFile("tr/plain.tr");
+  for (const QStringList& arguments :
+       {QStringList{"info", "tr/plain.tr"}, QStringList{"export", "tr/plain.tr"},
+        QStringList{"lookup", "tr/plain.tr", "--chapter", "0"}}) {
+    const ToolRun run = RunTool(arguments, "Yes.\n");
+    EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.err.toStdString();
+    EXPECT_EQ(dir_.ReadFile("tr/plain.tr"), before) << arguments.join(' ').toStdString();
+  }
+}
+
+TEST_F(VarnoletTrTest, EveryFailureSaysWhatFailedWithTheToolsName) {
+  const QStringList failing[] = {
+      {"info", "tr/missing.tr"},
+      {"export", "tr/missing.tr"},
+      {"lookup", "tr/missing.tr", "--chapter", "1"},
+      {"new", "tr/story.tr"},
+      {"import", "tr/story.tr", "missing.txt"},
+      {"use", "missing"},
+  };
+  for (const QStringList& arguments : failing) {
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.exitCode, 1) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(run.err.startsWith("varnolet-tr: cannot ") || run.err.contains("exists already"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("varnolet-tr: ")) << run.err.toStdString();
+  }
 }
 
 TEST_F(VarnoletTrTest, NewAndInfo) {

@@ -35,6 +35,18 @@ TEST(MonitorSelection, OverlayIsCentredOnTheChosenMonitorAtTheConfiguredHeight) 
   }
 }
 
+TEST(MonitorSelection, TheOverlayGoesOnTheFirstMonitorWhenNoneIsChosen) {
+  const std::vector<Monitor> monitors = {{0, 0, 1920, 1080}, {1920, 0, 2560, 1440}};
+  const struct {
+    int position;
+    int expectedLeft;
+  } cases[] = {{1, 1920}, {0, 0}, {-1, 0}, {2, 0}, {-5, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(OverlayMonitor(monitors, c.position)->left, c.expectedLeft) << c.position;
+  }
+  EXPECT_FALSE(OverlayMonitor({}, 0));
+}
+
 TEST(MonitorSelection, ResolutionMessageNamesBothResolutions) {
   const LanguageTable texts;
   EXPECT_EQ(ResolutionMismatchMessage(texts, 1920, 1080, 2560, 1440),

@@ -41,13 +41,18 @@ QString SizeName(const QSize& size) {
   return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
+// Options that only print text need no screen; they must not depend on a display.
+bool NeedsNoScreen(int argc, char** argv) {
+  return std::any_of(argv + 1, argv + argc, [](std::string_view argument) {
+    return argument == "--print-config" || argument == "--help" || argument == "-h" ||
+           argument == "--help-all" || argument == "-?";
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Printing a configuration needs no screen; do not make it depend on a display.
-  if (std::find(argv, argv + argc, std::string_view("--print-config")) != argv + argc) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  if (NeedsNoScreen(argc, argv)) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription(

@@ -3,8 +3,9 @@
 //
 // Each request is one line on standard input: the path of a line image. Each reply on standard
 // output is the text the command-line engine prints for that image with "--psm 7 lumcfg",
-// followed by one NUL byte, which the text never contains. An image that cannot be read gives an
-// empty reply. The program ends when its standard input closes.
+// followed by one NUL byte, which the text never contains. An image that cannot be read, or that
+// is larger than a line image can be, gives an empty reply. The program ends when its standard
+// input closes; it exits with kOcrModelMissingExitCode when the English model cannot be loaded.
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
@@ -13,6 +14,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
+
+#include "capture/ocr_helper_protocol.h"
 
 namespace {
 
@@ -33,7 +36,18 @@ bool StartEngine(tesseract::TessBaseAPI& engine) {
   return true;
 }
 
+// Reads the size from the header alone: decoding a huge picture would take gigabytes.
+bool FitsALineImage(const std::string& imagePath) {
+  l_int32 format = 0, width = 0, height = 0, bitsPerSample = 0, samplesPerPixel = 0, colormap = 0;
+  if (pixReadHeader(imagePath.c_str(), &format, &width, &height, &bitsPerSample, &samplesPerPixel,
+                    &colormap) != 0) {
+    return false;
+  }
+  return width > 0 && height > 0 && width <= kOcrMaxImageWidth && height <= kOcrMaxImageHeight;
+}
+
 std::string Recognise(tesseract::TessBaseAPI& engine, const std::string& imagePath) {
+  if (!FitsALineImage(imagePath)) return {};
   Pix* image = pixRead(imagePath.c_str());
   if (image == nullptr) return {};
   engine.SetInputName(imagePath.c_str());
@@ -56,14 +70,14 @@ int main() {
   tesseract::TessBaseAPI engine;
   if (!StartEngine(engine)) {
     std::fputs("varnolet-ocr: could not load the English model\n", stderr);
-    return 1;
+    return kOcrModelMissingExitCode;
   }
   std::string imagePath;
   while (std::getline(std::cin, imagePath)) {
     if (!imagePath.empty() && imagePath.back() == '\r') imagePath.pop_back();
     const std::string text = Recognise(engine, imagePath);
     std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\0', stdout);
+    std::fputc(kOcrReplyEnd, stdout);
     std::fflush(stdout);
   }
   return 0;

@@ -15,7 +15,8 @@ int RunNew(const QString& path, QTextStream& err);
 int RunInfo(const QString& path, QTextStream& out, QTextStream& err);
 
 // Replays recognised lines (one per input line) through one lookup that starts without context
-// and prints, per line: shown text, TAB, uncertain flag, TAB, category, TAB, position.
+// and prints, per line: shown text, TAB, uncertain flag, TAB, category, TAB, position. Fails when
+// a query failed; warns when the file has no such chapter.
 int RunLookup(const QString& path, int chapter, QIODevice& in, QTextStream& out, QTextStream& err);
 
 // Builds a translation file from its readable text form (see translation_source.h); fails when

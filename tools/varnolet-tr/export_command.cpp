@@ -3,12 +3,12 @@
 #include "source_database.h"
 
 int RunExport(const QString& path, QTextStream& out, QTextStream& err) {
-  std::unique_ptr<TranslationFile> file = OpenOrReport(path, err);
+  std::unique_ptr<TranslationFile> file = OpenOrReport(path, err, /*readOnly=*/true);
   if (!file) return 1;
   QString error;
   const std::optional<TranslationSource> source = ReadTranslationSource(*file, &error);
   if (!source) {
-    err << "varnolet-tr: cannot read " << error << Qt::endl;
+    ToolError(err) << "cannot export " << path << ": " << error << Qt::endl;
     return 1;
   }
   out << FormatTranslationSource(*source) << Qt::flush;

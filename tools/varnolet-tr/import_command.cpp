@@ -1,8 +1,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QUuid>
 
 #include "commands.h"
+#include "open_file.h"
 #include "source_database.h"
 
 namespace {
@@ -20,6 +22,14 @@ bool ReadSourceText(const QString& sourcePath, QString* text, QString* error) {
     return false;
   }
   return true;
+}
+
+QString PartPathFor(const QString& path) {
+  QString partPath;
+  do {
+    partPath = QStringLiteral("%1.%2.part").arg(path, QUuid::createUuid().toString(QUuid::Id128));
+  } while (QFileInfo::exists(partPath));
+  return partPath;
 }
 
 bool BuildFile(const QString& path, const TranslationSource& source, QString* error) {
@@ -40,14 +50,14 @@ int RunImport(const QString& path, const QString& sourcePath, QTextStream& err) 
     if (!parsed.source) {
       error = QStringLiteral("%1: %2").arg(sourcePath, parsed.error);
     } else {
-      // Built under another name and renamed at the end, so a failure never leaves a half file.
-      const QString partPath = path + QStringLiteral(".part");
-      QFile::remove(partPath);
+      // Built under a fresh name of our own and renamed at the end, so a failure never leaves a
+      // half file and no file of the user's is ever touched.
+      const QString partPath = PartPathFor(path);
       if (BuildFile(partPath, *parsed.source, &error) && QFile::rename(partPath, path)) return 0;
       if (error.isEmpty()) error = QStringLiteral("cannot rename %1 to %2").arg(partPath, path);
       QFile::remove(partPath);
     }
   }
-  err << "varnolet-tr: " << error << Qt::endl;
+  ToolError(err) << error << Qt::endl;
   return 1;
 }

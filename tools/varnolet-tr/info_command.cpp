@@ -19,18 +19,18 @@ void PrintRecord(const InfoRecord& record, QTextStream& out) {
 }  // namespace
 
 int RunInfo(const QString& path, QTextStream& out, QTextStream& err) {
-  std::unique_ptr<TranslationFile> file = OpenOrReport(path, err);
+  std::unique_ptr<TranslationFile> file = OpenOrReport(path, err, /*readOnly=*/true);
   if (!file) return 1;
   const ReadResult<InfoRecord> records = file->InfoRecords();
   if (!records.ok) {
-    err << "cannot read the information record: " << file->lastError() << Qt::endl;
+    ToolError(err) << "cannot read " << path << ": " << file->lastError() << Qt::endl;
     return 1;
   }
   if (records.rows.empty()) out << "no information record\n";
   for (const InfoRecord& record : records.rows) PrintRecord(record, out);
   const std::optional<TableCounts> counts = file->CountRows();
   if (!counts) {
-    err << "cannot count rows: " << file->lastError() << Qt::endl;
+    ToolError(err) << "cannot read " << path << ": " << file->lastError() << Qt::endl;
     return 1;
   }
   out << "lines: " << counts->lines << '\n'

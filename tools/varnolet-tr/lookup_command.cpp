@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "commands.h"
 #include "open_file.h"
 #include "translation/lookup.h"
@@ -17,12 +19,20 @@ bool ReadRecognisedLine(QIODevice& in, QString* line) {
 }  // namespace
 
 int RunLookup(const QString& path, int chapter, QIODevice& in, QTextStream& out, QTextStream& err) {
-  std::unique_ptr<TranslationFile> file = OpenOrReport(path, err);
+  std::unique_ptr<TranslationFile> file = OpenOrReport(path, err, /*readOnly=*/true);
   if (!file) return 1;
+  const ReadResult<QString> chapters = file->ChapterNumbers();
+  if (chapters.ok && std::find(chapters.rows.begin(), chapters.rows.end(),
+                               QString::number(chapter)) == chapters.rows.end()) {
+    ToolError(err) << "warning: " << path << " has no chapter " << chapter
+                   << "; only its lines of chapter 0 can be found" << Qt::endl;
+  }
   Lookup lookup(*file);
   lookup.SetSelectedChapter(chapter);
-  lookup.onError = [&err](const QString& message) {
-    err << "database error: " << message << Qt::endl;
+  bool failed = false;
+  lookup.onError = [&err, &failed, &path](const QString& message) {
+    failed = true;
+    ToolError(err) << "cannot read " << path << ": " << message << Qt::endl;
   };
   QString recognised;
   while (ReadRecognisedLine(in, &recognised)) {
@@ -31,5 +41,5 @@ int RunLookup(const QString& path, int chapter, QIODevice& in, QTextStream& out,
     out << shown << '\t' << (context.uncertainMatch ? 1 : 0) << '\t' << context.currentCategory
         << '\t' << context.lastPosition << Qt::endl;
   }
-  return 0;
+  return failed ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "open_file.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ const char* const kUsage =
     "                                       make tr/NAME.tr current in data/settings.txt\n";
 
 int UsageError(QTextStream& err, const QString& problem) {
-  err << "varnolet-tr: " << problem << "\n\n" << kUsage << Qt::flush;
+  ToolError(err) << problem << "\n\n" << kUsage << Qt::flush;
   return kUsageError;
 }
 
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
   }
   QFile in;
   if (!in.open(stdin, QIODevice::ReadOnly)) {
-    err << "varnolet-tr: cannot read standard input" << Qt::endl;
+    ToolError(err) << "cannot read standard input" << Qt::endl;
     return 1;
   }
   return RunLookup(path, chapter, in, out, err);

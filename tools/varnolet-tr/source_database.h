@@ -12,6 +12,8 @@
 bool WriteTranslationSource(TranslationFile& file, const TranslationSource& source, QString* error);
 
 // Reads a file back into its source form: categories in rowid order, lines by position, each
-// English text with its stored ending put back. Lines of categories that do not exist are left
-// out, as the lookup never finds them either.
+// English text with its stored ending put back. Nullopt, with the reason, on a database error and
+// on anything the text form cannot hold exactly (a line without category, nameless or twice-named
+// rows, a negative chapter, not one information record...), since import would then build
+// another file.
 std::optional<TranslationSource> ReadTranslationSource(TranslationFile& file, QString* error);

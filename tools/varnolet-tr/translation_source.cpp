@@ -1,5 +1,6 @@
 #include "translation_source.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <array>
@@ -13,7 +14,7 @@ struct InfoField {
   QString InfoRecord::*field;
 };
 
-constexpr std::array<InfoField, 7> kInfoFields = {{
+constexpr std::array<InfoField, 8> kInfoFields = {{
     {"title", &InfoRecord::title},
     {"author", &InfoRecord::author},
     {"version", &InfoRecord::version},
@@ -21,6 +22,18 @@ constexpr std::array<InfoField, 7> kInfoFields = {{
     {"note", &InfoRecord::note},
     {"about", &InfoRecord::info},
     {"url", &InfoRecord::url},
+    {"fontname", &InfoRecord::fontName},
+}};
+
+// The icon and font files themselves, as base64 on one line.
+struct BlobField {
+  const char* key;
+  QByteArray InfoRecord::*field;
+};
+
+constexpr std::array<BlobField, 2> kBlobFields = {{
+    {"icon", &InfoRecord::icon},
+    {"font", &InfoRecord::font},
 }};
 
 struct ConfigField {
@@ -44,6 +57,102 @@ constexpr std::array<ConfigField, 11> kConfigFields = {{
 
 enum class Section { kInfo, kConfig, kCharacters, kChapter, kCategory };
 
+// Where a value stands decides what it must escape: a bar only where it separates fields, a
+// leading "#" or "[" only where a line would otherwise be read as a comment or a heading.
+enum class Place { kValue, kField, kItemStart };
+
+bool IsControl(QChar c) {
+  return c.unicode() < 0x20 || c.unicode() == 0x7F || c.unicode() == 0x2028 ||
+         c.unicode() == 0x2029 || c == QChar(0xFEFF) || c.isSurrogate();
+}
+
+// A character that "trimmed()" would drop at either end of a value.
+bool IsTrimmedAway(QChar c) { return c.isSpace(); }
+
+QString CodeEscape(QChar c) {
+  return QStringLiteral("\\u{") + QString::number(c.unicode(), 16).toUpper() + u'}';
+}
+
+QString Escape(const QString& text, Place place) {
+  QString escaped;
+  escaped.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const bool atEnd = i == 0 || i == text.size() - 1;
+    // A surrogate pair is an ordinary character; only a lone half needs its code.
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      escaped += c;
+      escaped += text[++i];
+    } else if (c == u'\\') {
+      // The row break of a translation stays readable as it is.
+      escaped += i + 1 < text.size() && text[i + 1] == u'n' ? QStringLiteral("\\")
+                                                            : QStringLiteral("\\\\");
+    } else if (IsControl(c) || (atEnd && IsTrimmedAway(c))) {
+      escaped += CodeEscape(c);
+    } else if (c == u'|' && place != Place::kValue) {
+      escaped += QStringLiteral("\\|");
+    } else if (i == 0 && place == Place::kItemStart && (c == u'#' || c == u'[')) {
+      escaped += u'\\';
+      escaped += c;
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// Undoes Escape; false with `error` set on an escape it does not know.
+bool Unescape(const QString& text, QString* plain, QString* error) {
+  plain->clear();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\\') {
+      *plain += text[i];
+      continue;
+    }
+    const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+    if (next == u'n') {
+      *plain += QStringLiteral("\\n");
+      ++i;
+    } else if (next == u'\\' || next == u'|' || next == u'#' || next == u'[') {
+      *plain += next;
+      ++i;
+    } else if (next == u'u' && i + 2 < text.size() && text[i + 2] == u'{') {
+      const qsizetype close = text.indexOf(u'}', i + 3);
+      bool isHex = false;
+      const uint code = close < 0 ? 0 : text.mid(i + 3, close - i - 3).toUInt(&isHex, 16);
+      if (!isHex || close - i - 3 > 6 || code > 0x10FFFF) {
+        *error = QStringLiteral("\"%1\" is not a character code").arg(text.mid(i, 10));
+        return false;
+      }
+      if (code > 0xFFFF) {
+        const char32_t wide = code;
+        *plain += QString::fromUcs4(&wide, 1);
+      } else {
+        *plain += QChar(static_cast<char16_t>(code));
+      }
+      i = close;
+    } else {
+      *error = QStringLiteral("unknown escape \"\\%1\"").arg(next);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Splits at the bars that are not escaped; the parts keep their escapes.
+QStringList SplitFields(const QString& line) {
+  QStringList fields(1);
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    if (line[i] == u'|') {
+      fields.append(QString());
+    } else {
+      fields.back() += line[i];
+      if (line[i] == u'\\' && i + 1 < line.size()) fields.back() += line[++i];
+    }
+  }
+  return fields;
+}
+
 // "name = value" split at the first "="; false when there is no "=" or no name.
 bool SplitAssignment(const QString& line, QString* name, QString* value) {
   const qsizetype equals = line.indexOf(u'=');
@@ -56,7 +165,8 @@ bool SplitAssignment(const QString& line, QString* name, QString* value) {
 class SourceParser {
  public:
   SourceParseResult Parse(const QString& text) {
-    QStringList lines = text.split(u'\n');
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineEnd);
     if (!lines.isEmpty() && lines[0].startsWith(QChar(0xFEFF))) lines[0].remove(0, 1);
     for (qsizetype i = 0; i < lines.size(); ++i) {
       lineNumber_ = static_cast<int>(i + 1);
@@ -79,6 +189,9 @@ class SourceParser {
     return false;
   }
 
+  // The value of an item with its escapes undone.
+  bool Plain(const QString& text, QString* plain) { return Unescape(text, plain, &error_); }
+
   bool Heading(const QString& heading) {
     if (!FinishConfig()) {
       lineNumber_ = configLine_;
@@ -86,7 +199,8 @@ class SourceParser {
     }
     const qsizetype space = heading.indexOf(u' ');
     const QString kind = space < 0 ? heading : heading.left(space);
-    const QString name = space < 0 ? QString() : heading.mid(space + 1).trimmed();
+    QString name;
+    if (space >= 0 && !Plain(heading.mid(space + 1).trimmed(), &name)) return false;
     if (kind == QLatin1String("characters") && name.isEmpty()) {
       section_ = Section::kCharacters;
       return true;
@@ -162,11 +276,17 @@ class SourceParser {
     if (!SplitAssignment(line, &name, &value)) {
       return Fail(QStringLiteral("expected \"key = value\" before the first heading"));
     }
+    if (infoKeys_.contains(name)) return Fail(QStringLiteral("\"%1\" again").arg(name));
+    infoKeys_.insert(name);
     for (const InfoField& field : kInfoFields) {
+      if (name == QLatin1String(field.key)) return Plain(value, &(source_.info.*field.field));
+    }
+    for (const BlobField& field : kBlobFields) {
       if (name != QLatin1String(field.key)) continue;
-      if (infoKeys_.contains(name)) return Fail(QStringLiteral("\"%1\" again").arg(name));
-      infoKeys_.insert(name);
-      source_.info.*field.field = value;
+      auto decoded =
+          QByteArray::fromBase64Encoding(value.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+      if (!decoded) return Fail(QStringLiteral("\"%1\" is not valid base64").arg(name));
+      source_.info.*field.field = *decoded;
       return true;
     }
     return Fail(QStringLiteral("unknown information key \"%1\"").arg(name));
@@ -191,8 +311,12 @@ class SourceParser {
     return Fail(QStringLiteral("unknown configuration value \"%1\"").arg(name));
   }
 
-  bool CharacterItem(const QString& name) {
-    if (name.contains(u'|')) return Fail(QStringLiteral("a character name cannot hold \"|\""));
+  bool CharacterItem(const QString& item) {
+    if (SplitFields(item).size() != 1) {
+      return Fail(QStringLiteral("a bar in a character name is written \"\\|\""));
+    }
+    QString name;
+    if (!Plain(item, &name)) return false;
     if (source_.characters.contains(name)) {
       return Fail(QStringLiteral("character \"%1\" again").arg(name));
     }
@@ -201,17 +325,27 @@ class SourceParser {
   }
 
   bool LineItem(const QString& line) {
-    const QStringList fields = line.split(u'|');
-    if (fields.size() != 3) {
+    const QStringList fields = SplitFields(line);
+    if (fields.size() != 3 && fields.size() != 4) {
       return Fail(QStringLiteral("expected \"speaker | English | translation\""));
     }
-    const SourceLine entry{fields[0].trimmed(), fields[1].trimmed(), fields[2].trimmed()};
-    if (entry.source.isEmpty()) return Fail(QStringLiteral("the English text is empty"));
+    SourceLine entry;
+    if (!Plain(fields[0].trimmed(), &entry.speaker) || !Plain(fields[1].trimmed(), &entry.source) ||
+        !Plain(fields[2].trimmed(), &entry.translation)) {
+      return false;
+    }
+    bool isNumber = true;
+    if (fields.size() == 4) entry.mark = fields[3].trimmed().toInt(&isNumber);
+    if (!isNumber) {
+      return Fail(
+          QStringLiteral("expected \"speaker | English | translation\", then an integer mark"));
+    }
     if (!entry.speaker.isEmpty() && !source_.characters.contains(entry.speaker)) {
       return Fail(QStringLiteral("speaker \"%1\" is not under [characters]").arg(entry.speaker));
     }
+    // Lines not filled in yet may be many; the lookup never finds them.
     const QString key = LineKey(entry.source);
-    if (categoryKeys_.contains(key)) {
+    if (!entry.source.isEmpty() && categoryKeys_.contains(key)) {
       return Fail(QStringLiteral("\"%1\" is already in this category").arg(entry.source));
     }
     categoryKeys_.insert(key);
@@ -229,9 +363,10 @@ class SourceParser {
 };
 
 QString FormatLine(const SourceLine& line) {
-  return QStringList{line.speaker, line.source, line.translation}
-      .join(QStringLiteral(" | "))
-      .trimmed();
+  QStringList fields{Escape(line.speaker, Place::kItemStart), Escape(line.source, Place::kField),
+                     Escape(line.translation, Place::kField)};
+  if (line.mark != 0) fields.append(QString::number(line.mark));
+  return fields.join(QStringLiteral(" | ")).trimmed();
 }
 
 }  // namespace
@@ -239,7 +374,7 @@ QString FormatLine(const SourceLine& line) {
 SourceParseResult ParseTranslationSource(const QString& text) { return SourceParser().Parse(text); }
 
 QString FormatConfigBlock(const SourceConfig& config) {
-  QString block = QStringLiteral("[config %1]\n").arg(config.name);
+  QString block = QStringLiteral("[config %1]\n").arg(Escape(config.name, Place::kValue));
   for (const ConfigField& field : kConfigFields) {
     block +=
         QStringLiteral("%1 = %2\n").arg(QLatin1String(field.key)).arg(config.values.*field.field);
@@ -252,7 +387,17 @@ QString FormatTranslationSource(const TranslationSource& source) {
   QString info;
   for (const InfoField& field : kInfoFields) {
     const QString& value = source.info.*field.field;
-    if (!value.isEmpty()) info += QStringLiteral("%1 = %2\n").arg(QLatin1String(field.key), value);
+    if (!value.isEmpty()) {
+      info +=
+          QStringLiteral("%1 = %2\n").arg(QLatin1String(field.key), Escape(value, Place::kValue));
+    }
+  }
+  for (const BlobField& field : kBlobFields) {
+    const QByteArray& value = source.info.*field.field;
+    if (!value.isEmpty()) {
+      info += QStringLiteral("%1 = %2\n")
+                  .arg(QLatin1String(field.key), QString::fromLatin1(value.toBase64()));
+    }
   }
   if (!info.isEmpty()) blocks.append(info);
   std::vector<SourceConfig> configs = source.configs;
@@ -260,7 +405,9 @@ QString FormatTranslationSource(const TranslationSource& source) {
                    [](const SourceConfig& a, const SourceConfig& b) { return a.name < b.name; });
   for (const SourceConfig& config : configs) blocks.append(FormatConfigBlock(config));
   if (!source.characters.isEmpty()) {
-    blocks.append(QStringLiteral("[characters]\n") + source.characters.join(u'\n') + u'\n');
+    QString block = QStringLiteral("[characters]\n");
+    for (const QString& name : source.characters) block += Escape(name, Place::kItemStart) + u'\n';
+    blocks.append(block);
   }
   int chapter = -1;
   for (const SourceCategory& category : source.categories) {
@@ -268,7 +415,7 @@ QString FormatTranslationSource(const TranslationSource& source) {
       chapter = category.chapter;
       blocks.append(QStringLiteral("[chapter %1]\n").arg(chapter));
     }
-    QString block = QStringLiteral("[category %1]\n").arg(category.name);
+    QString block = QStringLiteral("[category %1]\n").arg(Escape(category.name, Place::kValue));
     for (const SourceLine& line : category.lines) block += FormatLine(line) + u'\n';
     blocks.append(block);
   }

@@ -12,19 +12,24 @@
 //
 //   # a comment; empty lines are ignored, and so are blanks around every item
 //   title = Varnolet demo          information record: title, author, version, language, note,
-//   about = ...                    about, url; each at most once, before the first heading
+//   about = ...                    about, url, fontname, and icon and font as base64; each at
+//                                  most once, before the first heading
 //   [config 1920x1080]             a capture configuration: all eleven values, each once,
 //   t1y = 896                      as "name = integer" (t1y t2i th w h p twi the rl1 rl2 rl3)
 //   [characters]                   one character name per line
 //   Mara
 //   [chapter 1]                    the chapter of the categories that follow
 //   [category The gate]            a category; categories keep their order in the story
-//   Mara | Yes. | Ano.             a line: speaker (empty for none) | English | translation
+//   Mara | Yes. | Ano.             a line: speaker (empty for none) | English | translation,
+//   | Hello | Ahoj | 1             and its mark when it is not 0
 //
 // Speakers must be declared under [characters]. A translation may hold the two characters
-// backslash and "n" to break its row; "|" cannot occur inside a field. Within a category two
-// lines may not share the same English text once its sentence ending is dropped, since the
-// lookup could not tell them apart.
+// backslash and "n" to break its row, and they are written as they are. Any other backslash
+// starts an escape: "\\" a backslash, "\|" a bar, "\#" and "\[" (so that an item is not
+// read as a comment or a heading), and "\u{HEX}" any character, which is how line breaks, other
+// control characters and blanks at either end of a value are written. Within a category two lines
+// may not share the same English text once its sentence ending is dropped, since the lookup could
+// not tell them apart; a line not filled in yet has an empty English text.
 //
 // Formatting gives the normal form: no comments, the information keys that are not empty, the
 // configurations by name, a heading per change of chapter, and one blank line before each
@@ -32,24 +37,29 @@
 
 struct SourceLine {
   QString speaker, source, translation;
+  int mark = 0;
+  friend bool operator==(const SourceLine&, const SourceLine&) = default;
 };
 
 struct SourceCategory {
   QString name;
   int chapter = 0;
   std::vector<SourceLine> lines;
+  friend bool operator==(const SourceCategory&, const SourceCategory&) = default;
 };
 
 struct SourceConfig {
   QString name;
   CaptureConfig values;
+  friend bool operator==(const SourceConfig&, const SourceConfig&) = default;
 };
 
 struct TranslationSource {
-  InfoRecord info;  // the text fields only
+  InfoRecord info;
   std::vector<SourceConfig> configs;
   QStringList characters;
   std::vector<SourceCategory> categories;
+  friend bool operator==(const TranslationSource&, const TranslationSource&) = default;
 };
 
 struct SourceParseResult {

@@ -1,0 +1,14 @@
+#pragma once
+
+// What varnolet-ocr and ResidentOcr agree on; plain constants, so the helper needs no Qt.
+
+// Ends every reply of the helper; recognised text never contains it.
+inline constexpr char kOcrReplyEnd = '\0';
+
+// The helper's exit status when Tesseract's English model cannot be loaded.
+inline constexpr int kOcrModelMissingExitCode = 3;
+
+// Images larger than a line image can be are refused before they are decoded: a line image is
+// 100 pixels high, and at most as wide as a monitor's band scaled to that height.
+inline constexpr int kOcrMaxImageWidth = 32000;
+inline constexpr int kOcrMaxImageHeight = 1000;

@@ -1,0 +1,59 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/app_fixture.h"
+#include "editor/editor.h"
+#include "editor/editor_window.h"
+#include "online/deepl_client.h"
+#include "support/local_http_server.h"
+
+namespace {
+
+class DeeplRequestTest : public AppTest {
+ protected:
+  void SetUp() override {
+    qputenv(kDeeplUrlVariable, server.Url("").toUtf8());
+    MakeTranslation("empty");
+    Settings stored;
+    stored.deeplKey = "key:fx";
+    stored.deeplFrom = "EN";
+    stored.deeplTo = "CS";
+    ASSERT_TRUE(SaveSettings(stored));
+    StartApp(RunMode::Editor);
+    ASSERT_EQ(startStatus, 0);
+  }
+  void TearDown() override { qunsetenv(kDeeplUrlVariable); }
+
+  // Clicks the DeepL button; the translation field is disabled until the answer is in.
+  void Translate(const QString& source) {
+    EditorWindow& editor = app->editor()->window();
+    editor.sourceField()->setText(source);
+    editor.translationField()->setText("dřívější");
+    QTest::mouseClick(editor.deeplButton(), Qt::LeftButton);
+    EXPECT_FALSE(editor.translationField()->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.translationField()->isEnabled(); }, 30000));
+  }
+
+  LocalHttpServer server;
+};
+
+TEST_F(DeeplRequestTest, TheAnswerReplacesTheTranslationFieldWhichIsUsableAgain) {
+  server.Serve("/v2/translate", HttpReply::Body(R"({"translations":[{"text":"Ahoj & \"ty\""}]})"));
+  Translate("Hello & \"you\"");
+  EXPECT_EQ(app->editor()->window().translationField()->text(), "Ahoj & \"ty\"");
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].headers.at("authorization"), "DeepL-Auth-Key key:fx");
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(DeeplRequestTest, AFailureKeepsTheFieldAndShowsTheServiceAnswer) {
+  server.Serve("/v2/translate", HttpReply::Body("Quota exceeded", 456));
+  Translate("Hello");
+  EXPECT_EQ(app->editor()->window().translationField()->text(), "dřívější");
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].title, "StatusCode: 456");
+  EXPECT_EQ(dialogs.errors[0].text, "Response: Quota exceeded");
+}
+
+}  // namespace
