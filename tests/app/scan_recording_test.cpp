@@ -1,9 +1,9 @@
 #include "editor/scan_recording.h"
 
 #include <QClipboard>
-#include <QLabel>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
