@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -150,6 +151,17 @@ TEST_F(ScanRecordingTest, ControlsFollowEditingRecordingAndReviewing) {
   EXPECT_TRUE(w.addLineButton()->isEnabled());
   EXPECT_TRUE(w.lineList()->isVisible());
   EXPECT_FALSE(w.scanList()->isVisible());
+}
+
+TEST_F(ScanRecordingTest, TheLineImagesShowTheStripsAndAreClearedWhenALineDisappears) {
+  StartEditor();
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  Play({{"A", "B"}});
+  EXPECT_FALSE(window().firstLineImage()->pixmap().isNull());
+  EXPECT_FALSE(window().secondLineImage()->pixmap().isNull());
+  Play({{"C"}});
+  EXPECT_FALSE(window().firstLineImage()->pixmap().isNull());
+  EXPECT_TRUE(window().secondLineImage()->pixmap().isNull());
 }
 
 TEST_F(ScanRecordingTest, EndingAScanDuringLiveTranslationKeepsTheCaptureRunning) {
