@@ -219,7 +219,7 @@ TEST_F(EditorEndToEnd, AnEditedFileExportsAsEditedAndTranslatesInThePlayer) {
   EXPECT_TRUE(
       exported.contains("[chapter 1]\n\n[category Gate]\n"
                         "Guard | Halt! Who goes there? | Stuj! Kdo tam?\n"
-                        "| Yes... | Ano, projdi.\n"))
+                        "| Yes... | Ano, projdi. | 1\n"))
       << exported.toStdString();
   EXPECT_EQ(Marks(), (std::vector<int>{0, 1}));
 

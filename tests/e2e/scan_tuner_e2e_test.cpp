@@ -140,16 +140,17 @@ TEST_F(OnDemoGame, RecordsTwoLineSubtitlesAndInsertsThemInOrder) {
   exporter.start(RunDir() + "/varnolet-tr", {"export", "tr/recorded.tr"});
   ASSERT_TRUE(exporter.waitForFinished(10000));
   const QString exported = QString::fromUtf8(exporter.readAllStandardOutput());
+  // The lines of the second subtitle row carry the mark (the fourth field).
   EXPECT_TRUE(
       exported.contains("[category Nahráno]\n"
                         "| Halt! Who goes there? |\n"
-                        "| Come closer to the fire. |\n"
+                        "| Come closer to the fire. |  | 1\n"
                         "| Are you the miller? |\n"
-                        "| Yes. |\n"
+                        "| Yes. |  | 1\n"
                         "| How dark it is down here... |\n"))
       << exported.toStdString();
 
-  // The lines of the second subtitle row carry the mark; the endings are stored apart.
+  // The endings are stored apart from the text.
   QString error;
   auto file = TranslationFile::Open("tr/recorded.tr", &error);
   ASSERT_TRUE(file) << error.toStdString();
