@@ -66,13 +66,15 @@ DeeplFields::DeeplFields(QWidget* window, const LanguageTable& texts, const Deep
   keyField_->setObjectName("deeplKeyField");
   // A secret: whoever looks over the shoulder sees only that a key is there.
   keyField_->setEchoMode(QLineEdit::Password);
-  keyField_->setGeometry(90, 720, 210, 25);
-  AddLabel(window, texts.uiText(kFromLabel) + ":", QRect(310, 725, 30, 25));
+  // The key field gives up some width so that both code lists show their codes whole
+  // ("EN-GB" does not fit a 40-pixel box).
+  keyField_->setGeometry(90, 720, 150, 25);
+  AddLabel(window, texts.uiText(kFromLabel) + ":", QRect(248, 725, 30, 25));
   sourceList_ = AddCodeList(window, "deeplSourceList", DeeplSourceCodes(), stored.from,
-                            QRect(350, 720, 40, 25));
-  AddLabel(window, texts.uiText(kToLabel) + ":", QRect(400, 725, 30, 25));
+                            QRect(280, 720, 60, 25));
+  AddLabel(window, texts.uiText(kToLabel) + ":", QRect(350, 725, 30, 25));
   targetList_ = AddCodeList(window, "deeplTargetList", DeeplTargetCodes(), stored.to,
-                            QRect(440, 720, 40, 25));
+                            QRect(382, 720, 80, 25));
   saveButton_ = new QPushButton(texts.uiText(kSaveCaption), window);
   saveButton_->setObjectName("saveDeeplButton");
   saveButton_->setGeometry(500, 720, 100, 25);

@@ -44,6 +44,7 @@ class WindowCaptionsTest : public AppTest {
                       Qt::LeftButton);
     if (mode == RunMode::Editor) {
       QTest::mouseClick(app->editor()->window().debugButton(), Qt::LeftButton);
+      QTest::mouseClick(app->editor()->window().settingsButton(), Qt::LeftButton);
     }
   }
 
