@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <limits>
 
+#include "info/window_controls.h"
 #include "platform/dialogs.h"
 #include "settings/key_value_file.h"
 #include "settings/language_table.h"
@@ -49,21 +50,6 @@ constexpr std::array<ValueField, 11> kValueFields = {{
     {"rl2Field", 0, {170, 650, 30, 25}, {}},
     {"rl3Field", 0, {210, 650, 30, 25}, {}},
 }};
-
-QLabel* AddLabel(QWidget* window, const QString& caption, const QRect& geometry) {
-  auto* label = new QLabel(caption, window);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setGeometry(geometry);
-  return label;
-}
-
-QPushButton* AddButton(QWidget* window, const char* name, const QString& caption,
-                       const QRect& geometry) {
-  auto* button = new QPushButton(caption, window);
-  button->setObjectName(name);
-  button->setGeometry(geometry);
-  return button;
-}
 
 }  // namespace
 

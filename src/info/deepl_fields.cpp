@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "info/window_controls.h"
 #include "settings/language_table.h"
 
 namespace {
@@ -15,12 +16,6 @@ constexpr int kFrameCaption = 66;
 constexpr int kFromLabel = 67;
 constexpr int kToLabel = 68;
 constexpr int kSaveCaption = 50;
-
-void AddLabel(QWidget* window, const QString& caption, const QRect& geometry) {
-  auto* label = new QLabel(caption, window);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setGeometry(geometry);
-}
 
 QComboBox* AddCodeList(QWidget* window, const char* name, const QStringList& codes,
                        const QString& stored, const QRect& geometry) {

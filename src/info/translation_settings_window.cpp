@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "info/config_panel.h"
+#include "info/window_controls.h"
 #include "platform/dialogs.h"
 #include "platform/file_util.h"
 #include "settings/language_table.h"
@@ -49,28 +50,6 @@ const QString kUnreadableFile = QStringLiteral("Soubor %1 nelze přečíst.");
 const QString kNotAnIcon = QStringLiteral("Soubor %1 není obrázek ikony; ikonka se nemění.");
 const QString kNotAFont = QStringLiteral("Soubor %1 není použitelný font; font se nemění.");
 const QString kFontNotWritten = QStringLiteral("Font nelze zapsat do %1.");
-
-QLabel* AddLabel(QWidget* window, const QString& caption, const QRect& geometry) {
-  auto* label = new QLabel(caption, window);
-  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label->setGeometry(geometry);
-  return label;
-}
-
-QLineEdit* AddField(QWidget* window, const char* name, const QRect& geometry) {
-  auto* field = new QLineEdit(window);
-  field->setObjectName(name);
-  field->setGeometry(geometry);
-  return field;
-}
-
-QPushButton* AddButton(QWidget* window, const char* name, const QString& caption,
-                       const QRect& geometry) {
-  auto* button = new QPushButton(caption, window);
-  button->setObjectName(name);
-  button->setGeometry(geometry);
-  return button;
-}
 
 }  // namespace
 

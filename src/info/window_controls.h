@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Controls of the fixed-layout settings windows, placed at their geometry on `window`.
+// Labels stand right-aligned before the field they name.
+QLabel* AddLabel(QWidget* window, const QString& caption, const QRect& geometry);
+QLineEdit* AddField(QWidget* window, const char* name, const QRect& geometry);
+QPushButton* AddButton(QWidget* window, const char* name, const QString& caption,
+                       const QRect& geometry);
