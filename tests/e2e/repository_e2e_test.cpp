@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 #include <QTest>
-#include <csignal>
 
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
@@ -90,8 +89,7 @@ TEST(RepositoryEndToEnd, ADownloadedTranslationIsSelectedAndTheProgramRestartsOn
   EXPECT_NE(restarted, varnolet.pid());
   EXPECT_EQ(varnolet.process().exitCode(), 0);
   EXPECT_EQ(LoadSettings(work.filePath("data/settings.txt")).currentTitles, "second");
-  ::kill(static_cast<pid_t>(restarted), SIGTERM);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessShowing("Second 1.0") == 0; }, kWaitMs));
+  EXPECT_TRUE(TerminateDetached(restarted, kWaitMs));
 }
 
 }  // namespace

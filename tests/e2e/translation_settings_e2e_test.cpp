@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <csignal>
 #include <optional>
 
 #include "e2e/demo_game_process.h"
@@ -127,9 +126,7 @@ QPoint SettingsButtonCentre() {
 // Ends the process the restart started, also when an assertion leaves the test early.
 struct RestartedProcess {
   qint64 pid = 0;
-  ~RestartedProcess() {
-    if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGTERM);
-  }
+  ~RestartedProcess() { TerminateDetached(pid); }
 };
 
 // The editor on the demo translation over the demo game, with its settings window open.

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <csignal>
 
 void CopyTree(const QString& from, const QString& to) {
@@ -43,4 +44,21 @@ int VarnoletProcess::Terminate() {
   ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
   if (!process_.waitForFinished(10000)) return -1;
   return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+bool TerminateDetached(qint64 pid, int timeoutMs) {
+  if (pid <= 0) return true;
+  ::kill(static_cast<pid_t>(pid), SIGTERM);
+  // A detached process is not our child: it is gone when /proc no longer lists it, or lists it as
+  // a zombie waiting for its new parent.
+  const QString stat = QStringLiteral("/proc/%1/stat").arg(pid);
+  return QTest::qWaitFor(
+      [&] {
+        QFile file(stat);
+        if (!file.open(QIODevice::ReadOnly)) return true;
+        const QByteArray line = file.readAll();
+        const int end = line.lastIndexOf(')');
+        return end >= 0 && line.mid(end + 2, 1) == "Z";
+      },
+      timeoutMs);
 }
