@@ -90,11 +90,11 @@ ConfigPanel::ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& d
   AddLabel(window, texts.uiText(kScanRowsLabel) + ":", QRect(20, 655, 100, 25));
   auto* digitsOnly = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
   for (size_t i = 0; i < kValueFields.size(); ++i) {
-    const ValueField& spec = kValueFields[i];
-    if (spec.labelKey != 0) AddLabel(window, texts.uiText(spec.labelKey) + ":", spec.label);
+    const ValueField& value = kValueFields[i];
+    if (value.labelKey != 0) AddLabel(window, texts.uiText(value.labelKey) + ":", value.label);
     auto* field = new QLineEdit(window);
-    field->setObjectName(spec.name);
-    field->setGeometry(spec.field);
+    field->setObjectName(value.name);
+    field->setGeometry(value.field);
     field->setValidator(digitsOnly);
     valueFields_[i] = field;
   }
@@ -158,8 +158,8 @@ void ConfigPanel::SaveConfig() {
   int badField = 0;
   const auto values = ConfigFromFields(fields, &badField);
   if (!values) {
-    const ValueField& spec = kValueFields[badField];
-    const QString label = texts_.uiText(spec.labelKey != 0 ? spec.labelKey : kScanRowsLabel);
+    const ValueField& value = kValueFields[badField];
+    const QString label = texts_.uiText(value.labelKey != 0 ? value.labelKey : kScanRowsLabel);
     dialogs_.ShowError(
         texts_.uiText(kErrorTitle),
         kTooLarge.arg(label, fields[badField].trimmed()).arg(std::numeric_limits<int>::max()));
