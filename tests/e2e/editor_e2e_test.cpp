@@ -125,19 +125,7 @@ QString RunVarnoletTr(const QStringList& arguments) {
 }
 
 // The overlay's light-yellow text columns.
-int YellowWidth() {
-  const QImage shot = x_desktop::Grab(kOverlayArea);
-  int first = -1, last = -1;
-  for (int y = 0; y < shot.height(); ++y) {
-    for (int x = 0; x < shot.width(); ++x) {
-      const QColor c = shot.pixelColor(x, y);
-      if (c.red() < 200 || c.green() < 200 || c.blue() < 60 || c.blue() > 140) continue;
-      if (first < 0 || x < first) first = x;
-      last = std::max(last, x);
-    }
-  }
-  return first < 0 ? 0 : last - first + 1;
-}
+int YellowWidth() { return x_desktop::YellowTextWidth(kOverlayArea); }
 
 class EditorEndToEnd : public ::testing::Test {
  protected:

@@ -36,8 +36,7 @@ TextSpan YellowSpan() {
   TextSpan span;
   for (int y = 0; y < shot.height(); ++y) {
     for (int x = 0; x < shot.width(); ++x) {
-      const QColor c = shot.pixelColor(x, y);
-      if (c.red() < 200 || c.green() < 200 || c.blue() < 60 || c.blue() > 140) continue;
+      if (!x_desktop::IsTranslationYellow(shot.pixelColor(x, y))) continue;
       if (span.first < 0 || x < span.first) span.first = x;
       span.last = std::max(span.last, x);
       (y < 38 ? span.topRow : span.bottomRow) = true;

@@ -99,19 +99,7 @@ void KeyIn(const QString& id, const QString& key) {
   x_desktop::Xdotool({"key", key});
 }
 
-int YellowWidth(const QRect& area = kOverlayArea) {
-  const QImage shot = x_desktop::Grab(area);
-  int first = -1, last = -1;
-  for (int y = 0; y < shot.height(); ++y) {
-    for (int x = 0; x < shot.width(); ++x) {
-      const QColor c = shot.pixelColor(x, y);
-      if (c.red() < 200 || c.green() < 200 || c.blue() < 60 || c.blue() > 140) continue;
-      if (first < 0 || x < first) first = x;
-      last = std::max(last, x);
-    }
-  }
-  return first < 0 ? 0 : last - first + 1;
-}
+int YellowWidth(const QRect& area = kOverlayArea) { return x_desktop::YellowTextWidth(area); }
 
 // Where the editor's settings button lies: a copy of the window laid out here, never shown.
 QPoint SettingsButtonCentre() {

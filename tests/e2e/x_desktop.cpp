@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 
 namespace x_desktop {
 
@@ -72,6 +73,24 @@ void PressKeyIn(qint64 pid, const QString& key) {
 void Click(const QPoint& point) {
   Xdotool({"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()), "click",
            "1"});
+}
+
+bool IsTranslationYellow(const QColor& colour) {
+  return colour.red() >= 200 && colour.green() >= 200 && colour.blue() >= 60 &&
+         colour.blue() <= 140;
+}
+
+int YellowTextWidth(const QRect& area) {
+  const QImage shot = Grab(area);
+  int first = -1, last = -1;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      if (!IsTranslationYellow(shot.pixelColor(x, y))) continue;
+      if (first < 0 || x < first) first = x;
+      last = std::max(last, x);
+    }
+  }
+  return first < 0 ? 0 : last - first + 1;
 }
 
 }  // namespace x_desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -12,6 +13,10 @@
 namespace x_desktop {
 
 QImage Grab(const QRect& rect);
+// Whether a screen pixel is of the overlay's light-yellow translation text.
+bool IsTranslationYellow(const QColor& colour);
+// How wide the light-yellow translation text within `area` of the screen is; 0 when there is none.
+int YellowTextWidth(const QRect& area);
 // The visible window of the process with this client size, polled until the timeout.
 std::optional<QRect> WaitForWindow(qint64 pid, const QSize& size, int timeoutMs);
 // Geometries of the process's visible windows right now.
