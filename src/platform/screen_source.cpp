@@ -69,7 +69,9 @@ QPoint OffsetInGrab(const QRect& physicalPart, const QRect& localLogical,
 QImage QtScreenSource::Grab(const QRect& physicalRect) {
   const QList<QScreen*> screens = QGuiApplication::screens();
   if (screens.isEmpty()) return {};
-  QImage result = BlackImage(physicalRect.size());
+  // A fresh full-monitor image costs as much again as the copy itself (its pages are new), so a
+  // rectangle on one screen is handed over as grabbed, without a black canvas to place it on.
+  QImage result;
   for (QScreen* screen : screens) {
     const QRect logical = screen->geometry();
     const qreal ratio = screen->devicePixelRatio();
@@ -80,12 +82,15 @@ QImage QtScreenSource::Grab(const QRect& physicalRect) {
         screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
     if (grabbed.isNull()) continue;
     grabbed.setDevicePixelRatio(1);  // we place native pixels one to one
-    const QImage piece =
-        grabbed.copy(QRect(OffsetInGrab(part, local, logical, ratio), part.size()));
-    Place(result, piece.convertToFormat(QImage::Format_RGB32),
+    const QRect piece(OffsetInGrab(part, local, logical, ratio), part.size());
+    if (result.isNull() && part == physicalRect && piece == grabbed.rect()) {
+      return grabbed.convertToFormat(QImage::Format_RGB32);
+    }
+    if (result.isNull()) result = BlackImage(physicalRect.size());
+    Place(result, grabbed.copy(piece).convertToFormat(QImage::Format_RGB32),
           part.topLeft() - physicalRect.topLeft());
   }
-  return result;
+  return result.isNull() ? BlackImage(physicalRect.size()) : result;
 }
 
 ImageScreenSource::ImageScreenSource(QImage desktop, QPoint origin)
