@@ -1,13 +1,21 @@
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
 
+// A box belongs over the window the user is working in (the editor, the settings window), not
+// over the control window far beside it.
+QWidget* BoxParent(QWidget* owner) {
+  QWidget* active = QApplication::activeWindow();
+  return active != nullptr ? active : owner;
+}
+
 QMessageBox::StandardButton RunBox(QWidget* owner, QMessageBox::Icon icon, const QString& title,
                                    const QString& text, QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, title, text, buttons, owner);
+  QMessageBox box(icon, title, text, buttons, BoxParent(owner));
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -28,5 +36,5 @@ bool QtDialogs::AskYesNo(const QString& title, const QString& text) {
 }
 
 QString QtDialogs::ChooseFile(const QString& title, const QString& filter) {
-  return QFileDialog::getOpenFileName(owner_, title, QString(), filter);
+  return QFileDialog::getOpenFileName(BoxParent(owner_), title, QString(), filter);
 }

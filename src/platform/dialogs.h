@@ -8,7 +8,8 @@
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // The window boxes are centred on from now on (the control window once it exists).
+  // The window boxes are centred on from now on when no window of ours is active (the control
+  // window once it exists).
   virtual void SetOwner(QWidget* owner) { (void)owner; }
   virtual void ShowError(const QString& title, const QString& text) = 0;
   // A box that tells the user something that is not a failure (a saved font, a copied line).

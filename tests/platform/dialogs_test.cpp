@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -50,6 +51,23 @@ TEST(QtDialogsTest, EveryBoxStaysOnTopAndIsCentredOnItsOwner) {
     EXPECT_EQ(seen.parent, &owner);
     EXPECT_LE((seen.centre - owner.frameGeometry().center()).manhattanLength(), 4);
   }
+}
+
+TEST(QtDialogsTest, ABoxOpensOverTheWindowTheUserWorksIn) {
+  QWidget owner;
+  owner.setGeometry(560, 200, 220, 355);
+  owner.show();
+  QWidget editor;
+  editor.setGeometry(20, 100, 500, 400);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  QtDialogs dialogs;
+  dialogs.SetOwner(&owner);
+  const SeenBox seen = WatchBox([&] { dialogs.ShowError("Chyba", "error"); });
+  ASSERT_TRUE(seen.found);
+  EXPECT_EQ(seen.parent, &editor);
+  EXPECT_LE((seen.centre - editor.frameGeometry().center()).manhattanLength(), 4);
 }
 
 }  // namespace
