@@ -46,24 +46,12 @@ void RunCycles(benchmark::State& state, Engine* engine) {
   ManualClock clock;
   ScenePipeline pipeline(*engine->engine, clock, *engine->file);
   if (auto* perfect = dynamic_cast<PerfectOcr*>(engine->engine)) perfect->Watch(&pipeline.screen);
-  pipeline.cycle.Start();
-  RunTimedCycle(pipeline, clock,
-                kCycleTimeoutMs);  // untimed: starts a resident helper and warms the caches
-  size_t subtitle = 0;
-  for (auto _ : state) {
-    pipeline.screen.ShowSubtitle(++subtitle);
-    const int paintedBefore = pipeline.picturesPainted;
-    const std::optional<double> ms = RunTimedCycle(pipeline, clock, kCycleTimeoutMs);
-    if (!ms) {
-      state.SkipWithError("a capture cycle did not finish");
-      break;
-    }
-    state.SetIterationTime(*ms / 1000.0);
-    engine->msPerCycle.push_back(*ms);
-    ++engine->cycles;
-    engine->painted += pipeline.picturesPainted - paintedBefore;
-  }
-  pipeline.cycle.Stop();
+  TimeCyclesOverNewSubtitles(state, pipeline, clock, kCycleTimeoutMs,
+                             [engine](double ms, bool painted) {
+                               engine->msPerCycle.push_back(ms);
+                               ++engine->cycles;
+                               if (painted) ++engine->painted;
+                             });
 }
 
 }  // namespace

@@ -35,21 +35,9 @@ struct Cycles {
 void RunCycles(benchmark::State& state, Cycles* run) {
   ManualClock clock;
   ScenePipeline pipeline(*run->engine, clock, *run->file, run->twoLines);
-  pipeline.cycle.Start();
-  RunTimedCycle(pipeline, clock, kCycleTimeoutMs);  // untimed: starts the helper, warms caches
-  size_t subtitle = 0;
-  for (auto _ : state) {
-    // A new subtitle every cycle, so that both lines are read each time.
-    pipeline.screen.ShowSubtitle(++subtitle);
-    const std::optional<double> ms = RunTimedCycle(pipeline, clock, kCycleTimeoutMs);
-    if (!ms) {
-      state.SkipWithError("a capture cycle did not finish");
-      break;
-    }
-    state.SetIterationTime(*ms / 1000.0);
-    run->ms.push_back(*ms);
-  }
-  pipeline.cycle.Stop();
+  // A new subtitle every cycle, so that both lines are read each time.
+  TimeCyclesOverNewSubtitles(state, pipeline, clock, kCycleTimeoutMs,
+                             [run](double ms, bool) { run->ms.push_back(ms); });
 }
 
 struct Redraws {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -112,6 +113,10 @@ ScenePipeline::ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile
                    });
 }
 
+namespace {
+
+// Runs one cycle at once (the clock is moved past the period) and returns its milliseconds from
+// the grab to the end of the cycle; nothing when it did not finish.
 std::optional<double> RunTimedCycle(ScenePipeline& pipeline, ManualClock& clock, int timeoutMs) {
   QEventLoop loop;
   std::chrono::steady_clock::time_point end;
@@ -133,4 +138,26 @@ std::optional<double> RunTimedCycle(ScenePipeline& pipeline, ManualClock& clock,
   if (!reading || end < start) return std::nullopt;
   // The renderer's handler is connected first, so the picture is painted by now.
   return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+}  // namespace
+
+void TimeCyclesOverNewSubtitles(benchmark::State& state, ScenePipeline& pipeline,
+                                ManualClock& clock, int timeoutMs,
+                                const std::function<void(double ms, bool painted)>& timed) {
+  pipeline.cycle.Start();
+  RunTimedCycle(pipeline, clock, timeoutMs);
+  size_t subtitle = 0;
+  for (auto _ : state) {
+    pipeline.screen.ShowSubtitle(++subtitle);
+    const int paintedBefore = pipeline.picturesPainted;
+    const std::optional<double> ms = RunTimedCycle(pipeline, clock, timeoutMs);
+    if (!ms) {
+      state.SkipWithError("a capture cycle did not finish");
+      break;
+    }
+    state.SetIterationTime(*ms / 1000.0);
+    timed(*ms, pipeline.picturesPainted > paintedBefore);
+  }
+  pipeline.cycle.Stop();
 }

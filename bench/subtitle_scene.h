@@ -1,9 +1,11 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "capture/capture_cycle.h"
@@ -69,6 +71,9 @@ class ScenePipeline {
   int picturesPainted = 0;
 };
 
-// Runs one cycle at once (the clock is moved past the period) and returns its milliseconds from
-// the grab to the end of the cycle (the translation painted); nothing when it did not finish.
-std::optional<double> RunTimedCycle(ScenePipeline& pipeline, ManualClock& clock, int timeoutMs);
+// One timed cycle per benchmark iteration, each over a new subtitle, after one untimed cycle that
+// starts a resident helper and warms the caches. `timed` gets each cycle's milliseconds, from the
+// grab to the end of the cycle (the translation painted), and whether it painted a translation.
+void TimeCyclesOverNewSubtitles(benchmark::State& state, ScenePipeline& pipeline,
+                                ManualClock& clock, int timeoutMs,
+                                const std::function<void(double ms, bool painted)>& timed);
