@@ -5,6 +5,7 @@
 
 #include "app/control_window.h"
 #include "app/live_translation.h"
+#include "capture/line_grabber.h"
 #include "tuning/capture_configs.h"
 #include "tuning/monitor_selection.h"
 #include "tuning/tuner_window.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // The cleaning reads rows outside the strip as dark: such a row can never find the text.
-constexpr int kLastStripRow = 30;
+constexpr int kLastStripRow = kStripHeight - 1;
 
 QStringList BandWarnings(const TunerValues& values, const PreviewGeometry& geometry) {
   QStringList warnings;
