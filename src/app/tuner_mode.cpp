@@ -3,11 +3,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/control_window.h"
 #include "app/live_translation.h"
 #include "capture/line_grabber.h"
 #include "tuning/capture_configs.h"
-#include "tuning/monitor_selection.h"
 #include "tuning/tuner_window.h"
 
 namespace {
@@ -53,8 +51,7 @@ TunerMode::TunerMode(const Parts& parts, QObject* parent)
 TunerMode::~TunerMode() = default;
 
 void TunerMode::DrawPreview() {
-  const Monitor monitor =
-      ChosenMonitor(parts_.monitors, parts_.controlWindow.monitorPosition()).value_or(Monitor{});
+  const Monitor monitor = parts_.live.ChosenMonitorOrNone();
   const TunerValues values = window_->values();
   const int overlayTop = parts_.configs.active().p;
   window_->ShowPreview(
