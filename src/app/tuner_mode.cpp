@@ -39,12 +39,14 @@ TunerMode::TunerMode(const Parts& parts, QObject* parent)
     window_->move(available.center() -
                   QPoint(TunerWindow::kWidth / 2, TunerWindow::kHeight / 2 + kRaisedBy));
   }
+  // Filling changes every field; one preview, drawn afterwards, serves them all.
+  window_->FillFields(parts_.configs.active());
   connect(window_.get(), &TunerWindow::previewNeeded, this, &TunerMode::DrawPreview);
+  DrawPreview();
   parts_.live.TakeBandFromTuner([this] { return window_->values(); });
   CaptureCycle& cycle = parts_.live.cycle();
   connect(&cycle, &CaptureCycle::stripMarked, window_.get(), &TunerWindow::ShowMarkedStrip);
   connect(&cycle, &CaptureCycle::firstLineRead, window_.get(), &TunerWindow::ShowRecognisedText);
-  window_->FillFields(parts_.configs.active());
   window_->show();
 }
 

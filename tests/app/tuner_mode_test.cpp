@@ -57,6 +57,8 @@ TEST_F(TunerModeTest, OpensBesideTheControlWindowWithTheActiveConfiguration) {
   EXPECT_EQ(tuner().row2Field()->text(), "15");
   // Drawn once the fields were filled.
   EXPECT_EQ(tuner().previewImage()->pixmap().height(), kTunerPreviewHeight);
+  // Once for all seven fields: each drawing copies the whole monitor.
+  EXPECT_EQ(screen.grabs(), 1);
   EXPECT_FALSE(tuner().warningLine()->isVisibleTo(&tuner()));
 }
 
