@@ -69,7 +69,7 @@ qint64 Editor::CurrentCharacterId() const {
   return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
 }
 
-void Editor::SaveOrderIfChanged() { lines_->SaveOrderIfChanged(); }
+void Editor::SaveOrderIfChanged() { lines_->SaveOrderAndState(); }
 
 // Lines
 

@@ -53,7 +53,7 @@ void LineEditing::SelectRow(int row) {
 }
 
 void LineEditing::FillLineList(qint64 category) {
-  SaveOrderIfChanged();
+  SaveOrderAndState();
   category_ = category;
   ReplaceRows();
   SelectRow(0);

@@ -53,9 +53,9 @@ class LineEditing : public QObject {
   void MoveLine(Direction direction);
 
   void MarkOrderChanged();
-  // False when the save failed (reported); the list and the flag then stay as they were.
+  // Stores the list's order and marks when they changed since the last save. False when the save
+  // failed (reported); the list and the flag then stay as they were.
   bool SaveOrderAndState();
-  bool SaveOrderIfChanged() { return SaveOrderAndState(); }
   // The largest position of the listed category, 0 when none (or on a reported failure).
   int NextLinePosition();
 
