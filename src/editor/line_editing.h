@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <optional>
 
 #include "editor/editor_context.h"
 
@@ -44,8 +43,8 @@ class LineEditing : public QObject {
 
   // Saves a changed order first; a failed save is reported and the list is replaced all the same.
   void FillLineList(qint64 category);
-  // The selected line as stored; nullopt (and no lineLoaded) when none is selected or found.
-  std::optional<LineFields> LoadSelectedLine();
+  // Reports the selected line as stored through lineLoaded; nothing when none is selected or found.
+  void LoadSelectedLine();
 
   SaveOutcome SaveLine(const EditedLine& edited);
   void AddLine();
