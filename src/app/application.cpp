@@ -82,8 +82,8 @@ int Application::Start() {
   });
   if (editor_) BuildScanRecording();
   if (mode_ == RunMode::Tuner) {
-    tuner_ = std::make_unique<TunerMode>(
-        TunerMode::Parts{texts_, services_.screen, monitors_, *controlWindow_, *configs_, *live_});
+    tuner_ =
+        std::make_unique<TunerMode>(TunerMode::Parts{texts_, services_.screen, *configs_, *live_});
   }
 
   LoadAssets();

@@ -64,6 +64,8 @@ class LiveTranslation : public QObject, public ScanCapture {
   bool liveRunning() const { return liveRunning_; }
   bool overlayHidden() const { return overlayHidden_; }
   int monitorLeft() const { return monitorLeft_; }
+  // The monitor chosen in the control window; every value reads as 0 when none is.
+  Monitor ChosenMonitorOrNone() const;
   CaptureCycle& cycle() { return cycle_; }
 
  signals:
@@ -71,7 +73,6 @@ class LiveTranslation : public QObject, public ScanCapture {
   void captureFailed();
 
  private:
-  Monitor ChosenMonitorOrNone() const;
   void OnCycleFinished(const QString& line1, const QString& line2);
   void OnOverlayPressed();
   // Tells the user why nothing is recognised; the capture goes on in case it recovers.

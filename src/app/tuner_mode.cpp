@@ -3,16 +3,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/control_window.h"
 #include "app/live_translation.h"
+#include "capture/line_grabber.h"
 #include "tuning/capture_configs.h"
-#include "tuning/monitor_selection.h"
 #include "tuning/tuner_window.h"
 
 namespace {
 
 // The cleaning reads rows outside the strip as dark: such a row can never find the text.
-constexpr int kLastStripRow = 30;
+constexpr int kLastStripRow = kStripHeight - 1;
 
 QStringList BandWarnings(const TunerValues& values, const PreviewGeometry& geometry) {
   QStringList warnings;
@@ -40,20 +39,21 @@ TunerMode::TunerMode(const Parts& parts, QObject* parent)
     window_->move(available.center() -
                   QPoint(TunerWindow::kWidth / 2, TunerWindow::kHeight / 2 + kRaisedBy));
   }
+  // Filling changes every field; one preview, drawn afterwards, serves them all.
+  window_->FillFields(parts_.configs.active());
   connect(window_.get(), &TunerWindow::previewNeeded, this, &TunerMode::DrawPreview);
+  DrawPreview();
   parts_.live.TakeBandFromTuner([this] { return window_->values(); });
   CaptureCycle& cycle = parts_.live.cycle();
   connect(&cycle, &CaptureCycle::stripMarked, window_.get(), &TunerWindow::ShowMarkedStrip);
   connect(&cycle, &CaptureCycle::firstLineRead, window_.get(), &TunerWindow::ShowRecognisedText);
-  window_->FillFields(parts_.configs.active());
   window_->show();
 }
 
 TunerMode::~TunerMode() = default;
 
 void TunerMode::DrawPreview() {
-  const Monitor monitor =
-      ChosenMonitor(parts_.monitors, parts_.controlWindow.monitorPosition()).value_or(Monitor{});
+  const Monitor monitor = parts_.live.ChosenMonitorOrNone();
   const TunerValues values = window_->values();
   const int overlayTop = parts_.configs.active().p;
   window_->ShowPreview(

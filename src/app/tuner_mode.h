@@ -2,12 +2,8 @@
 
 #include <QObject>
 #include <memory>
-#include <vector>
-
-#include "platform/monitor_list.h"
 
 class CaptureConfigs;
-class ControlWindow;
 class LanguageTable;
 class LiveTranslation;
 class ScreenSource;
@@ -25,8 +21,6 @@ class TunerMode : public QObject {
   struct Parts {
     const LanguageTable& texts;
     ScreenSource& screen;
-    const std::vector<Monitor>& monitors;
-    const ControlWindow& controlWindow;
     const CaptureConfigs& configs;
     LiveTranslation& live;
   };

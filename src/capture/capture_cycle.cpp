@@ -111,16 +111,18 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
   if (CleanLineStrip(strip, kBrightThreshold, bandWidth, rows)) {
     emit lineImageSaved(line, strip);
     read.mask = TextMask(strip, kBrightThreshold);
+    const QString path = LineImagePath(line);
     // The file on disk already holds this very line.
-    if (saved && read.mask == read.written && HasBytes(LineImagePath(line))) return;
+    if (saved && read.mask == read.written && HasBytes(path)) return;
     read.written = read.mask;
     ScaleToHeight(strip, kLineImageHeight);
-    saved = WriteJpeg(strip, LineImagePath(line));
+    saved = WriteJpeg(strip, path);
+    if (saved) return;
     // The file left by an earlier cycle holds another line; it must not be read as this one.
-    if (!saved) RemoveFileIfPresent(LineImagePath(line));
-    if (!saved && !writeProblemReported_) {
+    RemoveFileIfPresent(path);
+    if (!writeProblemReported_) {
       writeProblemReported_ = true;
-      emit lineImageUnwritable(QFileInfo(LineImagePath(line)).absolutePath());
+      emit lineImageUnwritable(QFileInfo(path).absolutePath());
     }
   } else if (saved) {
     RemoveFileIfPresent(LineImagePath(line));

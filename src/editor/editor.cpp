@@ -64,7 +64,12 @@ qint64 Editor::CurrentCategoryId() const {
   return box->currentIndex() < 0 ? -1 : box->currentData().toLongLong();
 }
 
-void Editor::SaveOrderIfChanged() { lines_->SaveOrderIfChanged(); }
+qint64 Editor::CurrentCharacterId() const {
+  const QComboBox* box = window_->characterBox();
+  return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
+}
+
+void Editor::SaveOrderIfChanged() { lines_->SaveOrderAndState(); }
 
 // Lines
 
@@ -103,11 +108,9 @@ void Editor::ShowLoadedLine(const LineFields& fields) {
 }
 
 void Editor::SaveLine() {
-  const QComboBox* box = window_->characterBox();
-  const bool chosen = box->currentIndex() >= 0;
+  // Nothing chosen: the combo box's text is empty.
   const EditedLine edited{window_->sourceField()->text(), window_->translationField()->text(),
-                          chosen ? box->currentData().toLongLong() : 0,
-                          chosen ? box->currentText() : QString()};
+                          CurrentCharacterId(), window_->characterBox()->currentText()};
   if (lines_->SaveLine(edited) == LineEditing::SaveOutcome::kSavedDuplicate) {
     window_->translationField()->setFocus();
   }
@@ -192,9 +195,9 @@ void Editor::WireCharacters() {
     if (characters_.AddCharacter()) ListCharacters();
   });
   connect(w.renameCharacterButton(), &QPushButton::clicked, this, [this] {
-    const QComboBox* box = window_->characterBox();
-    const qint64 id = box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
-    if (characters_.RenameCharacter(id, window_->characterNameField()->text())) ListCharacters();
+    if (characters_.RenameCharacter(CurrentCharacterId(), window_->characterNameField()->text())) {
+      ListCharacters();
+    }
   });
   connect(w.characterList(), &QTreeWidget::itemClicked, this,
           [this] { PickCharacter(window_->characterList()); });
@@ -211,7 +214,7 @@ void Editor::ListCharacters() {
   QComboBox* box = window_->characterBox();
   QTreeWidget* list = window_->characterList();
   // Kept by id, so that saving the current line after a refill keeps its speaker.
-  const qint64 selected = box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
+  const qint64 selected = CurrentCharacterId();
   box->clear();
   list->clear();
   box->addItem(QString(), qint64(0));

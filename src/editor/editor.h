@@ -50,6 +50,8 @@ class Editor : public QObject {
   void ShowCategory();
   void RefreshCategories();
 
+  // The rowid of the character chosen in the character box; 0 (no character) when none is.
+  qint64 CurrentCharacterId() const;
   void ListCharacters();
   void SelectCharacterById(qint64 character);
   void PickCharacter(QTreeWidget* list);

@@ -14,6 +14,7 @@
 
 #include "editor/line_list_model.h"
 #include "info/about_windows.h"
+#include "info/window_controls.h"
 #include "settings/language_table.h"
 
 using namespace fixed_text;
@@ -51,8 +52,8 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   secondLineImage_ = AddImage("secondLineImage", QRect(15, 65, 1005, 30));
   scanButton_ = AddButton("scanButton", texts.uiText(9), QRect(1050, 20, 100, 25));
   addLineButton_ = AddButton("addLineButton", texts.uiText(10), QRect(820, 190, 80, 25));
-  sourceField_ = AddField("sourceField", QRect(110, 660, 340, 25));
-  translationField_ = AddField("translationField", QRect(470, 660, 340, 25));
+  sourceField_ = ::AddField(this, "sourceField", QRect(110, 660, 340, 25));
+  translationField_ = ::AddField(this, "translationField", QRect(470, 660, 340, 25));
   AddLabel(texts.uiText(11) + ":", QRect(110, 640, 100, 15));
   AddLabel(texts.uiText(12) + ":", QRect(470, 640, 100, 15));
   saveLineButton_ = AddButton("saveLineButton", texts.uiText(13), QRect(820, 660, 80, 25));
@@ -66,19 +67,13 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   discardScanButton_ = AddButton("discardScanButton", texts.uiText(15), QRect(1060, 80, 80, 15));
   deleteLineButton_ = AddButton("deleteLineButton", texts.uiText(16), QRect(820, 220, 80, 25));
 
-  characterBox_ = new QComboBox(this);
-  characterBox_->setObjectName("characterBox");
-  characterBox_->setEditable(false);
-  characterBox_->setGeometry(10, 660, 90, 25);
+  characterBox_ = AddComboBox("characterBox", QRect(10, 660, 90, 25));
 
   saveStateButton_ = AddButton("saveStateButton", texts.uiText(17), QRect(820, 670, 80, 25));
   moveUpButton_ = AddButton("moveUpButton", texts.uiText(18), QRect(820, 110, 80, 25));
   moveDownButton_ = AddButton("moveDownButton", texts.uiText(19), QRect(820, 140, 80, 25));
 
-  categoryBox_ = new QComboBox(this);
-  categoryBox_->setObjectName("categoryBox");
-  categoryBox_->setEditable(false);
-  categoryBox_->setGeometry(920, 150, 230, 25);
+  categoryBox_ = AddComboBox("categoryBox", QRect(920, 150, 230, 25));
 
   AddLabel(texts.uiText(20) + ":", QRect(10, 640, 100, 15));
   AddFrame(texts.uiText(21), QRect(10, 0, 1020, 50));
@@ -87,13 +82,13 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   addCategoryButton_ = AddButton("addCategoryButton", kFixedAddCaption, QRect(920, 130, 15, 15));
   updateCategoryButton_ =
       AddButton("updateCategoryButton", texts.uiText(24), QRect(1120, 210, 30, 25));
-  categoryNameField_ = AddField("categoryNameField", QRect(920, 180, 230, 25));
-  chapterField_ = AddField("chapterField", QRect(1080, 210, 30, 25));
+  categoryNameField_ = ::AddField(this, "categoryNameField", QRect(920, 180, 230, 25));
+  chapterField_ = ::AddField(this, "chapterField", QRect(1080, 210, 30, 25));
   chapterField_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), chapterField_));
   AddLabel(texts.uiText(25) + ":", QRect(1030, 215, 50, 15));
   characterList_ = AddNameList("characterList", texts.uiText(6), QRect(1030, 280, 120, 350));
-  characterNameField_ = AddField("characterNameField", QRect(960, 580, 60, 25));
+  characterNameField_ = ::AddField(this, "characterNameField", QRect(960, 580, 60, 25));
   addCharacterButton_ = AddButton("addCharacterButton", kFixedAddCaption, QRect(960, 560, 15, 15));
   renameCharacterButton_ =
       AddButton("renameCharacterButton", texts.uiText(24), QRect(990, 610, 30, 20));
@@ -122,9 +117,7 @@ EditorWindow::~EditorWindow() = default;
 
 QPushButton* EditorWindow::AddButton(const char* name, const QString& caption,
                                      const QRect& geometry) {
-  auto* button = new QPushButton(caption, this);
-  button->setObjectName(name);
-  button->setGeometry(geometry);
+  QPushButton* button = ::AddButton(this, name, caption, geometry);
   // A 15-pixel-high button gets a font to match, or its longer captions are cut off.
   if (geometry.height() < 20) {
     QFont small = font();
@@ -134,11 +127,11 @@ QPushButton* EditorWindow::AddButton(const char* name, const QString& caption,
   return button;
 }
 
-QLineEdit* EditorWindow::AddField(const char* name, const QRect& geometry) {
-  auto* field = new QLineEdit(this);
-  field->setObjectName(name);
-  field->setGeometry(geometry);
-  return field;
+QComboBox* EditorWindow::AddComboBox(const char* name, const QRect& geometry) {
+  auto* box = new QComboBox(this);
+  box->setObjectName(name);
+  box->setGeometry(geometry);
+  return box;
 }
 
 QLabel* EditorWindow::AddImage(const char* name, const QRect& geometry) {

@@ -53,7 +53,7 @@ void LineEditing::SelectRow(int row) {
 }
 
 void LineEditing::FillLineList(qint64 category) {
-  SaveOrderIfChanged();
+  SaveOrderAndState();
   category_ = category;
   ReplaceRows();
   SelectRow(0);
@@ -71,16 +71,14 @@ void LineEditing::ReplaceRows() {
   SetOrderChanged(false);
 }
 
-std::optional<LineFields> LineEditing::LoadSelectedLine() {
+void LineEditing::LoadSelectedLine() {
   const qint64 id = CurrentLineId();
-  if (id == 0) return std::nullopt;
+  if (id == 0) return;
   bool ok = true;
   const std::optional<EditorLine> line = context_.file.LineById(id, &ok);
   if (!ok) context_.ReportDatabaseError();
-  if (!line) return std::nullopt;
-  const LineFields fields{line->speaker, WithEnding(line->source, line->ending), line->translation};
-  emit lineLoaded(fields);
-  return fields;
+  if (!line) return;
+  emit lineLoaded({line->speaker, WithEnding(line->source, line->ending), line->translation});
 }
 
 LineEditing::SaveOutcome LineEditing::SaveLine(const EditedLine& edited) {

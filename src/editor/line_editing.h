@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <optional>
 
 #include "editor/editor_context.h"
 
@@ -44,8 +43,8 @@ class LineEditing : public QObject {
 
   // Saves a changed order first; a failed save is reported and the list is replaced all the same.
   void FillLineList(qint64 category);
-  // The selected line as stored; nullopt (and no lineLoaded) when none is selected or found.
-  std::optional<LineFields> LoadSelectedLine();
+  // Reports the selected line as stored through lineLoaded; nothing when none is selected or found.
+  void LoadSelectedLine();
 
   SaveOutcome SaveLine(const EditedLine& edited);
   void AddLine();
@@ -53,9 +52,9 @@ class LineEditing : public QObject {
   void MoveLine(Direction direction);
 
   void MarkOrderChanged();
-  // False when the save failed (reported); the list and the flag then stay as they were.
+  // Stores the list's order and marks when they changed since the last save. False when the save
+  // failed (reported); the list and the flag then stay as they were.
   bool SaveOrderAndState();
-  bool SaveOrderIfChanged() { return SaveOrderAndState(); }
   // The largest position of the listed category, 0 when none (or on a reported failure).
   int NextLinePosition();
 

@@ -19,6 +19,10 @@ namespace {
 
 constexpr int kMarkRole = Qt::UserRole;
 
+QLabel* LineImage(const EditorWindow& window, int line) {
+  return line == 1 ? window.firstLineImage() : window.secondLineImage();
+}
+
 }  // namespace
 
 ScanView::ScanView(Editor& editor, ScanRecording& scan, TranslationFile& file, Dialogs& dialogs,
@@ -43,13 +47,10 @@ ScanView::ScanView(Editor& editor, ScanRecording& scan, TranslationFile& file, D
 }
 
 void ScanView::ShowLineImage(int line, const QImage& strip) {
-  (line == 1 ? window_.firstLineImage() : window_.secondLineImage())
-      ->setPixmap(QPixmap::fromImage(strip));
+  LineImage(window_, line)->setPixmap(QPixmap::fromImage(strip));
 }
 
-void ScanView::ClearLineImage(int line) {
-  (line == 1 ? window_.firstLineImage() : window_.secondLineImage())->clear();
-}
+void ScanView::ClearLineImage(int line) { LineImage(window_, line)->clear(); }
 
 void ScanView::ShowState(ScanRecording::State state) {
   using State = ScanRecording::State;

@@ -33,8 +33,8 @@ PreviewGeometry TunerPreviewGeometry(const TunerValues& values, int monitorWidth
   PreviewGeometry geometry;
   const int left = monitorWidth / 2 - values.width / 2;
   geometry.outline = QRect(left, values.top, values.width, values.outlineHeight);
-  geometry.band = QRect(TunerBand(values.top, values.lineHeight, values.width, 0, monitorWidth).x,
-                        values.top, std::max(values.width, 10), std::max(values.lineHeight, 10));
+  const Band band = TunerBand(values.top, values.lineHeight, values.width, 0, monitorWidth);
+  geometry.band = QRect(band.x, band.y, band.width, band.height);
   geometry.overlay = QRect(OverlayPosition(Monitor{0, 0, monitorWidth, 0}, overlayTop),
                            QSize(2 * kOverlayHalfWidth, kOverlayHeight));
   return geometry;

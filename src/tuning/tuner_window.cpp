@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "capture/line_grabber.h"
 #include "info/about_windows.h"
 #include "settings/key_value_file.h"
 #include "settings/language_table.h"
@@ -35,7 +36,7 @@ TunerWindow::TunerWindow(const LanguageTable& texts, QWidget* parent)
   stripImage_->setFrameShape(QFrame::Box);
   stripImage_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   stripImage_->setGeometry(15, 30, 1005, 30);
-  QImage blank(kStripWidth, 31, QImage::Format_RGB32);
+  QImage blank(kStripWidth, kStripHeight, QImage::Format_RGB32);
   blank.fill(Qt::black);
   ShowMarkedStrip(blank);
 

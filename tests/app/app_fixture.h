@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <memory>
+#include <vector>
 
 #include "app/application.h"
 #include "capture/ocr_engine.h"
@@ -14,6 +16,25 @@
 #include "support/temp_work_dir.h"
 #include "support/test_doubles.h"
 #include "translation/translation_file.h"
+
+// A text the game shows, centred in its box of the desktop.
+struct DesktopText {
+  QRect box;
+  QString text;
+};
+
+// A black desktop as large as both monitors of AppTest, with each text in white 16-pixel type.
+inline QImage DesktopWithTexts(const std::vector<DesktopText>& texts) {
+  QImage desktop(3840, 1440, QImage::Format_RGB32);
+  desktop.fill(Qt::black);
+  QPainter painter(&desktop);
+  painter.setPen(Qt::white);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(16);
+  painter.setFont(font);
+  for (const DesktopText& shown : texts) painter.drawText(shown.box, Qt::AlignCenter, shown.text);
+  return desktop;
+}
 
 // A working folder with translation files, and an Application over doubles at every seam.
 class AppTest : public ::testing::Test {

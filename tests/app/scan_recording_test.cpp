@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -28,18 +27,11 @@ struct Shown {
 // A desktop with the subtitle lines in Config1080's two strips; `variant` makes each cycle's
 // picture differ, so that every cycle is read afresh.
 QImage Desktop(const Shown& shown, int variant) {
-  QImage desktop(3840, 1440, QImage::Format_RGB32);
-  desktop.fill(Qt::black);
-  QPainter painter(&desktop);
-  painter.setPen(Qt::white);
-  QFont font("DejaVu Sans");
-  font.setPixelSize(16);
-  painter.setFont(font);
-  painter.drawText(QRect(760, 905, 400, 20), Qt::AlignCenter, QString("Line %1").arg(variant));
+  std::vector<DesktopText> texts{{QRect(760, 905, 400, 20), QString("Line %1").arg(variant)}};
   if (!shown.line2.isNull()) {
-    painter.drawText(QRect(760, 936, 400, 20), Qt::AlignCenter, QString("Next %1").arg(variant));
+    texts.push_back({QRect(760, 936, 400, 20), QString("Next %1").arg(variant)});
   }
-  return desktop;
+  return DesktopWithTexts(texts);
 }
 
 class ScanRecordingTest : public AppTest {

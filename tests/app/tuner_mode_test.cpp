@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,17 +15,7 @@
 namespace {
 
 // A 1920 x 1080 desktop with a white subtitle in the line strip of Config1080's band.
-QImage DesktopWithSubtitle() {
-  QImage desktop(3840, 1440, QImage::Format_RGB32);
-  desktop.fill(Qt::black);
-  QPainter painter(&desktop);
-  painter.setPen(Qt::white);
-  QFont font("DejaVu Sans");
-  font.setPixelSize(16);
-  painter.setFont(font);
-  painter.drawText(QRect(860, 905, 200, 20), Qt::AlignCenter, "Follow me");
-  return desktop;
-}
+QImage DesktopWithSubtitle() { return DesktopWithTexts({{QRect(860, 905, 200, 20), "Follow me"}}); }
 
 int RedPixelsOnRow(const QImage& image, int row) {
   int red = 0;
@@ -57,6 +46,8 @@ TEST_F(TunerModeTest, OpensBesideTheControlWindowWithTheActiveConfiguration) {
   EXPECT_EQ(tuner().row2Field()->text(), "15");
   // Drawn once the fields were filled.
   EXPECT_EQ(tuner().previewImage()->pixmap().height(), kTunerPreviewHeight);
+  // Once for all seven fields: each drawing copies the whole monitor.
+  EXPECT_EQ(screen.grabs(), 1);
   EXPECT_FALSE(tuner().warningLine()->isVisibleTo(&tuner()));
 }
 

@@ -4,12 +4,6 @@
 
 namespace {
 
-std::vector<QString> Entries(const QComboBox* box) {
-  std::vector<QString> entries;
-  for (int i = 0; i < box->count(); ++i) entries.push_back(box->itemText(i));
-  return entries;
-}
-
 TEST(CategoryNameTest, IsEverythingAfterTheFirstColonAndItsBlank) {
   const std::pair<QString, QString> cases[] = {
       {"1_3: Farma", "Farma"},
@@ -35,7 +29,7 @@ TEST_F(EditorTest, AnAddedCategoryIsAppendedInChapterOneAndTheSelectionStays) {
   ChooseCategory(1);
   window().categoryNameField()->setText("typed");
   window().addCategoryButton()->click();
-  const std::vector<QString> entries = Entries(window().categoryBox());
+  const std::vector<QString> entries = ItemTexts(window().categoryBox());
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_TRUE(QRegularExpression("^1_3: ___nová kategorie ([0-9]|[1-9][0-9]{1,3}|10000)$")
                   .match(entries[2])
@@ -62,7 +56,7 @@ TEST_F(EditorTest, UpdatingACategoryStoresNameAndChapterAndRelistsIt) {
   window().categoryNameField()->setText("Farma: it's night");
   window().chapterField()->setText("2");
   window().updateCategoryButton()->click();
-  EXPECT_EQ(Entries(window().categoryBox()),
+  EXPECT_EQ(ItemTexts(window().categoryBox()),
             (std::vector<QString>{"2_1: Farma: it's night", "2_2: Les"}));
   EXPECT_EQ(window().categoryBox()->currentIndex(), 0);
   EXPECT_EQ(file->Categories().rows[0].name, "Farma: it's night");

@@ -2,12 +2,6 @@
 
 namespace {
 
-std::vector<QString> Names(const QComboBox* box) {
-  std::vector<QString> names;
-  for (int i = 0; i < box->count(); ++i) names.push_back(box->itemText(i));
-  return names;
-}
-
 void ClickItem(QTreeWidget* list, int row) {
   QTreeWidgetItem* item = list->topLevelItem(row);
   ASSERT_NE(item, nullptr);
@@ -24,7 +18,7 @@ QString CharacterName(TranslationFile& file, qint64 rowid) {
 
 TEST_F(EditorTest, TheBoxAndTheListHoldTheEmptyEntryAndTheCharactersByName) {
   Open();
-  EXPECT_EQ(Names(window().characterBox()), (std::vector<QString>{"", "EVA", "Eva", "Jana"}));
+  EXPECT_EQ(ItemTexts(window().characterBox()), (std::vector<QString>{"", "EVA", "Eva", "Jana"}));
   QTreeWidget* list = window().characterList();
   ASSERT_EQ(list->topLevelItemCount(), 4);
   EXPECT_EQ(list->topLevelItem(1)->text(0), "EVA");
@@ -45,7 +39,7 @@ TEST_F(EditorTest, PickingACharacterSetsTheSpeakerAndReturnSavesIt) {
 TEST_F(EditorTest, AnAddedCharacterIsListedByNameAndTheSpeakerStaysChosen) {
   Open();
   window().addCharacterButton()->click();
-  const std::vector<QString> names = Names(window().characterBox());
+  const std::vector<QString> names = ItemTexts(window().characterBox());
   ASSERT_EQ(names.size(), 5u);
   // "_" sorts after the letters in the database's text order.
   EXPECT_TRUE(QRegularExpression("^___nový [0-9]+$").match(names[4]).hasMatch())
@@ -78,7 +72,7 @@ TEST_F(EditorTest, RenamingChangesTheCharacterChosenInTheBox) {
   lines().LoadSelectedLine();
   window().characterNameField()->setText("Nobody");
   window().renameCharacterButton()->click();
-  EXPECT_EQ(Names(window().characterBox()),
+  EXPECT_EQ(ItemTexts(window().characterBox()),
             (std::vector<QString>{"", "Eva", "Eve's twin", "Johanna"}));
   EXPECT_TRUE(dialogs.errors.empty());
 }

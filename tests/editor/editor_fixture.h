@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
+#include <vector>
 
 #include "editor/editor.h"
 #include "editor/editor_window.h"
@@ -46,6 +47,13 @@ struct StoredRow {
         << row.mark << "}";
   }
 };
+
+// The entries of a combo box, top to bottom.
+inline std::vector<QString> ItemTexts(const QComboBox* box) {
+  std::vector<QString> texts;
+  for (int i = 0; i < box->count(); ++i) texts.push_back(box->itemText(i));
+  return texts;
+}
 
 // Two categories of chapter 1 and 2 and three characters, two of them differing only in case.
 // Category 1 "Farma": Hello. (Jana) / Wait... / Go! (Eva, "\n" in the translation).
