@@ -1,6 +1,7 @@
 #include "translation/translation_file.h"
 
 #include <QFile>
+#include <span>
 
 #include "capture/ocr_text.h"
 #include "platform/file_util.h"
@@ -482,49 +483,64 @@ bool TranslationFile::DeleteConfig(qint64 rowid) {
 
 // Table i
 
-ReadResult<InfoRecord> TranslationFile::InfoRecords() {
+namespace {
+
+// A column of table i and the record field it fills: a text or a blob.
+struct InfoColumn {
+  const char* name;
+  QString InfoRecord::*text;
+  QByteArray InfoRecord::*blob;
+};
+
+constexpr InfoColumn kInfoTitle{"t", &InfoRecord::title, nullptr};
+constexpr InfoColumn kInfoAuthor{"a", &InfoRecord::author, nullptr};
+constexpr InfoColumn kInfoNote{"n", &InfoRecord::note, nullptr};
+constexpr InfoColumn kInfoAbout{"i", &InfoRecord::info, nullptr};
+constexpr InfoColumn kInfoFontName{"fn", &InfoRecord::fontName, nullptr};
+constexpr InfoColumn kInfoLanguage{"l", &InfoRecord::language, nullptr};
+constexpr InfoColumn kInfoVersion{"v", &InfoRecord::version, nullptr};
+constexpr InfoColumn kInfoUrl{"u", &InfoRecord::url, nullptr};
+constexpr InfoColumn kInfoIcon{"ic", nullptr, &InfoRecord::icon};
+constexpr InfoColumn kInfoFont{"f", nullptr, &InfoRecord::font};
+
+constexpr InfoColumn kEveryInfoColumn[] = {kInfoTitle,    kInfoAuthor,   kInfoNote,    kInfoAbout,
+                                           kInfoFontName, kInfoLanguage, kInfoVersion, kInfoUrl,
+                                           kInfoIcon,     kInfoFont};
+constexpr InfoColumn kAssetInfoColumns[] = {kInfoIcon, kInfoTitle,    kInfoNote,
+                                            kInfoFont, kInfoFontName, kInfoVersion};
+constexpr InfoColumn kAboutInfoColumns[] = {kInfoTitle, kInfoNote, kInfoAuthor, kInfoAbout};
+
+// Every row of table i with only these columns read; the record's other fields stay empty.
+ReadResult<InfoRecord> ReadInfoColumns(Database& database, std::span<const InfoColumn> columns) {
+  QStringList names;
+  for (const InfoColumn& column : columns) names << QLatin1String(column.name);
   ReadResult<InfoRecord> result;
-  Statement statement = database_->Prepare(QStringLiteral("SELECT t,a,n,i,fn,l,v,u,ic,f FROM i"));
+  Statement statement = database.Prepare(QStringLiteral("SELECT %1 FROM i").arg(names.join(u',')));
   while (statement.Next()) {
-    result.rows.push_back({statement.Text(0), statement.Text(1), statement.Text(2),
-                           statement.Text(3), statement.Text(4), statement.Text(5),
-                           statement.Text(6), statement.Text(7), statement.Blob(8),
-                           statement.Blob(9)});
+    InfoRecord record;
+    for (int index = 0; index < static_cast<int>(columns.size()); ++index) {
+      const InfoColumn& column = columns[index];
+      if (column.text) record.*column.text = statement.Text(index);
+      if (column.blob) record.*column.blob = statement.Blob(index);
+    }
+    result.rows.push_back(record);
   }
   result.ok = !statement.failed();
   return result;
+}
+
+}  // namespace
+
+ReadResult<InfoRecord> TranslationFile::InfoRecords() {
+  return ReadInfoColumns(*database_, kEveryInfoColumn);
 }
 
 ReadResult<InfoRecord> TranslationFile::AssetRecords() {
-  ReadResult<InfoRecord> result;
-  Statement statement = database_->Prepare(QStringLiteral("SELECT ic,t,n,f,fn,v FROM i"));
-  while (statement.Next()) {
-    InfoRecord record;
-    record.icon = statement.Blob(0);
-    record.title = statement.Text(1);
-    record.note = statement.Text(2);
-    record.font = statement.Blob(3);
-    record.fontName = statement.Text(4);
-    record.version = statement.Text(5);
-    result.rows.push_back(record);
-  }
-  result.ok = !statement.failed();
-  return result;
+  return ReadInfoColumns(*database_, kAssetInfoColumns);
 }
 
 ReadResult<InfoRecord> TranslationFile::AboutRecords() {
-  ReadResult<InfoRecord> result;
-  Statement statement = database_->Prepare(QStringLiteral("SELECT t,n,a,i FROM i"));
-  while (statement.Next()) {
-    InfoRecord record;
-    record.title = statement.Text(0);
-    record.note = statement.Text(1);
-    record.author = statement.Text(2);
-    record.info = statement.Text(3);
-    result.rows.push_back(record);
-  }
-  result.ok = !statement.failed();
-  return result;
+  return ReadInfoColumns(*database_, kAboutInfoColumns);
 }
 
 bool TranslationFile::UpdateInfo(const InfoRecord& record) {
