@@ -83,20 +83,15 @@ ConfigPanel::ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& d
   deleteButton_ = AddButton(window, "deleteConfigButton", "-", QRect(250, 610, 15, 15));
 
   AddLabel(window, texts.uiText(kNameLabel) + ":", QRect(280, 415, 100, 25));
-  nameField_ = new QLineEdit(window);
-  nameField_->setObjectName("configNameField");
-  nameField_->setGeometry(390, 410, 210, 25);
+  nameField_ = AddField(window, "configNameField", QRect(390, 410, 210, 25));
 
   AddLabel(window, texts.uiText(kScanRowsLabel) + ":", QRect(20, 655, 100, 25));
   auto* digitsOnly = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
   for (size_t i = 0; i < kValueFields.size(); ++i) {
     const ValueField& value = kValueFields[i];
     if (value.labelKey != 0) AddLabel(window, texts.uiText(value.labelKey) + ":", value.label);
-    auto* field = new QLineEdit(window);
-    field->setObjectName(value.name);
-    field->setGeometry(value.field);
-    field->setValidator(digitsOnly);
-    valueFields_[i] = field;
+    valueFields_[i] = AddField(window, value.name, value.field);
+    valueFields_[i]->setValidator(digitsOnly);
   }
   saveButton_ =
       AddButton(window, "saveConfigButton", texts.uiText(kSaveCaption), QRect(500, 650, 100, 25));
