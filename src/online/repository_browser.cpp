@@ -37,12 +37,8 @@ RepositoryBrowser::RepositoryBrowser(const LanguageTable& texts, Dialogs& dialog
     : texts_(texts), dialogs_(dialogs), settings_(settings), hooks_(std::move(hooks)) {
   connect(&listClient_, &HttpClient::finished, this, &RepositoryBrowser::FinishListLoad);
   connect(&download_, &TranslationDownload::finished, this, &RepositoryBrowser::FinishDownload);
-  connect(&listClient_, &HttpClient::progress, this, [this](qint64 received, qint64 total) {
-    if (window_) window_->ShowProgress(received, total);
-  });
-  connect(&download_, &TranslationDownload::progress, this, [this](qint64 received, qint64 total) {
-    if (window_) window_->ShowProgress(received, total);
-  });
+  connect(&listClient_, &HttpClient::progress, this, &RepositoryBrowser::ShowProgress);
+  connect(&download_, &TranslationDownload::progress, this, &RepositoryBrowser::ShowProgress);
 }
 
 RepositoryBrowser::~RepositoryBrowser() = default;
@@ -148,6 +144,10 @@ void RepositoryBrowser::FailDownload(const QString& url) {
   dialogs_.ShowError(texts_.uiText(41), texts_.uiText(116) + QLatin1Char(' ') + url);
   RestoreCaptions();
   UpdateRepositoryButtons(false);
+}
+
+void RepositoryBrowser::ShowProgress(qint64 received, qint64 total) {
+  if (window_) window_->ShowProgress(received, total);
 }
 
 void RepositoryBrowser::RestoreCaptions() {
