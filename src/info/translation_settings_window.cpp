@@ -94,10 +94,7 @@ TranslationSettingsWindow::TranslationSettingsWindow(QWidget* owner,
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(parts.texts.uiText(kWindowTitle));
   setFixedSize(kWidth, kHeight);
-  // The fixed layout was made for a small dialog font.
-  QFont dialogFont = font();
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
+  UseDialogFont(this);
 
   BuildRecordControls();
   configPanel_ = new ConfigPanel(this, parts.texts, parts.dialogs, parts.file);

@@ -33,9 +33,7 @@ RepositoryWindow::RepositoryWindow(const LanguageTable& texts, QWidget* owner)
   setObjectName("repositoryWindow");
   setFixedSize(kWidth, kHeight);
   setWindowTitle(texts.uiText(103));
-  QFont dialogFont = font();
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
+  UseDialogFont(this);
 
   auto* urlLabel = new QLabel(texts.uiText(104), this);
   urlLabel->setGeometry(10, 20, 120, 20);
