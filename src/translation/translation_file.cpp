@@ -69,21 +69,14 @@ bool HasLineTable(Database& database) {
       .Next();
 }
 
-int BusyTimeoutMs(Database& database) {
-  Statement statement = database.Prepare(QStringLiteral("PRAGMA busy_timeout"));
-  statement.Next();
-  return statement.Int(0);
-}
-
 // Every lookup compares t.so for equality; on a large file without an index each comparison
 // scans the whole table, and with an index on so alone a line that occurs thousands of times
 // still visits every occurrence. The index on (so, c, p) serves the searches in a scene directly.
 // An index is not a table, so readers of the file see no change. The index is only a gain: a file
 // that cannot be written now (read-only, or locked by another writer) is left as it is, without
-// waiting for the lock.
-void AddLookupIndexIfMissing(Database& database) {
+// waiting for the lock; then the connection's own wait, `busyTimeoutMs`, is set again.
+void AddLookupIndexIfMissing(Database& database, int busyTimeoutMs) {
   if (!HasLineTable(database) || HasLookupIndex(database)) return;
-  const int busyTimeoutMs = BusyTimeoutMs(database);
   database.Exec(QStringLiteral("PRAGMA busy_timeout=0"));
   database.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS t_so_c_p ON t(so,c,p)"));
   database.Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs));
@@ -110,7 +103,7 @@ std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QStr
                                                        int busyTimeoutMs) {
   std::unique_ptr<Database> database = Database::Open(path, error, busyTimeoutMs);
   if (!database || !SchemaReadable(*database, error)) return nullptr;
-  AddLookupIndexIfMissing(*database);
+  AddLookupIndexIfMissing(*database, busyTimeoutMs);
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
 }
 
