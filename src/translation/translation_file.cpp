@@ -90,6 +90,17 @@ bool SchemaReadable(Database& database, QString* error) {
   return false;
 }
 
+// Every row of the statement, each made by `readRow`; not ok when a step failed.
+template <typename Row, typename ReadRow>
+ReadResult<Row> ReadRows(Statement& statement, ReadRow readRow) {
+  ReadResult<Row> result;
+  while (statement.Next()) result.rows.push_back(readRow(statement));
+  result.ok = !statement.failed();
+  return result;
+}
+
+QString FirstText(const Statement& statement) { return statement.Text(0); }
+
 }  // namespace
 
 TranslationFile::TranslationFile(std::unique_ptr<Database> database)
@@ -158,16 +169,12 @@ qint64 TranslationFile::InsertLine(const QString& source, const QString& transla
 }
 
 ReadResult<StoredLine> TranslationFile::LinesInStoryOrder() {
-  ReadResult<StoredLine> result;
   Statement statement = database_->Prepare(
       QStringLiteral("SELECT t.c,a.a,t.so,t.e,t.ta,t.v FROM t LEFT JOIN a ON a.rowid=t.a "
                      "ORDER BY t.c,t.p,t.rowid"));
-  while (statement.Next()) {
-    result.rows.push_back({statement.Int64(0), statement.Text(1), statement.Text(2),
-                           statement.Int(3), statement.Text(4), statement.Int(5)});
-  }
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<StoredLine>(statement, [](const Statement& row) -> StoredLine {
+    return {row.Int64(0), row.Text(1), row.Text(2), row.Int(3), row.Text(4), row.Int(5)};
+  });
 }
 
 LineMatch TranslationFile::FindLine(LineQuery query, const QString& key, qint64 category,
@@ -206,24 +213,18 @@ constexpr char kEditorLineColumns[] =
 }  // namespace
 
 ReadResult<EditorLine> TranslationFile::LinesOfCategory(qint64 category) {
-  ReadResult<EditorLine> result;
   Statement statement = database_->Prepare(QLatin1String(kEditorLineColumns) +
                                            QStringLiteral("WHERE t.c=? ORDER BY t.p,t.rowid"));
   statement.Bind(1, category);
-  while (statement.Next()) result.rows.push_back(ReadEditorLine(statement));
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<EditorLine>(statement, ReadEditorLine);
 }
 
 ReadResult<EditorLine> TranslationFile::LinesOfChapter(int chapter) {
-  ReadResult<EditorLine> result;
   Statement statement = database_->Prepare(
       QLatin1String(kEditorLineColumns) +
       QStringLiteral("JOIN ca ON ca.rowid=t.c WHERE ca.k=? ORDER BY t.c,t.p,t.rowid"));
   statement.Bind(1, chapter);
-  while (statement.Next()) result.rows.push_back(ReadEditorLine(statement));
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<EditorLine>(statement, ReadEditorLine);
 }
 
 std::optional<EditorLine> TranslationFile::LineById(qint64 rowid, bool* ok) {
@@ -311,12 +312,9 @@ qint64 TranslationFile::InsertRecordedLine(const QString& source, int ending, in
 // Table ca
 
 ReadResult<QString> TranslationFile::ChapterNumbers() {
-  ReadResult<QString> result;
   Statement statement =
       database_->Prepare(QStringLiteral("SELECT k FROM ca GROUP BY k ORDER BY k"));
-  while (statement.Next()) result.rows.push_back(statement.Text(0));
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<QString>(statement, FirstText);
 }
 
 qint64 TranslationFile::InsertCategory(const QString& name, int chapter) {
@@ -326,14 +324,11 @@ qint64 TranslationFile::InsertCategory(const QString& name, int chapter) {
 }
 
 ReadResult<CategoryRow> TranslationFile::Categories() {
-  ReadResult<CategoryRow> result;
   Statement statement =
       database_->Prepare(QStringLiteral("SELECT rowid,ca,k FROM ca ORDER BY rowid"));
-  while (statement.Next()) {
-    result.rows.push_back({statement.Int64(0), statement.Text(1), statement.Int(2)});
-  }
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<CategoryRow>(statement, [](const Statement& row) -> CategoryRow {
+    return {row.Int64(0), row.Text(1), row.Int(2)};
+  });
 }
 
 std::optional<int> TranslationFile::CategoryChapter(qint64 rowid, bool* ok) {
@@ -361,19 +356,15 @@ qint64 TranslationFile::InsertCharacter(const QString& name) {
 }
 
 ReadResult<QString> TranslationFile::CharacterNames() {
-  ReadResult<QString> result;
   Statement statement = database_->Prepare(QStringLiteral("SELECT a FROM a ORDER BY rowid"));
-  while (statement.Next()) result.rows.push_back(statement.Text(0));
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<QString>(statement, FirstText);
 }
 
 ReadResult<CharacterRow> TranslationFile::CharactersByName() {
-  ReadResult<CharacterRow> result;
   Statement statement = database_->Prepare(QStringLiteral("SELECT rowid,a FROM a ORDER BY a"));
-  while (statement.Next()) result.rows.push_back({statement.Int64(0), statement.Text(1)});
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<CharacterRow>(statement, [](const Statement& row) -> CharacterRow {
+    return {row.Int64(0), row.Text(1)};
+  });
 }
 
 bool TranslationFile::RenameCharacter(qint64 rowid, const QString& name) {
@@ -386,11 +377,10 @@ bool TranslationFile::RenameCharacter(qint64 rowid, const QString& name) {
 // Table c
 
 ReadResult<ConfigEntry> TranslationFile::ConfigNames() {
-  ReadResult<ConfigEntry> result;
   Statement statement = database_->Prepare(QStringLiteral("SELECT n,rowid FROM c ORDER BY n"));
-  while (statement.Next()) result.rows.push_back({statement.Text(0), statement.Int64(1)});
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<ConfigEntry>(statement, [](const Statement& row) -> ConfigEntry {
+    return {row.Text(0), row.Int64(1)};
+  });
 }
 
 std::optional<CaptureConfig> TranslationFile::ConfigValues(qint64 rowid, bool* ok) {
@@ -507,19 +497,16 @@ constexpr InfoColumn kAboutInfoColumns[] = {kInfoTitle, kInfoNote, kInfoAuthor, 
 ReadResult<InfoRecord> ReadInfoColumns(Database& database, std::span<const InfoColumn> columns) {
   QStringList names;
   for (const InfoColumn& column : columns) names << QLatin1String(column.name);
-  ReadResult<InfoRecord> result;
   Statement statement = database.Prepare(QStringLiteral("SELECT %1 FROM i").arg(names.join(u',')));
-  while (statement.Next()) {
+  return ReadRows<InfoRecord>(statement, [columns](const Statement& row) {
     InfoRecord record;
     for (int index = 0; index < static_cast<int>(columns.size()); ++index) {
       const InfoColumn& column = columns[index];
-      if (column.text) record.*column.text = statement.Text(index);
-      if (column.blob) record.*column.blob = statement.Blob(index);
+      if (column.text) record.*column.text = row.Text(index);
+      if (column.blob) record.*column.blob = row.Blob(index);
     }
-    result.rows.push_back(record);
-  }
-  result.ok = !statement.failed();
-  return result;
+    return record;
+  });
 }
 
 }  // namespace
