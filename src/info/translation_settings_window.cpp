@@ -76,10 +76,6 @@ std::optional<ChosenFile> ReadChosenFile(const TranslationSettingsParts& parts, 
 
 }  // namespace
 
-QString TemporaryFontPath(int counter) {
-  return QStringLiteral("data/font_tmp%1.ttf").arg(counter);
-}
-
 QString RepositoryExportLine(const QString& title, const QString& language, const QString& author,
                              const QString& fileName, const QString& url) {
   return QStringList{title, language, author, fileName, url}.join('|');

@@ -64,8 +64,10 @@ TranslationAssets LoadTranslationAssets(TranslationFile& file, QString* error) {
   return assets;
 }
 
+QString TemporaryFontPath(int counter) {
+  return QStringLiteral("data/font_tmp%1.ttf").arg(counter);
+}
+
 void RemoveTemporaryFonts() {
-  for (int n = 0; n <= kLastTemporaryFont; ++n) {
-    RemoveFileIfPresent(QStringLiteral("data/font_tmp%1.ttf").arg(n));
-  }
+  for (int n = 0; n <= kLastTemporaryFont; ++n) RemoveFileIfPresent(TemporaryFontPath(n));
 }

@@ -36,6 +36,10 @@ QFont TranslationFont(const QString& family);
 // Makes the fonts of a font file available to this process; false when it holds no usable font.
 bool AddPrivateFont(const QString& path);
 
+// "data/font_tmp<counter>.ttf": where a font chosen in the translation settings waits until it
+// is stored.
+QString TemporaryFontPath(int counter);
+
 // Deletes the temporary fonts "data/font_tmp0.ttf" to "data/font_tmp100.ttf" left by an earlier
 // run.
 void RemoveTemporaryFonts();
