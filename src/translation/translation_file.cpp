@@ -395,23 +395,31 @@ std::optional<CaptureConfig> TranslationFile::ConfigValues(qint64 rowid, bool* o
                        statement.Int(8), statement.Int(9), statement.Int(10)};
 }
 
+namespace {
+
+// Binds the name and the eleven values as parameters 1 to 12, in column order.
+Statement& BindConfig(Statement& statement, const QString& name, const CaptureConfig& values) {
+  return statement.Bind(1, name)
+      .Bind(2, values.t1y)
+      .Bind(3, values.t2i)
+      .Bind(4, values.th)
+      .Bind(5, values.w)
+      .Bind(6, values.h)
+      .Bind(7, values.p)
+      .Bind(8, values.twi)
+      .Bind(9, values.the)
+      .Bind(10, values.rl1)
+      .Bind(11, values.rl2)
+      .Bind(12, values.rl3);
+}
+
+}  // namespace
+
 qint64 TranslationFile::InsertConfig(const QString& name, const CaptureConfig& values) {
-  return InsertAndGetRowid(
-      database_
-          ->Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3) "
-                                   "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"))
-          .Bind(1, name)
-          .Bind(2, values.t1y)
-          .Bind(3, values.t2i)
-          .Bind(4, values.th)
-          .Bind(5, values.w)
-          .Bind(6, values.h)
-          .Bind(7, values.p)
-          .Bind(8, values.twi)
-          .Bind(9, values.the)
-          .Bind(10, values.rl1)
-          .Bind(11, values.rl2)
-          .Bind(12, values.rl3));
+  Statement statement =
+      database_->Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3) "
+                                        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+  return InsertAndGetRowid(BindConfig(statement, name, values));
 }
 
 std::optional<QStringList> TranslationFile::ConfigTexts(qint64 rowid, bool* ok) {
@@ -441,23 +449,10 @@ bool TranslationFile::CopyConfig(const QString& prefix, qint64 rowid) {
 }
 
 bool TranslationFile::UpdateConfig(qint64 rowid, const QString& name, const CaptureConfig& values) {
-  return database_
-      ->Prepare(QStringLiteral("UPDATE c SET n=?,t1y=?,t2i=?,th=?,w=?,h=?,p=?,twi=?,the=?,"
-                               "rl1=?,rl2=?,rl3=? WHERE rowid=?"))
-      .Bind(1, name)
-      .Bind(2, values.t1y)
-      .Bind(3, values.t2i)
-      .Bind(4, values.th)
-      .Bind(5, values.w)
-      .Bind(6, values.h)
-      .Bind(7, values.p)
-      .Bind(8, values.twi)
-      .Bind(9, values.the)
-      .Bind(10, values.rl1)
-      .Bind(11, values.rl2)
-      .Bind(12, values.rl3)
-      .Bind(13, rowid)
-      .Run();
+  Statement statement =
+      database_->Prepare(QStringLiteral("UPDATE c SET n=?,t1y=?,t2i=?,th=?,w=?,h=?,p=?,twi=?,the=?,"
+                                        "rl1=?,rl2=?,rl3=? WHERE rowid=?"));
+  return BindConfig(statement, name, values).Bind(13, rowid).Run();
 }
 
 bool TranslationFile::DeleteConfig(qint64 rowid) {
