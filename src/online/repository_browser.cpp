@@ -205,5 +205,7 @@ void RepositoryBrowser::CloseRepositoryBrowser() {
     return;
   }
   window_.reset();
+  // The cancelled transfer reports its end to no window; the next window starts idle.
+  busy_ = false;
   hooks_.lockControlWindow(false);
 }
