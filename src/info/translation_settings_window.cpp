@@ -220,7 +220,7 @@ void TranslationSettingsWindow::SaveTranslationInfo() {
   record.version = versionField_->text();
   record.url = urlField_->text();
   if (!parts_.file.SaveInfoTexts(record)) ReportDatabaseError();
-  parts_.controlWindow.setWindowTitle(record.title + " " + record.version);
+  parts_.controlWindow.setWindowTitle(TranslationTitle(record));
 
   if (!parts_.state.newIconBytes.isEmpty() &&
       !parts_.file.UpdateInfoIcon(parts_.state.newIconBytes)) {

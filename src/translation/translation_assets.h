@@ -6,6 +6,7 @@
 #include <QString>
 
 class TranslationFile;
+struct InfoRecord;
 
 inline constexpr int kTranslationFontPoints = 19;
 
@@ -25,6 +26,9 @@ struct TranslationAssets {
 // carries no font. The title is the record's title, a space and its version. On a database error
 // `error` gets the engine's message and nothing is loaded.
 TranslationAssets LoadTranslationAssets(TranslationFile& file, QString* error);
+
+// The control window's title for a record: its title, a space and its version.
+QString TranslationTitle(const InfoRecord& record);
 
 // The image in `bytes` (an icon file first, then any image format) as an icon; a null icon when
 // the bytes are no image.
