@@ -518,41 +518,38 @@ ReadResult<InfoRecord> TranslationFile::AboutRecords() {
   return ReadInfoColumns(*database_, kAboutInfoColumns);
 }
 
-bool TranslationFile::UpdateInfo(const InfoRecord& record) {
-  return database_
-      ->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?,ic=?,f=?"))
-      .Bind(1, record.title)
+namespace {
+
+// Binds the record's eight texts as parameters 1 to 8: t, a, n, i, fn, l, v, u.
+Statement& BindInfoTexts(Statement& statement, const InfoRecord& record) {
+  return statement.Bind(1, record.title)
       .Bind(2, record.author)
       .Bind(3, record.note)
       .Bind(4, record.info)
       .Bind(5, record.fontName)
       .Bind(6, record.language)
       .Bind(7, record.version)
-      .Bind(8, record.url)
-      .Bind(9, record.icon)
-      .Bind(10, record.font)
-      .Run();
+      .Bind(8, record.url);
+}
+
+}  // namespace
+
+bool TranslationFile::UpdateInfo(const InfoRecord& record) {
+  Statement statement =
+      database_->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?,ic=?,f=?"));
+  return BindInfoTexts(statement, record).Bind(9, record.icon).Bind(10, record.font).Run();
 }
 
 bool TranslationFile::SaveInfoTexts(const InfoRecord& record) {
   // An update of a table without a row changes nothing; the record is then inserted, so that a
   // save is never reported done while nothing was stored.
-  const auto bindTexts = [&record](Statement statement) {
-    return statement.Bind(1, record.title)
-        .Bind(2, record.author)
-        .Bind(3, record.note)
-        .Bind(4, record.info)
-        .Bind(5, record.fontName)
-        .Bind(6, record.language)
-        .Bind(7, record.version)
-        .Bind(8, record.url)
-        .Run();
-  };
-  return bindTexts(
-             database_->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?"))) &&
-         bindTexts(database_->Prepare(
-             QStringLiteral("INSERT INTO i (t,a,n,i,fn,l,v,u) SELECT ?,?,?,?,?,?,?,? "
-                            "WHERE NOT EXISTS (SELECT 1 FROM i)")));
+  Statement update =
+      database_->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?"));
+  if (!BindInfoTexts(update, record).Run()) return false;
+  Statement insert =
+      database_->Prepare(QStringLiteral("INSERT INTO i (t,a,n,i,fn,l,v,u) SELECT ?,?,?,?,?,?,?,? "
+                                        "WHERE NOT EXISTS (SELECT 1 FROM i)"));
+  return BindInfoTexts(insert, record).Run();
 }
 
 bool TranslationFile::UpdateInfoIcon(const QByteArray& icon) {
