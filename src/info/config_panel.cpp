@@ -37,7 +37,7 @@ struct ValueField {
 
 // In column order of CaptureConfig. The labels reach a little further left than the fields'
 // column, so that the longest Czech captions fit whole.
-constexpr std::array<ValueField, 11> kValueFields = {{
+constexpr std::array<ValueField, kCaptureConfigValueCount> kValueFields = {{
     {"t1yField", 60, {390, 440, 100, 25}, {242, 445, 138, 25}},
     {"t2iField", 61, {390, 470, 100, 25}, {242, 475, 138, 25}},
     {"thField", 62, {390, 500, 100, 25}, {242, 505, 138, 25}},
@@ -53,9 +53,9 @@ constexpr std::array<ValueField, 11> kValueFields = {{
 
 }  // namespace
 
-std::optional<CaptureConfig> ConfigFromFields(const std::array<QString, 11>& fields,
-                                              int* badField) {
-  std::array<int, 11> values{};
+std::optional<CaptureConfig> ConfigFromFields(
+    const std::array<QString, kCaptureConfigValueCount>& fields, int* badField) {
+  std::array<int, kCaptureConfigValueCount> values{};
   for (size_t i = 0; i < fields.size(); ++i) {
     const qint64 value = ReadLeadingInteger(fields[i]);
     if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
@@ -148,7 +148,7 @@ void ConfigPanel::AddConfig() {
 }
 
 void ConfigPanel::SaveConfig() {
-  std::array<QString, 11> fields;
+  std::array<QString, kCaptureConfigValueCount> fields;
   for (size_t i = 0; i < fields.size(); ++i) fields[i] = valueFields_[i]->text();
   int badField = 0;
   const auto values = ConfigFromFields(fields, &badField);
