@@ -37,7 +37,7 @@ struct ValueField {
 
 // In column order of CaptureConfig. The labels reach a little further left than the fields'
 // column, so that the longest Czech captions fit whole.
-constexpr std::array<ValueField, 11> kValueFields = {{
+constexpr std::array<ValueField, kCaptureConfigValueCount> kValueFields = {{
     {"t1yField", 60, {390, 440, 100, 25}, {242, 445, 138, 25}},
     {"t2iField", 61, {390, 470, 100, 25}, {242, 475, 138, 25}},
     {"thField", 62, {390, 500, 100, 25}, {242, 505, 138, 25}},
@@ -53,9 +53,9 @@ constexpr std::array<ValueField, 11> kValueFields = {{
 
 }  // namespace
 
-std::optional<CaptureConfig> ConfigFromFields(const std::array<QString, 11>& fields,
-                                              int* badField) {
-  std::array<int, 11> values{};
+std::optional<CaptureConfig> ConfigFromFields(
+    const std::array<QString, kCaptureConfigValueCount>& fields, int* badField) {
+  std::array<int, kCaptureConfigValueCount> values{};
   for (size_t i = 0; i < fields.size(); ++i) {
     const qint64 value = ReadLeadingInteger(fields[i]);
     if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
@@ -83,20 +83,15 @@ ConfigPanel::ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& d
   deleteButton_ = AddButton(window, "deleteConfigButton", "-", QRect(250, 610, 15, 15));
 
   AddLabel(window, texts.uiText(kNameLabel) + ":", QRect(280, 415, 100, 25));
-  nameField_ = new QLineEdit(window);
-  nameField_->setObjectName("configNameField");
-  nameField_->setGeometry(390, 410, 210, 25);
+  nameField_ = AddField(window, "configNameField", QRect(390, 410, 210, 25));
 
   AddLabel(window, texts.uiText(kScanRowsLabel) + ":", QRect(20, 655, 100, 25));
   auto* digitsOnly = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
   for (size_t i = 0; i < kValueFields.size(); ++i) {
     const ValueField& value = kValueFields[i];
     if (value.labelKey != 0) AddLabel(window, texts.uiText(value.labelKey) + ":", value.label);
-    auto* field = new QLineEdit(window);
-    field->setObjectName(value.name);
-    field->setGeometry(value.field);
-    field->setValidator(digitsOnly);
-    valueFields_[i] = field;
+    valueFields_[i] = AddField(window, value.name, value.field);
+    valueFields_[i]->setValidator(digitsOnly);
   }
   saveButton_ =
       AddButton(window, "saveConfigButton", texts.uiText(kSaveCaption), QRect(500, 650, 100, 25));
@@ -153,7 +148,7 @@ void ConfigPanel::AddConfig() {
 }
 
 void ConfigPanel::SaveConfig() {
-  std::array<QString, 11> fields;
+  std::array<QString, kCaptureConfigValueCount> fields;
   for (size_t i = 0; i < fields.size(); ++i) fields[i] = valueFields_[i]->text();
   int badField = 0;
   const auto values = ConfigFromFields(fields, &badField);

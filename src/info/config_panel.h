@@ -16,7 +16,8 @@ class QWidget;
 
 // The eleven values of a configuration as typed: an empty field counts as 0. nullopt, with the
 // position of the first offending field in *badField, when a value does not fit in 32 bits.
-std::optional<CaptureConfig> ConfigFromFields(const std::array<QString, 11>& fields, int* badField);
+std::optional<CaptureConfig> ConfigFromFields(
+    const std::array<QString, kCaptureConfigValueCount>& fields, int* badField);
 
 // The configuration panel of the translation settings window: the list of the file's
 // configurations and the fields of the selected one, with add, save and delete.
@@ -36,7 +37,9 @@ class ConfigPanel : public QObject {
   QPushButton* saveButton() const { return saveButton_; }
   QLineEdit* nameField() const { return nameField_; }
   // In column order: t1y, t2i, th, w, h, p, twi, the, rl1, rl2, rl3.
-  const std::array<QLineEdit*, 11>& valueFields() const { return valueFields_; }
+  const std::array<QLineEdit*, kCaptureConfigValueCount>& valueFields() const {
+    return valueFields_;
+  }
 
  signals:
   // A configuration was added or saved: the control window's list must be filled again.
@@ -57,6 +60,6 @@ class ConfigPanel : public QObject {
   QPushButton* addButton_;
   QPushButton* deleteButton_;
   QLineEdit* nameField_;
-  std::array<QLineEdit*, 11> valueFields_;
+  std::array<QLineEdit*, kCaptureConfigValueCount> valueFields_;
   QPushButton* saveButton_;
 };

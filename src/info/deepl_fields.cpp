@@ -57,22 +57,20 @@ DeeplFields::DeeplFields(QWidget* window, const LanguageTable& texts, const Deep
   frame->setGeometry(10, 704, 600, 50);
   frame->lower();
   AddLabel(window, fixed_text::kFixedApiKeyLabel, QRect(20, 725, 60, 25));
-  keyField_ = new QLineEdit(stored.key, window);
-  keyField_->setObjectName("deeplKeyField");
-  // A secret: whoever looks over the shoulder sees only that a key is there.
-  keyField_->setEchoMode(QLineEdit::Password);
   // The key field gives up some width so that both code lists show their codes whole
   // ("EN-GB" does not fit a 40-pixel box).
-  keyField_->setGeometry(90, 720, 150, 25);
+  keyField_ = AddField(window, "deeplKeyField", QRect(90, 720, 150, 25));
+  keyField_->setText(stored.key);
+  // A secret: whoever looks over the shoulder sees only that a key is there.
+  keyField_->setEchoMode(QLineEdit::Password);
   AddLabel(window, texts.uiText(kFromLabel) + ":", QRect(248, 725, 30, 25));
   sourceList_ = AddCodeList(window, "deeplSourceList", DeeplSourceCodes(), stored.from,
                             QRect(280, 720, 60, 25));
   AddLabel(window, texts.uiText(kToLabel) + ":", QRect(350, 725, 30, 25));
   targetList_ = AddCodeList(window, "deeplTargetList", DeeplTargetCodes(), stored.to,
                             QRect(382, 720, 80, 25));
-  saveButton_ = new QPushButton(texts.uiText(kSaveCaption), window);
-  saveButton_->setObjectName("saveDeeplButton");
-  saveButton_->setGeometry(500, 720, 100, 25);
+  saveButton_ =
+      AddButton(window, "saveDeeplButton", texts.uiText(kSaveCaption), QRect(500, 720, 100, 25));
   connect(saveButton_, &QPushButton::clicked, this, &DeeplFields::saveClicked);
 }
 

@@ -51,11 +51,30 @@ const QString kNotAnIcon = QStringLiteral("Soubor %1 není obrázek ikony; ikonk
 const QString kNotAFont = QStringLiteral("Soubor %1 není použitelný font; font se nemění.");
 const QString kFontNotWritten = QStringLiteral("Font nelze zapsat do %1.");
 
-}  // namespace
-
-QString TemporaryFontPath(int counter) {
-  return QStringLiteral("data/font_tmp%1.ttf").arg(counter);
+void ShowError(const TranslationSettingsParts& parts, const QString& text) {
+  parts.dialogs.ShowError(parts.texts.uiText(kErrorTitle), text);
 }
+
+struct ChosenFile {
+  QString path;
+  QByteArray bytes;
+};
+
+// The file the user picks and its bytes; nullopt when they cancel or it cannot be read (then
+// reported).
+std::optional<ChosenFile> ReadChosenFile(const TranslationSettingsParts& parts, int titleKey,
+                                         const QString& filter) {
+  const QString path = parts.dialogs.ChooseFile(parts.texts.uiText(titleKey), filter);
+  if (path.isEmpty()) return std::nullopt;
+  std::optional<QByteArray> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    ShowError(parts, kUnreadableFile.arg(path));
+    return std::nullopt;
+  }
+  return ChosenFile{path, std::move(*bytes)};
+}
+
+}  // namespace
 
 QString RepositoryExportLine(const QString& title, const QString& language, const QString& author,
                              const QString& fileName, const QString& url) {
@@ -71,10 +90,7 @@ TranslationSettingsWindow::TranslationSettingsWindow(QWidget* owner,
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(parts.texts.uiText(kWindowTitle));
   setFixedSize(kWidth, kHeight);
-  // The fixed layout was made for a small dialog font.
-  QFont dialogFont = font();
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
+  UseDialogFont(this);
 
   BuildRecordControls();
   configPanel_ = new ConfigPanel(this, parts.texts, parts.dialogs, parts.file);
@@ -153,47 +169,35 @@ void TranslationSettingsWindow::FillRecord() {
 }
 
 void TranslationSettingsWindow::ReportDatabaseError() {
-  parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), parts_.file.lastError());
+  ShowError(parts_, parts_.file.lastError());
 }
 
 void TranslationSettingsWindow::ChooseIcon() {
-  const QString path =
-      parts_.dialogs.ChooseFile(parts_.texts.uiText(kChooseIconTitle), kIconFilter);
-  if (path.isEmpty()) return;
-  const std::optional<QByteArray> bytes = ReadWholeFile(path);
-  if (!bytes) {
-    parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), kUnreadableFile.arg(path));
-    return;
-  }
-  const QIcon icon = IconFromBytes(*bytes);
+  const std::optional<ChosenFile> chosen = ReadChosenFile(parts_, kChooseIconTitle, kIconFilter);
+  if (!chosen) return;
+  const QIcon icon = IconFromBytes(chosen->bytes);
   // Stored bytes that no image reader understands would leave the program without an icon.
   if (icon.isNull()) {
-    parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), kNotAnIcon.arg(path));
+    ShowError(parts_, kNotAnIcon.arg(chosen->path));
     return;
   }
-  parts_.state.newIconBytes = *bytes;
+  parts_.state.newIconBytes = chosen->bytes;
   parts_.controlWindow.setWindowIcon(icon);
 }
 
 void TranslationSettingsWindow::ChooseFont() {
   const int counter = ++parts_.state.fontChoiceCounter;
-  const QString path =
-      parts_.dialogs.ChooseFile(parts_.texts.uiText(kChooseFontTitle), kFontFilter);
-  if (path.isEmpty()) return;
-  const std::optional<QByteArray> bytes = ReadWholeFile(path);
-  if (!bytes) {
-    parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), kUnreadableFile.arg(path));
-    return;
-  }
+  const std::optional<ChosenFile> chosen = ReadChosenFile(parts_, kChooseFontTitle, kFontFilter);
+  if (!chosen) return;
   const QString temporary = TemporaryFontPath(counter);
-  if (!WriteFileAtomically(temporary, *bytes)) {
-    parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), kFontNotWritten.arg(temporary));
+  if (!WriteFileAtomically(temporary, chosen->bytes)) {
+    ShowError(parts_, kFontNotWritten.arg(temporary));
     return;
   }
   // A file that holds no font must never be stored: the restart would come up without it.
   if (!AddPrivateFont(temporary)) {
     RemoveFileIfPresent(temporary);
-    parts_.dialogs.ShowError(parts_.texts.uiText(kErrorTitle), kNotAFont.arg(path));
+    ShowError(parts_, kNotAFont.arg(chosen->path));
     return;
   }
   PreviewFont();
@@ -216,7 +220,7 @@ void TranslationSettingsWindow::SaveTranslationInfo() {
   record.version = versionField_->text();
   record.url = urlField_->text();
   if (!parts_.file.SaveInfoTexts(record)) ReportDatabaseError();
-  parts_.controlWindow.setWindowTitle(record.title + " " + record.version);
+  parts_.controlWindow.setWindowTitle(TranslationTitle(record));
 
   if (!parts_.state.newIconBytes.isEmpty() &&
       !parts_.file.UpdateInfoIcon(parts_.state.newIconBytes)) {

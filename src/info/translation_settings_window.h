@@ -21,12 +21,9 @@ struct TranslationSettingsState {
   // The icon chosen last; stored by the next save, also from a later opening of the window.
   QByteArray newIconBytes;
   // Raised at every click on the font button; the font chosen then lies in the temporary font
-  // file of this number.
+  // file of this number (TemporaryFontPath).
   int fontChoiceCounter = 0;
 };
-
-// "data/font_tmp<counter>.ttf"
-QString TemporaryFontPath(int counter);
 
 // The line that lists a translation file in a repository: title, language, author, file name and
 // download address joined by "|", as they stand.

@@ -4,6 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+void UseDialogFont(QWidget* window) {
+  QFont dialogFont = window->font();
+  dialogFont.setPixelSize(11);
+  window->setFont(dialogFont);
+}
+
 QLabel* AddLabel(QWidget* window, const QString& caption, const QRect& geometry) {
   auto* label = new QLabel(caption, window);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -8,6 +8,10 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+// The fixed layouts were made for a small dialog font: gives `window` that font, which its
+// controls inherit.
+void UseDialogFont(QWidget* window);
+
 // Controls of the fixed-layout settings windows, placed at their geometry on `window`.
 // Labels stand right-aligned before the field they name.
 QLabel* AddLabel(QWidget* window, const QString& caption, const QRect& geometry);

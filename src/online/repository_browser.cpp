@@ -37,12 +37,8 @@ RepositoryBrowser::RepositoryBrowser(const LanguageTable& texts, Dialogs& dialog
     : texts_(texts), dialogs_(dialogs), settings_(settings), hooks_(std::move(hooks)) {
   connect(&listClient_, &HttpClient::finished, this, &RepositoryBrowser::FinishListLoad);
   connect(&download_, &TranslationDownload::finished, this, &RepositoryBrowser::FinishDownload);
-  connect(&listClient_, &HttpClient::progress, this, [this](qint64 received, qint64 total) {
-    if (window_) window_->ShowProgress(received, total);
-  });
-  connect(&download_, &TranslationDownload::progress, this, [this](qint64 received, qint64 total) {
-    if (window_) window_->ShowProgress(received, total);
-  });
+  connect(&listClient_, &HttpClient::progress, this, &RepositoryBrowser::ShowProgress);
+  connect(&download_, &TranslationDownload::progress, this, &RepositoryBrowser::ShowProgress);
 }
 
 RepositoryBrowser::~RepositoryBrowser() = default;
@@ -150,6 +146,10 @@ void RepositoryBrowser::FailDownload(const QString& url) {
   UpdateRepositoryButtons(false);
 }
 
+void RepositoryBrowser::ShowProgress(qint64 received, qint64 total) {
+  if (window_) window_->ShowProgress(received, total);
+}
+
 void RepositoryBrowser::RestoreCaptions() {
   window_->loadButton()->setText(texts_.uiText(114));
   window_->downloadButton()->setText(texts_.uiText(106));
@@ -205,5 +205,7 @@ void RepositoryBrowser::CloseRepositoryBrowser() {
     return;
   }
   window_.reset();
+  // The cancelled transfer reports its end to no window; the next window starts idle.
+  busy_ = false;
   hooks_.lockControlWindow(false);
 }

@@ -51,6 +51,7 @@ class RepositoryBrowser : public QObject {
   void FinishListLoad(const HttpResult& result);
   void FinishDownload(TranslationDownload::Outcome outcome);
   void FailDownload(const QString& url);
+  void ShowProgress(qint64 received, qint64 total);
   void RestoreCaptions();
 
   const LanguageTable& texts_;

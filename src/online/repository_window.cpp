@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTableWidget>
 
+#include "info/window_controls.h"
 #include "settings/language_table.h"
 
 namespace {
@@ -32,27 +33,24 @@ RepositoryWindow::RepositoryWindow(const LanguageTable& texts, QWidget* owner)
   setObjectName("repositoryWindow");
   setFixedSize(kWidth, kHeight);
   setWindowTitle(texts.uiText(103));
-  QFont dialogFont = font();
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
+  UseDialogFont(this);
 
   auto* urlLabel = new QLabel(texts.uiText(104), this);
   urlLabel->setGeometry(10, 20, 120, 20);
-  urlField_ = new QLineEdit(this);
-  urlField_->setObjectName("urlField");
-  urlField_->setGeometry(10, 40, 780, 25);
-  resetUrlButton_ = AddButton("resetUrlButton", texts.uiText(105), QRect(440, 10, 130, 25));
-  loadButton_ = AddButton("loadButton", texts.uiText(114), QRect(580, 10, 210, 25));
+  urlField_ = AddField(this, "urlField", QRect(10, 40, 780, 25));
+  resetUrlButton_ = AddButton(this, "resetUrlButton", texts.uiText(105), QRect(440, 10, 130, 25));
+  loadButton_ = AddButton(this, "loadButton", texts.uiText(114), QRect(580, 10, 210, 25));
   BuildList(texts);
-  downloadButton_ = AddButton("downloadButton", texts.uiText(106), QRect(10, 365, 170, 25));
+  downloadButton_ = AddButton(this, "downloadButton", texts.uiText(106), QRect(10, 365, 170, 25));
   note_ = new QLabel(texts.uiText(120), this);
   note_->setAlignment(Qt::AlignCenter);
   note_->setGeometry(190, 370, 420, 25);
   progressBar_ = new QProgressBar(this);
   progressBar_->setObjectName("progressBar");
   progressBar_->setGeometry(190, 365, 330, 25);
-  cancelButton_ = AddButton("cancelButton", QStringLiteral("Cancel"), QRect(530, 365, 80, 25));
-  selectButton_ = AddButton("selectButton", texts.uiText(107), QRect(620, 365, 170, 25));
+  cancelButton_ =
+      AddButton(this, "cancelButton", QStringLiteral("Cancel"), QRect(530, 365, 80, 25));
+  selectButton_ = AddButton(this, "selectButton", texts.uiText(107), QRect(620, 365, 170, 25));
   downloadButton_->setEnabled(false);
   selectButton_->setEnabled(false);
   ShowBusy(false);
@@ -60,14 +58,6 @@ RepositoryWindow::RepositoryWindow(const LanguageTable& texts, QWidget* owner)
   if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
   }
-}
-
-QPushButton* RepositoryWindow::AddButton(const QString& name, const QString& caption,
-                                         const QRect& geometry) {
-  auto* button = new QPushButton(caption, this);
-  button->setObjectName(name);
-  button->setGeometry(geometry);
-  return button;
 }
 
 void RepositoryWindow::BuildList(const LanguageTable& texts) {

@@ -53,7 +53,6 @@ class RepositoryWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QPushButton* AddButton(const QString& name, const QString& caption, const QRect& geometry);
   void BuildList(const LanguageTable& texts);
 
   QLineEdit* urlField_;

@@ -58,14 +58,18 @@ TranslationAssets LoadTranslationAssets(TranslationFile& file, QString* error) {
   for (const InfoRecord& record : records.rows) {
     if (!record.icon.isEmpty()) assets.icon = IconFromBytes(record.icon);
     assets.font = FontFromBytes(record.font, record.fontName);
-    assets.title = record.title + " " + record.version;
+    assets.title = TranslationTitle(record);
   }
   assets.loaded = true;
   return assets;
 }
 
+QString TranslationTitle(const InfoRecord& record) { return record.title + " " + record.version; }
+
+QString TemporaryFontPath(int counter) {
+  return QStringLiteral("data/font_tmp%1.ttf").arg(counter);
+}
+
 void RemoveTemporaryFonts() {
-  for (int n = 0; n <= kLastTemporaryFont; ++n) {
-    RemoveFileIfPresent(QStringLiteral("data/font_tmp%1.ttf").arg(n));
-  }
+  for (int n = 0; n <= kLastTemporaryFont; ++n) RemoveFileIfPresent(TemporaryFontPath(n));
 }

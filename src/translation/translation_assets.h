@@ -6,6 +6,7 @@
 #include <QString>
 
 class TranslationFile;
+struct InfoRecord;
 
 inline constexpr int kTranslationFontPoints = 19;
 
@@ -26,6 +27,9 @@ struct TranslationAssets {
 // `error` gets the engine's message and nothing is loaded.
 TranslationAssets LoadTranslationAssets(TranslationFile& file, QString* error);
 
+// The control window's title for a record: its title, a space and its version.
+QString TranslationTitle(const InfoRecord& record);
+
 // The image in `bytes` (an icon file first, then any image format) as an icon; a null icon when
 // the bytes are no image.
 QIcon IconFromBytes(const QByteArray& bytes);
@@ -35,6 +39,10 @@ QFont TranslationFont(const QString& family);
 
 // Makes the fonts of a font file available to this process; false when it holds no usable font.
 bool AddPrivateFont(const QString& path);
+
+// "data/font_tmp<counter>.ttf": where a font chosen in the translation settings waits until it
+// is stored.
+QString TemporaryFontPath(int counter);
 
 // Deletes the temporary fonts "data/font_tmp0.ttf" to "data/font_tmp100.ttf" left by an earlier
 // run.

@@ -1,6 +1,7 @@
 #include "translation/translation_file.h"
 
 #include <QFile>
+#include <span>
 
 #include "capture/ocr_text.h"
 #include "platform/file_util.h"
@@ -68,21 +69,14 @@ bool HasLineTable(Database& database) {
       .Next();
 }
 
-int BusyTimeoutMs(Database& database) {
-  Statement statement = database.Prepare(QStringLiteral("PRAGMA busy_timeout"));
-  statement.Next();
-  return statement.Int(0);
-}
-
 // Every lookup compares t.so for equality; on a large file without an index each comparison
 // scans the whole table, and with an index on so alone a line that occurs thousands of times
 // still visits every occurrence. The index on (so, c, p) serves the searches in a scene directly.
 // An index is not a table, so readers of the file see no change. The index is only a gain: a file
 // that cannot be written now (read-only, or locked by another writer) is left as it is, without
-// waiting for the lock.
-void AddLookupIndexIfMissing(Database& database) {
+// waiting for the lock; then the connection's own wait, `busyTimeoutMs`, is set again.
+void AddLookupIndexIfMissing(Database& database, int busyTimeoutMs) {
   if (!HasLineTable(database) || HasLookupIndex(database)) return;
-  const int busyTimeoutMs = BusyTimeoutMs(database);
   database.Exec(QStringLiteral("PRAGMA busy_timeout=0"));
   database.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS t_so_c_p ON t(so,c,p)"));
   database.Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs));
@@ -95,6 +89,17 @@ bool SchemaReadable(Database& database, QString* error) {
   if (error) *error = QStringLiteral("%1: %2").arg(database.path(), database.lastError());
   return false;
 }
+
+// Every row of the statement, each made by `readRow`; not ok when a step failed.
+template <typename Row, typename ReadRow>
+ReadResult<Row> ReadRows(Statement& statement, ReadRow readRow) {
+  ReadResult<Row> result;
+  while (statement.Next()) result.rows.push_back(readRow(statement));
+  result.ok = !statement.failed();
+  return result;
+}
+
+QString FirstText(const Statement& statement) { return statement.Text(0); }
 
 }  // namespace
 
@@ -109,7 +114,7 @@ std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QStr
                                                        int busyTimeoutMs) {
   std::unique_ptr<Database> database = Database::Open(path, error, busyTimeoutMs);
   if (!database || !SchemaReadable(*database, error)) return nullptr;
-  AddLookupIndexIfMissing(*database);
+  AddLookupIndexIfMissing(*database, busyTimeoutMs);
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
 }
 
@@ -164,16 +169,12 @@ qint64 TranslationFile::InsertLine(const QString& source, const QString& transla
 }
 
 ReadResult<StoredLine> TranslationFile::LinesInStoryOrder() {
-  ReadResult<StoredLine> result;
   Statement statement = database_->Prepare(
       QStringLiteral("SELECT t.c,a.a,t.so,t.e,t.ta,t.v FROM t LEFT JOIN a ON a.rowid=t.a "
                      "ORDER BY t.c,t.p,t.rowid"));
-  while (statement.Next()) {
-    result.rows.push_back({statement.Int64(0), statement.Text(1), statement.Text(2),
-                           statement.Int(3), statement.Text(4), statement.Int(5)});
-  }
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<StoredLine>(statement, [](const Statement& row) -> StoredLine {
+    return {row.Int64(0), row.Text(1), row.Text(2), row.Int(3), row.Text(4), row.Int(5)};
+  });
 }
 
 LineMatch TranslationFile::FindLine(LineQuery query, const QString& key, qint64 category,
@@ -212,24 +213,18 @@ constexpr char kEditorLineColumns[] =
 }  // namespace
 
 ReadResult<EditorLine> TranslationFile::LinesOfCategory(qint64 category) {
-  ReadResult<EditorLine> result;
   Statement statement = database_->Prepare(QLatin1String(kEditorLineColumns) +
                                            QStringLiteral("WHERE t.c=? ORDER BY t.p,t.rowid"));
   statement.Bind(1, category);
-  while (statement.Next()) result.rows.push_back(ReadEditorLine(statement));
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<EditorLine>(statement, ReadEditorLine);
 }
 
 ReadResult<EditorLine> TranslationFile::LinesOfChapter(int chapter) {
-  ReadResult<EditorLine> result;
   Statement statement = database_->Prepare(
       QLatin1String(kEditorLineColumns) +
       QStringLiteral("JOIN ca ON ca.rowid=t.c WHERE ca.k=? ORDER BY t.c,t.p,t.rowid"));
   statement.Bind(1, chapter);
-  while (statement.Next()) result.rows.push_back(ReadEditorLine(statement));
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<EditorLine>(statement, ReadEditorLine);
 }
 
 std::optional<EditorLine> TranslationFile::LineById(qint64 rowid, bool* ok) {
@@ -317,12 +312,9 @@ qint64 TranslationFile::InsertRecordedLine(const QString& source, int ending, in
 // Table ca
 
 ReadResult<QString> TranslationFile::ChapterNumbers() {
-  ReadResult<QString> result;
   Statement statement =
       database_->Prepare(QStringLiteral("SELECT k FROM ca GROUP BY k ORDER BY k"));
-  while (statement.Next()) result.rows.push_back(statement.Text(0));
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<QString>(statement, FirstText);
 }
 
 qint64 TranslationFile::InsertCategory(const QString& name, int chapter) {
@@ -332,14 +324,11 @@ qint64 TranslationFile::InsertCategory(const QString& name, int chapter) {
 }
 
 ReadResult<CategoryRow> TranslationFile::Categories() {
-  ReadResult<CategoryRow> result;
   Statement statement =
       database_->Prepare(QStringLiteral("SELECT rowid,ca,k FROM ca ORDER BY rowid"));
-  while (statement.Next()) {
-    result.rows.push_back({statement.Int64(0), statement.Text(1), statement.Int(2)});
-  }
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<CategoryRow>(statement, [](const Statement& row) -> CategoryRow {
+    return {row.Int64(0), row.Text(1), row.Int(2)};
+  });
 }
 
 std::optional<int> TranslationFile::CategoryChapter(qint64 rowid, bool* ok) {
@@ -367,19 +356,15 @@ qint64 TranslationFile::InsertCharacter(const QString& name) {
 }
 
 ReadResult<QString> TranslationFile::CharacterNames() {
-  ReadResult<QString> result;
   Statement statement = database_->Prepare(QStringLiteral("SELECT a FROM a ORDER BY rowid"));
-  while (statement.Next()) result.rows.push_back(statement.Text(0));
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<QString>(statement, FirstText);
 }
 
 ReadResult<CharacterRow> TranslationFile::CharactersByName() {
-  ReadResult<CharacterRow> result;
   Statement statement = database_->Prepare(QStringLiteral("SELECT rowid,a FROM a ORDER BY a"));
-  while (statement.Next()) result.rows.push_back({statement.Int64(0), statement.Text(1)});
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<CharacterRow>(statement, [](const Statement& row) -> CharacterRow {
+    return {row.Int64(0), row.Text(1)};
+  });
 }
 
 bool TranslationFile::RenameCharacter(qint64 rowid, const QString& name) {
@@ -392,11 +377,10 @@ bool TranslationFile::RenameCharacter(qint64 rowid, const QString& name) {
 // Table c
 
 ReadResult<ConfigEntry> TranslationFile::ConfigNames() {
-  ReadResult<ConfigEntry> result;
   Statement statement = database_->Prepare(QStringLiteral("SELECT n,rowid FROM c ORDER BY n"));
-  while (statement.Next()) result.rows.push_back({statement.Text(0), statement.Int64(1)});
-  result.ok = !statement.failed();
-  return result;
+  return ReadRows<ConfigEntry>(statement, [](const Statement& row) -> ConfigEntry {
+    return {row.Text(0), row.Int64(1)};
+  });
 }
 
 std::optional<CaptureConfig> TranslationFile::ConfigValues(qint64 rowid, bool* ok) {
@@ -411,23 +395,31 @@ std::optional<CaptureConfig> TranslationFile::ConfigValues(qint64 rowid, bool* o
                        statement.Int(8), statement.Int(9), statement.Int(10)};
 }
 
+namespace {
+
+// Binds the name and the eleven values as parameters 1 to 12, in column order.
+Statement& BindConfig(Statement& statement, const QString& name, const CaptureConfig& values) {
+  return statement.Bind(1, name)
+      .Bind(2, values.t1y)
+      .Bind(3, values.t2i)
+      .Bind(4, values.th)
+      .Bind(5, values.w)
+      .Bind(6, values.h)
+      .Bind(7, values.p)
+      .Bind(8, values.twi)
+      .Bind(9, values.the)
+      .Bind(10, values.rl1)
+      .Bind(11, values.rl2)
+      .Bind(12, values.rl3);
+}
+
+}  // namespace
+
 qint64 TranslationFile::InsertConfig(const QString& name, const CaptureConfig& values) {
-  return InsertAndGetRowid(
-      database_
-          ->Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3) "
-                                   "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"))
-          .Bind(1, name)
-          .Bind(2, values.t1y)
-          .Bind(3, values.t2i)
-          .Bind(4, values.th)
-          .Bind(5, values.w)
-          .Bind(6, values.h)
-          .Bind(7, values.p)
-          .Bind(8, values.twi)
-          .Bind(9, values.the)
-          .Bind(10, values.rl1)
-          .Bind(11, values.rl2)
-          .Bind(12, values.rl3));
+  Statement statement =
+      database_->Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3) "
+                                        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+  return InsertAndGetRowid(BindConfig(statement, name, values));
 }
 
 std::optional<QStringList> TranslationFile::ConfigTexts(qint64 rowid, bool* ok) {
@@ -457,23 +449,10 @@ bool TranslationFile::CopyConfig(const QString& prefix, qint64 rowid) {
 }
 
 bool TranslationFile::UpdateConfig(qint64 rowid, const QString& name, const CaptureConfig& values) {
-  return database_
-      ->Prepare(QStringLiteral("UPDATE c SET n=?,t1y=?,t2i=?,th=?,w=?,h=?,p=?,twi=?,the=?,"
-                               "rl1=?,rl2=?,rl3=? WHERE rowid=?"))
-      .Bind(1, name)
-      .Bind(2, values.t1y)
-      .Bind(3, values.t2i)
-      .Bind(4, values.th)
-      .Bind(5, values.w)
-      .Bind(6, values.h)
-      .Bind(7, values.p)
-      .Bind(8, values.twi)
-      .Bind(9, values.the)
-      .Bind(10, values.rl1)
-      .Bind(11, values.rl2)
-      .Bind(12, values.rl3)
-      .Bind(13, rowid)
-      .Run();
+  Statement statement =
+      database_->Prepare(QStringLiteral("UPDATE c SET n=?,t1y=?,t2i=?,th=?,w=?,h=?,p=?,twi=?,the=?,"
+                                        "rl1=?,rl2=?,rl3=? WHERE rowid=?"));
+  return BindConfig(statement, name, values).Bind(13, rowid).Run();
 }
 
 bool TranslationFile::DeleteConfig(qint64 rowid) {
@@ -482,86 +461,95 @@ bool TranslationFile::DeleteConfig(qint64 rowid) {
 
 // Table i
 
+namespace {
+
+// A column of table i and the record field it fills: a text or a blob.
+struct InfoColumn {
+  const char* name;
+  QString InfoRecord::*text;
+  QByteArray InfoRecord::*blob;
+};
+
+constexpr InfoColumn kInfoTitle{"t", &InfoRecord::title, nullptr};
+constexpr InfoColumn kInfoAuthor{"a", &InfoRecord::author, nullptr};
+constexpr InfoColumn kInfoNote{"n", &InfoRecord::note, nullptr};
+constexpr InfoColumn kInfoAbout{"i", &InfoRecord::info, nullptr};
+constexpr InfoColumn kInfoFontName{"fn", &InfoRecord::fontName, nullptr};
+constexpr InfoColumn kInfoLanguage{"l", &InfoRecord::language, nullptr};
+constexpr InfoColumn kInfoVersion{"v", &InfoRecord::version, nullptr};
+constexpr InfoColumn kInfoUrl{"u", &InfoRecord::url, nullptr};
+constexpr InfoColumn kInfoIcon{"ic", nullptr, &InfoRecord::icon};
+constexpr InfoColumn kInfoFont{"f", nullptr, &InfoRecord::font};
+
+constexpr InfoColumn kEveryInfoColumn[] = {kInfoTitle,    kInfoAuthor,   kInfoNote,    kInfoAbout,
+                                           kInfoFontName, kInfoLanguage, kInfoVersion, kInfoUrl,
+                                           kInfoIcon,     kInfoFont};
+constexpr InfoColumn kAssetInfoColumns[] = {kInfoIcon, kInfoTitle,    kInfoNote,
+                                            kInfoFont, kInfoFontName, kInfoVersion};
+constexpr InfoColumn kAboutInfoColumns[] = {kInfoTitle, kInfoNote, kInfoAuthor, kInfoAbout};
+
+// Every row of table i with only these columns read; the record's other fields stay empty.
+ReadResult<InfoRecord> ReadInfoColumns(Database& database, std::span<const InfoColumn> columns) {
+  QStringList names;
+  for (const InfoColumn& column : columns) names << QLatin1String(column.name);
+  Statement statement = database.Prepare(QStringLiteral("SELECT %1 FROM i").arg(names.join(u',')));
+  return ReadRows<InfoRecord>(statement, [columns](const Statement& row) {
+    InfoRecord record;
+    for (int index = 0; index < static_cast<int>(columns.size()); ++index) {
+      const InfoColumn& column = columns[index];
+      if (column.text) record.*column.text = row.Text(index);
+      if (column.blob) record.*column.blob = row.Blob(index);
+    }
+    return record;
+  });
+}
+
+}  // namespace
+
 ReadResult<InfoRecord> TranslationFile::InfoRecords() {
-  ReadResult<InfoRecord> result;
-  Statement statement = database_->Prepare(QStringLiteral("SELECT t,a,n,i,fn,l,v,u,ic,f FROM i"));
-  while (statement.Next()) {
-    result.rows.push_back({statement.Text(0), statement.Text(1), statement.Text(2),
-                           statement.Text(3), statement.Text(4), statement.Text(5),
-                           statement.Text(6), statement.Text(7), statement.Blob(8),
-                           statement.Blob(9)});
-  }
-  result.ok = !statement.failed();
-  return result;
+  return ReadInfoColumns(*database_, kEveryInfoColumn);
 }
 
 ReadResult<InfoRecord> TranslationFile::AssetRecords() {
-  ReadResult<InfoRecord> result;
-  Statement statement = database_->Prepare(QStringLiteral("SELECT ic,t,n,f,fn,v FROM i"));
-  while (statement.Next()) {
-    InfoRecord record;
-    record.icon = statement.Blob(0);
-    record.title = statement.Text(1);
-    record.note = statement.Text(2);
-    record.font = statement.Blob(3);
-    record.fontName = statement.Text(4);
-    record.version = statement.Text(5);
-    result.rows.push_back(record);
-  }
-  result.ok = !statement.failed();
-  return result;
+  return ReadInfoColumns(*database_, kAssetInfoColumns);
 }
 
 ReadResult<InfoRecord> TranslationFile::AboutRecords() {
-  ReadResult<InfoRecord> result;
-  Statement statement = database_->Prepare(QStringLiteral("SELECT t,n,a,i FROM i"));
-  while (statement.Next()) {
-    InfoRecord record;
-    record.title = statement.Text(0);
-    record.note = statement.Text(1);
-    record.author = statement.Text(2);
-    record.info = statement.Text(3);
-    result.rows.push_back(record);
-  }
-  result.ok = !statement.failed();
-  return result;
+  return ReadInfoColumns(*database_, kAboutInfoColumns);
 }
 
-bool TranslationFile::UpdateInfo(const InfoRecord& record) {
-  return database_
-      ->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?,ic=?,f=?"))
-      .Bind(1, record.title)
+namespace {
+
+// Binds the record's eight texts as parameters 1 to 8: t, a, n, i, fn, l, v, u.
+Statement& BindInfoTexts(Statement& statement, const InfoRecord& record) {
+  return statement.Bind(1, record.title)
       .Bind(2, record.author)
       .Bind(3, record.note)
       .Bind(4, record.info)
       .Bind(5, record.fontName)
       .Bind(6, record.language)
       .Bind(7, record.version)
-      .Bind(8, record.url)
-      .Bind(9, record.icon)
-      .Bind(10, record.font)
-      .Run();
+      .Bind(8, record.url);
+}
+
+}  // namespace
+
+bool TranslationFile::UpdateInfo(const InfoRecord& record) {
+  Statement statement =
+      database_->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?,ic=?,f=?"));
+  return BindInfoTexts(statement, record).Bind(9, record.icon).Bind(10, record.font).Run();
 }
 
 bool TranslationFile::SaveInfoTexts(const InfoRecord& record) {
   // An update of a table without a row changes nothing; the record is then inserted, so that a
   // save is never reported done while nothing was stored.
-  const auto bindTexts = [&record](Statement statement) {
-    return statement.Bind(1, record.title)
-        .Bind(2, record.author)
-        .Bind(3, record.note)
-        .Bind(4, record.info)
-        .Bind(5, record.fontName)
-        .Bind(6, record.language)
-        .Bind(7, record.version)
-        .Bind(8, record.url)
-        .Run();
-  };
-  return bindTexts(
-             database_->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?"))) &&
-         bindTexts(database_->Prepare(
-             QStringLiteral("INSERT INTO i (t,a,n,i,fn,l,v,u) SELECT ?,?,?,?,?,?,?,? "
-                            "WHERE NOT EXISTS (SELECT 1 FROM i)")));
+  Statement update =
+      database_->Prepare(QStringLiteral("UPDATE i SET t=?,a=?,n=?,i=?,fn=?,l=?,v=?,u=?"));
+  if (!BindInfoTexts(update, record).Run()) return false;
+  Statement insert =
+      database_->Prepare(QStringLiteral("INSERT INTO i (t,a,n,i,fn,l,v,u) SELECT ?,?,?,?,?,?,?,? "
+                                        "WHERE NOT EXISTS (SELECT 1 FROM i)"));
+  return BindInfoTexts(insert, record).Run();
 }
 
 bool TranslationFile::UpdateInfoIcon(const QByteArray& icon) {

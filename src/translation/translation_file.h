@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +15,8 @@ struct CaptureConfig {
   int t1y = 0, t2i = 0, th = 0, w = 0, h = 0, p = 0, twi = 0, the = 0, rl1 = 0, rl2 = 0, rl3 = 0;
   friend bool operator==(const CaptureConfig&, const CaptureConfig&) = default;
 };
+// How many values a configuration holds.
+inline constexpr size_t kCaptureConfigValueCount = 11;
 
 struct ConfigEntry {
   QString name;

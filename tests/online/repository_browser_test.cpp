@@ -10,12 +10,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "support/translation_bytes.h"
 #include "online/repository_window.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
 #include "support/local_http_server.h"
 #include "support/test_doubles.h"
+#include "support/translation_bytes.h"
 
 namespace {
 
@@ -273,6 +273,25 @@ TEST_F(RepositoryBrowserTest, ATransferShowsProgressAndCanBeCancelled) {
   EXPECT_TRUE(window().downloadButton()->isEnabled());
   EXPECT_EQ(window().downloadButton()->text(), "Stáhnout označené titulky");
   EXPECT_EQ(FolderContent(workDir.filePath("tr")), before);
+}
+
+TEST_F(RepositoryBrowserTest, AWindowClosedDuringATransferOpensAgainReadyForUse) {
+  server.Serve("/repo.txt", HttpReply::Stalling("Slow|cs|Ann|slow|"));
+  Open();
+  window().loadButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, kWaitMs));
+  window().close();
+  // Closing cancels the transfer, whose end is reported only after the window is gone.
+  QTest::qWait(2000);
+
+  Open();
+  list().selectRow(RowNamed("game", true));
+  EXPECT_FALSE(window().cancelButton()->isVisible());
+  for (QWidget* control :
+       {static_cast<QWidget*>(window().urlField()), static_cast<QWidget*>(window().loadButton()),
+        static_cast<QWidget*>(window().list()), static_cast<QWidget*>(window().selectButton())}) {
+    EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+  }
 }
 
 TEST_F(RepositoryBrowserTest, ClosingStoresTheTypedAddressAndUnlocksTheControlWindow) {

@@ -4,37 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QTextStream>
 
-#include "commands.h"
 #include "support/temp_work_dir.h"
+#include "tool_run.h"
 #include "translation/translation_file.h"
 
 namespace {
-
-struct ToolRun {
-  int exitCode = 0;
-  QString out, err;
-};
-
-ToolRun Export(const QString& path) {
-  ToolRun run;
-  QTextStream out(&run.out);
-  QTextStream err(&run.err);
-  run.exitCode = RunExport(path, out, err);
-  return run;
-}
-
-ToolRun Import(const QString& path, const QString& text) {
-  QFile file("source.txt");
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(text.toUtf8());
-  file.close();
-  ToolRun run;
-  QTextStream err(&run.err);
-  run.exitCode = RunImport(path, "source.txt", err);
-  return run;
-}
 
 // Every row of the five tables as the program reads it, without rowids: configurations by name,
 // the rest in story order, lines with their category's place among the categories.
@@ -69,7 +44,7 @@ QStringList Rows(const QString& path) {
 void ExpectRoundTrip(const QString& path) {
   const ToolRun first = Export(path);
   ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
-  const ToolRun imported = Import("tr/again.tr", first.out);
+  const ToolRun imported = Import("tr/again.tr", first.out.toUtf8());
   ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString() << "\n" << first.out.toStdString();
   const ToolRun second = Export("tr/again.tr");
   ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
@@ -219,7 +194,7 @@ TEST(TranslationRoundTrip, ImportReadsEveryKindOfLineEnd) {
       "# made on an old Mac\ntitle = Ends\n[characters]\nMara\n[chapter 1]\n[category Gate]\n"
       "Mara | Yes. | Ano.\n| No. | Ne.\n";
   const QString expected = Export([&] {
-                             EXPECT_EQ(Import("tr/lf.tr", source).exitCode, 0);
+                             EXPECT_EQ(Import("tr/lf.tr", source.toUtf8()).exitCode, 0);
                              return QStringLiteral("tr/lf.tr");
                            }())
                                .out;
@@ -228,7 +203,7 @@ TEST(TranslationRoundTrip, ImportReadsEveryKindOfLineEnd) {
     TempWorkDir each;
     QString text = source;
     text.replace("\n", lineEnd);
-    const ToolRun imported = Import("tr/ends.tr", text);
+    const ToolRun imported = Import("tr/ends.tr", text.toUtf8());
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_EQ(Export("tr/ends.tr").out, expected) << QByteArray(lineEnd).toHex().toStdString();
   }

@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "support/temp_work_dir.h"
+#include "tool_run.h"
 #include "translation/translation_file.h"
 
 namespace {
@@ -98,30 +99,6 @@ const char kLooseSource[] =
     "[chapter 1]\n[category Mill]\n"
     "Strážný | Yes. | Jo.\\nTo jsem já.\n"
     "[chapter 2]\n[category Empty]\n";
-
-struct ToolRun {
-  int exitCode = 0;
-  QString out, err;
-};
-
-ToolRun Import(const QString& path, const QByteArray& source) {
-  QFile file("source.txt");
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(source);
-  file.close();
-  ToolRun run;
-  QTextStream err(&run.err);
-  run.exitCode = RunImport(path, "source.txt", err);
-  return run;
-}
-
-ToolRun Export(const QString& path) {
-  ToolRun run;
-  QTextStream out(&run.out);
-  QTextStream err(&run.err);
-  run.exitCode = RunExport(path, out, err);
-  return run;
-}
 
 TEST(TranslationSourceImport, ExportGivesTheNormalFormBack) {
   TempWorkDir work;

@@ -41,7 +41,7 @@ struct ConfigField {
   int CaptureConfig::*field;
 };
 
-constexpr std::array<ConfigField, 11> kConfigFields = {{
+constexpr std::array<ConfigField, kCaptureConfigValueCount> kConfigFields = {{
     {"t1y", &CaptureConfig::t1y},
     {"t2i", &CaptureConfig::t2i},
     {"th", &CaptureConfig::th},
