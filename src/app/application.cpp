@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include "app/control_window.h"
@@ -22,6 +21,7 @@
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
 #include "platform/screen_source.h"
+#include "platform/window_controls.h"
 #include "platform/window_title.h"
 #include "translation/database.h"
 #include "translation/lookup.h"
@@ -121,11 +121,7 @@ bool Application::OpenTranslation() {
 
 void Application::BuildEditor() {
   editor_ = std::make_unique<Editor>(*file_, *lookup_, services_.dialogs, texts_);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect available = screen->availableGeometry();
-    editor_->window().move(available.center() -
-                           QPoint(EditorWindow::kWidth / 2, EditorWindow::kHeight / 2));
-  }
+  CentreOnScreen(&editor_->window(), QGuiApplication::primaryScreen());
   connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
   connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
           [this] { OpenTranslationSettings(&editor_->window()); });
@@ -150,10 +146,8 @@ void Application::BuildControlWindow() {
   if (editor_) {
     const QPoint editorPosition = editor_->window().pos();
     controlWindow_->move(editorPosition.x() + EditorWindow::kWidth + 5, editorPosition.y());
-  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect available = screen->availableGeometry();
-    controlWindow_->move(available.center() -
-                         QPoint(ControlWindow::kWidth / 2, ControlWindow::kHeight / 2));
+  } else {
+    CentreOnScreen(controlWindow_.get(), QGuiApplication::primaryScreen());
   }
   connect(controlWindow_.get(), &ControlWindow::configChosen, this, [this] {
     ActivateConfig();

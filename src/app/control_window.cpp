@@ -2,46 +2,41 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "platform/window_controls.h"
 #include "platform/window_title.h"
 #include "settings/key_value_file.h"
 #include "settings/language_table.h"
 
 ControlWindow::ControlWindow(const LanguageTable& texts, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      texts_(texts) {
+    : QWidget(parent, kFixedWindowFlags), texts_(texts) {
   setObjectName("controlWindow");
   setFixedSize(kWidth, kHeight);
   setWindowTitle(ShownWindowTitle(QString()));
-  // The layout's fixed sizes were made for a small dialog font; a desktop's larger default would
-  // cut the labels off.
-  QFont dialogFont = font();
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
+  UseDialogFont(this);
 
   status_ = new QLabel(this);
   status_->setObjectName("statusLine");
   status_->setAlignment(Qt::AlignCenter);
   status_->setGeometry(20, 15, 180, 15);
 
-  AddFrame(QString(), QRect(10, 37, 200, 193));
-  repositoryButton_ = AddButton("repositoryButton", texts.uiText(103), QRect(20, 54, 180, 25));
-  AddLabel(texts.uiText(34) + ":", QRect(20, 90, 160, 20));
-  configList_ = AddList("configList", QRect(20, 110, 180, 25));
-  AddLabel(texts.uiText(35), QRect(20, 140, 160, 20));
-  monitorList_ = AddList("monitorList", QRect(20, 160, 180, 25));
-  AddLabel(texts.uiText(25) + ":", QRect(20, 198, 50, 20));
-  chapterList_ = AddList("chapterList", QRect(70, 195, 40, 23));
-  startButton_ = AddButton("startButton", texts.uiText(33), QRect(120, 195, 80, 25));
-  AddFrame(texts.uiText(37), QRect(10, 240, 200, 105));
-  aboutButton_ = AddButton("aboutButton", texts.uiText(32), QRect(20, 260, 85, 25));
+  AddFrame(this, QString(), QRect(10, 37, 200, 193));
+  repositoryButton_ =
+      AddButton(this, "repositoryButton", texts.uiText(103), QRect(20, 54, 180, 25));
+  AddLabel(this, texts.uiText(34) + ":", QRect(20, 90, 160, 20), kLeftAligned);
+  configList_ = AddComboBox(this, "configList", QRect(20, 110, 180, 25));
+  AddLabel(this, texts.uiText(35), QRect(20, 140, 160, 20), kLeftAligned);
+  monitorList_ = AddComboBox(this, "monitorList", QRect(20, 160, 180, 25));
+  AddLabel(this, texts.uiText(25) + ":", QRect(20, 198, 50, 20), kLeftAligned);
+  chapterList_ = AddComboBox(this, "chapterList", QRect(70, 195, 40, 23));
+  startButton_ = AddButton(this, "startButton", texts.uiText(33), QRect(120, 195, 80, 25));
+  AddFrame(this, texts.uiText(37), QRect(10, 240, 200, 105));
+  aboutButton_ = AddButton(this, "aboutButton", texts.uiText(32), QRect(20, 260, 85, 25));
   translationAboutButton_ =
-      AddButton("translationAboutButton", texts.uiText(36), QRect(115, 260, 85, 25));
+      AddButton(this, "translationAboutButton", texts.uiText(36), QRect(115, 260, 85, 25));
 
   connect(configList_, &QComboBox::currentIndexChanged, this, &ControlWindow::configChosen);
   connect(monitorList_, &QComboBox::currentIndexChanged, this, &ControlWindow::monitorChosen);
@@ -51,33 +46,6 @@ ControlWindow::ControlWindow(const LanguageTable& texts, QWidget* parent)
   connect(aboutButton_, &QPushButton::clicked, this, &ControlWindow::aboutClicked);
   connect(translationAboutButton_, &QPushButton::clicked, this,
           &ControlWindow::translationAboutClicked);
-}
-
-QPushButton* ControlWindow::AddButton(const QString& name, const QString& caption,
-                                      const QRect& geometry) {
-  auto* button = new QPushButton(caption, this);
-  button->setObjectName(name);
-  button->setGeometry(geometry);
-  return button;
-}
-
-QComboBox* ControlWindow::AddList(const QString& name, const QRect& geometry) {
-  auto* list = new QComboBox(this);
-  list->setObjectName(name);
-  list->setEditable(false);
-  list->setGeometry(geometry);
-  return list;
-}
-
-void ControlWindow::AddLabel(const QString& caption, const QRect& geometry) {
-  auto* label = new QLabel(caption, this);
-  label->setGeometry(geometry);
-}
-
-void ControlWindow::AddFrame(const QString& caption, const QRect& geometry) {
-  auto* frame = new QGroupBox(caption, this);
-  frame->setGeometry(geometry);
-  frame->lower();
 }
 
 namespace {

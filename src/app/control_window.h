@@ -55,11 +55,6 @@ class ControlWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  QPushButton* AddButton(const QString& name, const QString& caption, const QRect& geometry);
-  QComboBox* AddList(const QString& name, const QRect& geometry);
-  void AddLabel(const QString& caption, const QRect& geometry);
-  void AddFrame(const QString& caption, const QRect& geometry);
-
   const LanguageTable& texts_;
   QLabel* status_;
   QPushButton* repositoryButton_;

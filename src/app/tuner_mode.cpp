@@ -1,10 +1,10 @@
 #include "app/tuner_mode.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 
 #include "app/live_translation.h"
 #include "capture/line_grabber.h"
+#include "platform/window_controls.h"
 #include "tuning/capture_configs.h"
 #include "tuning/tuner_window.h"
 
@@ -34,11 +34,7 @@ QStringList BandWarnings(const TunerValues& values, const PreviewGeometry& geome
 
 TunerMode::TunerMode(const Parts& parts, QObject* parent)
     : QObject(parent), parts_(parts), window_(std::make_unique<TunerWindow>(parts.texts)) {
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect available = screen->availableGeometry();
-    window_->move(available.center() -
-                  QPoint(TunerWindow::kWidth / 2, TunerWindow::kHeight / 2 + kRaisedBy));
-  }
+  CentreOnScreen(window_.get(), QGuiApplication::primaryScreen(), kRaisedBy);
   // Filling changes every field; one preview, drawn afterwards, serves them all.
   window_->FillFields(parts_.configs.active());
   connect(window_.get(), &TunerWindow::previewNeeded, this, &TunerMode::DrawPreview);

@@ -1,22 +1,19 @@
 #include "editor/debug_window.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTreeWidget>
 
 #include "capture/ocr_text.h"
 #include "editor/line_text.h"
+#include "platform/window_controls.h"
 
 DebugWindow::DebugWindow(const EditorContext& context, int chapter, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QWidget(parent, kFixedWindowFlags) {
   setObjectName("debugWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(kWidth, kHeight);
   setWindowTitle(QString::fromUtf8(fixed_text::kFixedDebugTitle));
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
-  }
+  CentreOnScreen(this, QGuiApplication::primaryScreen());
   list_ = new QTreeWidget(this);
   list_->setObjectName("debugList");
   list_->setGeometry(0, 0, kWidth, kHeight);

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,21 +13,17 @@
 
 #include "editor/line_list_model.h"
 #include "info/about_windows.h"
-#include "info/window_controls.h"
+#include "platform/window_controls.h"
 #include "settings/language_table.h"
 
 using namespace fixed_text;
 
 EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QWidget(parent, kFixedWindowFlags) {
   setObjectName("editorWindow");
   setFixedSize(kWidth, kHeight);
   setWindowTitle(QStringLiteral("Varnolet ") + kProgramVersion + kFixedEditorTitleEnding);
-  // The layout's fixed sizes were made for a small dialog font.
-  QFont dialogFont = font();
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
+  UseDialogFont(this);
 
   lineModel_ = new LineListModel({texts.uiText(6), texts.uiText(7), texts.uiText(8)}, this);
   lineList_ = new QTableView(this);
@@ -54,8 +49,8 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   addLineButton_ = AddButton("addLineButton", texts.uiText(10), QRect(820, 190, 80, 25));
   sourceField_ = ::AddField(this, "sourceField", QRect(110, 660, 340, 25));
   translationField_ = ::AddField(this, "translationField", QRect(470, 660, 340, 25));
-  AddLabel(texts.uiText(11) + ":", QRect(110, 640, 100, 15));
-  AddLabel(texts.uiText(12) + ":", QRect(470, 640, 100, 15));
+  AddLabel(this, texts.uiText(11) + ":", QRect(110, 640, 100, 15), kLeftAligned);
+  AddLabel(this, texts.uiText(12) + ":", QRect(470, 640, 100, 15), kLeftAligned);
   saveLineButton_ = AddButton("saveLineButton", texts.uiText(13), QRect(820, 660, 80, 25));
 
   scanList_ = new QListWidget(this);
@@ -67,17 +62,17 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   discardScanButton_ = AddButton("discardScanButton", texts.uiText(15), QRect(1060, 80, 80, 15));
   deleteLineButton_ = AddButton("deleteLineButton", texts.uiText(16), QRect(820, 220, 80, 25));
 
-  characterBox_ = AddComboBox("characterBox", QRect(10, 660, 90, 25));
+  characterBox_ = AddComboBox(this, "characterBox", QRect(10, 660, 90, 25));
 
   saveStateButton_ = AddButton("saveStateButton", texts.uiText(17), QRect(820, 670, 80, 25));
   moveUpButton_ = AddButton("moveUpButton", texts.uiText(18), QRect(820, 110, 80, 25));
   moveDownButton_ = AddButton("moveDownButton", texts.uiText(19), QRect(820, 140, 80, 25));
 
-  categoryBox_ = AddComboBox("categoryBox", QRect(920, 150, 230, 25));
+  categoryBox_ = AddComboBox(this, "categoryBox", QRect(920, 150, 230, 25));
 
-  AddLabel(texts.uiText(20) + ":", QRect(10, 640, 100, 15));
-  AddFrame(texts.uiText(21), QRect(10, 0, 1020, 50));
-  AddFrame(texts.uiText(22), QRect(10, 50, 1020, 50));
+  AddLabel(this, texts.uiText(20) + ":", QRect(10, 640, 100, 15), kLeftAligned);
+  AddFrame(this, texts.uiText(21), QRect(10, 0, 1020, 50));
+  AddFrame(this, texts.uiText(22), QRect(10, 50, 1020, 50));
   debugButton_ = AddButton("debugButton", texts.uiText(23), QRect(990, 660, 80, 25));
   addCategoryButton_ = AddButton("addCategoryButton", kFixedAddCaption, QRect(920, 130, 15, 15));
   updateCategoryButton_ =
@@ -86,7 +81,7 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   chapterField_ = ::AddField(this, "chapterField", QRect(1080, 210, 30, 25));
   chapterField_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), chapterField_));
-  AddLabel(texts.uiText(25) + ":", QRect(1030, 215, 50, 15));
+  AddLabel(this, texts.uiText(25) + ":", QRect(1030, 215, 50, 15), kLeftAligned);
   characterList_ = AddNameList("characterList", texts.uiText(6), QRect(1030, 280, 120, 350));
   characterNameField_ = ::AddField(this, "characterNameField", QRect(960, 580, 60, 25));
   addCharacterButton_ = AddButton("addCharacterButton", kFixedAddCaption, QRect(960, 560, 15, 15));
@@ -94,9 +89,9 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
       AddButton("renameCharacterButton", texts.uiText(24), QRect(990, 610, 30, 20));
   settingsButton_ = AddButton("settingsButton", texts.uiText(26), QRect(1080, 660, 80, 25));
   favouritesList_ = AddNameList("favouritesList", texts.uiText(27), QRect(830, 280, 120, 350));
-  AddFrame(texts.uiText(28), QRect(1040, 0, 120, 100));
-  AddFrame(texts.uiText(29), QRect(910, 110, 250, 140));
-  AddFrame(texts.uiText(30), QRect(820, 260, 340, 380));
+  AddFrame(this, texts.uiText(28), QRect(1040, 0, 120, 100));
+  AddFrame(this, texts.uiText(29), QRect(910, 110, 250, 140));
+  AddFrame(this, texts.uiText(30), QRect(820, 260, 340, 380));
   addFavouriteButton_ =
       AddButton("addFavouriteButton", kFixedFavouriteLeft, QRect(970, 370, 40, 20));
   removeFavouriteButton_ =
@@ -127,13 +122,6 @@ QPushButton* EditorWindow::AddButton(const char* name, const QString& caption,
   return button;
 }
 
-QComboBox* EditorWindow::AddComboBox(const char* name, const QRect& geometry) {
-  auto* box = new QComboBox(this);
-  box->setObjectName(name);
-  box->setGeometry(geometry);
-  return box;
-}
-
 QLabel* EditorWindow::AddImage(const char* name, const QRect& geometry) {
   auto* image = new QLabel(this);
   image->setObjectName(name);
@@ -153,17 +141,6 @@ QTreeWidget* EditorWindow::AddNameList(const char* name, const QString& header,
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   return list;
-}
-
-void EditorWindow::AddLabel(const QString& caption, const QRect& geometry) {
-  auto* label = new QLabel(caption, this);
-  label->setGeometry(geometry);
-}
-
-void EditorWindow::AddFrame(const QString& caption, const QRect& geometry) {
-  auto* frame = new QGroupBox(caption, this);
-  frame->setGeometry(geometry);
-  frame->lower();
 }
 
 void EditorWindow::SetEditingEnabled(bool enabled) {

@@ -72,11 +72,8 @@ class EditorWindow : public QWidget {
 
  private:
   QPushButton* AddButton(const char* name, const QString& caption, const QRect& geometry);
-  QComboBox* AddComboBox(const char* name, const QRect& geometry);
   QLabel* AddImage(const char* name, const QRect& geometry);
   QTreeWidget* AddNameList(const char* name, const QString& header, const QRect& geometry);
-  void AddLabel(const QString& caption, const QRect& geometry);
-  void AddFrame(const QString& caption, const QRect& geometry);
 
   LineListModel* lineModel_;
   QTableView* lineList_;

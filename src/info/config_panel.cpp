@@ -8,8 +8,8 @@
 #include <QRegularExpressionValidator>
 #include <limits>
 
-#include "info/window_controls.h"
 #include "platform/dialogs.h"
+#include "platform/window_controls.h"
 #include "settings/key_value_file.h"
 #include "settings/language_table.h"
 

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "info/window_controls.h"
+#include "platform/window_controls.h"
 #include "settings/language_table.h"
 
 namespace {

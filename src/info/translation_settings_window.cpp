@@ -11,9 +11,9 @@
 #include <QPushButton>
 
 #include "info/config_panel.h"
-#include "info/window_controls.h"
 #include "platform/dialogs.h"
 #include "platform/file_util.h"
+#include "platform/window_controls.h"
 #include "settings/language_table.h"
 #include "translation/translation_assets.h"
 #include "translation/translation_file.h"

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QTableWidget>
 
-#include "info/window_controls.h"
+#include "platform/window_controls.h"
 #include "settings/language_table.h"
 
 namespace {
@@ -55,9 +55,7 @@ RepositoryWindow::RepositoryWindow(const LanguageTable& texts, QWidget* owner)
   selectButton_->setEnabled(false);
   ShowBusy(false);
 
-  if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
-  }
+  CentreOnScreen(this, owner ? owner->screen() : QGuiApplication::primaryScreen());
 }
 
 void RepositoryWindow::BuildList(const LanguageTable& texts) {

@@ -9,6 +9,7 @@
 
 #include "capture/line_grabber.h"
 #include "info/about_windows.h"
+#include "platform/window_controls.h"
 #include "settings/key_value_file.h"
 #include "settings/language_table.h"
 
@@ -25,9 +26,7 @@ TunerWindow::TunerWindow(const LanguageTable& texts, QWidget* parent)
   setObjectName("tunerWindow");
   setFixedSize(kWidth, kHeight);
   setWindowTitle(QString("Varnolet v") + kProgramVersion + fixed_text::kFixedTunerTitleEnding);
-  QFont dialogFont = font();
-  dialogFont.setPixelSize(11);
-  setFont(dialogFont);
+  UseDialogFont(this);
 
   auto* frame = new QGroupBox(texts.uiText(44), this);
   frame->setGeometry(10, 10, 1020, 60);
