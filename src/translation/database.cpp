@@ -118,7 +118,8 @@ QString Statement::Text(int column) const {
   if (!HasValue(column)) return QString();
   const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement_, column));
   const int bytes = sqlite3_column_bytes16(statement_, column);
-  return QString::fromUtf16(text, bytes / 2);
+  // Not QString::fromUtf16, which would take a leading U+FEFF for a byte order mark and drop it.
+  return QStringView(text, bytes / 2).toString();
 }
 
 QByteArray Statement::Blob(int column) const {
@@ -155,7 +156,16 @@ std::unique_ptr<Database> Database::Open(const QString& path, QString* error, in
 }
 
 std::unique_ptr<Database> Database::OpenReadOnly(const QString& path, QString* error) {
-  return OpenWithFlags(path, SQLITE_OPEN_READONLY, kDefaultBusyTimeoutMs, error);
+  // Opened for writing where the file allows it, since only such a connection removes the -wal
+  // and -shm files of a WAL-mode file when it closes last; query_only keeps it from writing.
+  // A write-protected file opens read-only.
+  std::unique_ptr<Database> database =
+      OpenWithFlags(path, SQLITE_OPEN_READWRITE, kDefaultBusyTimeoutMs, error);
+  if (database && !database->Exec(QStringLiteral("PRAGMA query_only = ON"))) {
+    SetError(error, path, database->lastError());
+    return nullptr;
+  }
+  return database;
 }
 
 std::unique_ptr<Database> Database::Create(const QString& path, QString* error) {

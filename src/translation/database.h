@@ -67,7 +67,8 @@ class Database {
   // Opens an existing file read-write; never creates one. An empty path fails.
   static std::unique_ptr<Database> Open(const QString& path, QString* error,
                                         int busyTimeoutMs = kDefaultBusyTimeoutMs);
-  // Opens an existing file for reading only: nothing in the file can change.
+  // Opens an existing file for reading only: nothing in the file can change, and closing it
+  // leaves no -wal or -shm file that was not there before.
   static std::unique_ptr<Database> OpenReadOnly(const QString& path, QString* error);
   // Creates a new, empty database file; fails when the path already exists.
   static std::unique_ptr<Database> Create(const QString& path, QString* error);

@@ -150,6 +150,52 @@ TEST(TranslationRoundTrip, HostileTextsComeBackUnchanged) {
   EXPECT_TRUE(rows.join('\n').contains("Ano.\n[category Fake]\n# a comment"));
 }
 
+// Files the editor makes that the text form once refused or changed: each is stored as the
+// editor stores it and must come back unchanged.
+TEST(TranslationRoundTrip, EveryFileTheEditorCanMakeComesBack) {
+  const QString bom = QString(QChar(0xFEFF));
+  const struct {
+    const char* name;
+    std::vector<QString> english;  // the lines of one category
+    QStringList configNames;
+    QString text;  // a name and texts elsewhere in the file
+  } cases[] = {
+      {"same English line twice", {"Yes.", "No", "Yes...", "Yes."}, {}, "Mara"},
+      {"blank line before an ending alone", {"", "..."}, {}, "Mara"},
+      {"two endings alone", {"...", "?", "!"}, {}, "Mara"},
+      {"leading byte order mark", {bom + "Yes.", bom}, {}, bom + "text"},
+      // U+FF21 comes before U+1F600 by code point, after it in UTF-16.
+      {"names that sort otherwise in UTF-16",
+       {"Yes."},
+       {QString::fromUtf8("\xEF\xBC\xA1"), QString::fromUtf8("\xF0\x9F\x98\x80"), "1920x1080"},
+       "Mara"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempWorkDir work;
+    {
+      std::unique_ptr<TranslationFile> file = CreateFile("tr/made.tr");
+      ASSERT_TRUE(file);
+      InfoRecord info;
+      info.title = c.text;
+      info.note = c.text;
+      ASSERT_TRUE(file->UpdateInfo(info));
+      for (const QString& name : c.configNames) ASSERT_NE(file->InsertConfig(name, {}), 0);
+      const qint64 speaker = file->InsertCharacter(c.text);
+      const qint64 category = file->InsertCategory(c.text, 1);
+      for (int position = 0; position < static_cast<int>(c.english.size()); ++position) {
+        ASSERT_NE(file->InsertLine(c.english[position], c.text, position, category,
+                                   position % 2 ? speaker : 0, 0),
+                  0);
+      }
+    }
+    ExpectRoundTrip("tr/made.tr");
+    const QStringList rows = Rows("tr/again.tr");
+    EXPECT_EQ(rows.filter("SELECT (SELECT COUNT").size(), c.english.size());
+    EXPECT_EQ(rows.filter(c.text).size(), rows.size() - c.configNames.size());
+  }
+}
+
 TEST(TranslationRoundTrip, ExportRefusesWhatTheTextFormCannotHold) {
   const struct {
     const char* change;
@@ -162,10 +208,10 @@ TEST(TranslationRoundTrip, ExportRefusesWhatTheTextFormCannotHold) {
       {"INSERT INTO a (a) VALUES ('')", "a character has no name"},
       {"INSERT INTO ca (ca,k) VALUES ('',1)", "a category has no name"},
       {"INSERT INTO ca (ca,k) VALUES ('Before',-1)", "category \"Before\" is in chapter -1"},
-      {"INSERT INTO t (so,e,c,p) VALUES ('Yes',9,1,1)", "has the ending index 9"},
-      {"INSERT INTO t (so,e,c,p) VALUES ('Yes..',1,1,1)", "has the ending index 1"},
-      {"INSERT INTO t (so,e,c,p) VALUES ('Yes',1,1,1),('Yes',2,1,2)",
-       "category \"Gate\" holds \"Yes\" twice"},
+      {"INSERT INTO t (so,e,c,p) VALUES ('Yes',9,1,1)",
+       "category \"Gate\", line 1: \"Yes\" has the ending index 9"},
+      {"INSERT INTO t (so,e,c,p) VALUES ('',0,1,1),('Yes..',1,1,2)",
+       "category \"Gate\", line 2: \"Yes..\" has the ending index 1"},
       {"DELETE FROM i", "holds 0 information records"},
       {"INSERT INTO i (t) VALUES ('second')", "holds 2 information records"},
   };

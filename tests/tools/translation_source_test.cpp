@@ -170,17 +170,19 @@ TEST(TranslationSourceImport, MalformedSourcesFailWithTheLineAndLeaveNoFile) {
       {"[category Gate]\n", "line 1: a category needs a [chapter K] heading first"},
       {"[chapter 1]\nMara | Yes. | Ano.\n", "line 2: a line needs a [category NAME] heading"},
       {"[chapter 1]\n[category]\n", "line 2: a category needs a name"},
-      {"[chapter 1]\n[category Gate]\nYes. | Ano.\n", "line 3: expected \"speaker | English"},
-      {"[chapter 1]\n[category Gate]\n| a | b | c\n", "line 3: expected \"speaker | English"},
-      {"[chapter 1]\n[category Gate]\n| Yes | Ano | one\n", "line 3: expected \"speaker | English"},
-      {"[chapter 1]\n[category Gate]\n| Yes\\t | Ano\n", "line 3: unknown escape \"\\t\""},
-      {"[chapter 1]\n[category Gate]\n| Yes\\u{110000} | Ano\n", "line 3: \"\\u{110000}"},
+      {"[chapter 1]\n[category Gate]\nYes. | Ano.\n",
+       "line 3: category \"Gate\", line 1: expected \"speaker | English"},
+      {"[chapter 1]\n[category Gate]\n| a | b | c\n",
+       "line 3: category \"Gate\", line 1: expected"},
+      {"[chapter 1]\n[category Gate]\n| Yes | Ano | one\n",
+       "line 3: category \"Gate\", line 1: exp"},
+      {"[chapter 1]\n[category Gate]\n| Yes | Ano\n|\\t | Ano\n",
+       "line 4: category \"Gate\", line 2: unknown escape \"\\t\""},
+      {"[chapter 1]\n[category Gate]\n| Yes\\u{110000} | Ano\n", "line 1: \"\\u{110000}"},
       {"[chapter 1]\n[category Gate]\n| Yes\\u{41 | Ano\n", "is not a character code"},
       {"[characters]\nTom | Jerry\n", "line 2: a bar in a character name is written"},
       {"icon = not*base64\n", "line 1: \"icon\" is not valid base64"},
-      {"[chapter 1]\n[category Gate]\nTom | Yes. | Ano.\n", "line 3: speaker \"Tom\" is not"},
-      {"[chapter 1]\n[category Gate]\n| Yes. | Ano.\n| Yes... | Jo.\n",
-       "line 4: \"Yes...\" is already in this category"},
+      {"[chapter 1]\n[category Gate]\nTom | Yes. | Ano.\n", "line 1: speaker \"Tom\" is not"},
       {"[scene 1]\n", "line 1: unknown heading \"[scene 1]\""},
       {"title = Caf\xE9\n", "is not valid UTF-8"},
   };
@@ -193,6 +195,27 @@ TEST(TranslationSourceImport, MalformedSourcesFailWithTheLineAndLeaveNoFile) {
     EXPECT_FALSE(QFile::exists("tr/bad.tr")) << c.source;
     EXPECT_FALSE(QFile::exists("tr/bad.tr.part")) << c.source;
   }
+}
+
+// The editor lets a category hold the same English line twice (it warns); import keeps both and
+// warns of each later one by its place in the story. Lines without English text never clash.
+TEST(TranslationSourceImport, RepeatedEnglishLinesAreKeptWithAWarning) {
+  TempWorkDir work;
+  const ToolRun run = Import("tr/twice.tr",
+                             "[chapter 1]\n[category Gate]\n| Yes. | Ano.\n|  | \n| ... | Hm\n"
+                             "| ? | Co?\n| Yes... | Jo.\n| Yes. | Ano!\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.err,
+            "varnolet-tr: warning: source.txt: line 7: category \"Gate\", line 5: \"Yes...\" "
+            "repeats the English text of line 1; the lookup cannot tell them apart\n"
+            "varnolet-tr: warning: source.txt: line 8: category \"Gate\", line 6: \"Yes.\" "
+            "repeats the English text of line 1; the lookup cannot tell them apart\n");
+  const ToolRun exported = Export("tr/twice.tr");
+  EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+  EXPECT_TRUE(
+      exported.out.endsWith("| Yes. | Ano.\n|  |\n| ... | Hm\n| ? | Co?\n| Yes... | Jo.\n"
+                            "| Yes. | Ano!\n"))
+      << exported.out.toStdString();
 }
 
 TEST(TranslationSourceImport, RefusesAnExistingFileAndAMissingSource) {

@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include "support/temp_work_dir.h"
+#include "support/translation_bytes.h"
 #include "translation/translation_fixture.h"
 
 namespace {
@@ -64,16 +65,25 @@ TEST_F(VarnoletTrTest, LookupWarnsOfAChapterTheFileLacks) {
   EXPECT_EQ(RunTool({"lookup", "tr/story.tr", "--chapter", "1"}, "Hello\n").err, "");
 }
 
-// Commands that only read must not change the file, not even by adding the lookup index.
+// Commands that only read must not change the file, not even by adding the lookup index, nor
+// leave the side files of a WAL-mode file beside it.
 TEST_F(VarnoletTrTest, ReadingCommandsLeaveTheFileAsItIs) {
-  ASSERT_TRUE(TranslationFile::Create("tr/plain.tr", nullptr));
-  const QByteArray before = dir_.ReadFile("tr/plain.tr");
-  for (const QStringList& arguments :
-       {QStringList{"info", "tr/plain.tr"}, QStringList{"export", "tr/plain.tr"},
-        QStringList{"lookup", "tr/plain.tr", "--chapter", "0"}}) {
-    const ToolRun run = RunTool(arguments, "Yes.\n");
-    EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.err.toStdString();
-    EXPECT_EQ(dir_.ReadFile("tr/plain.tr"), before) << arguments.join(' ').toStdString();
+  for (const char* journalMode : {"DELETE", "WAL"}) {
+    TempWorkDir work;
+    ASSERT_TRUE(TranslationFile::Create("tr/plain.tr", nullptr));
+    ASSERT_TRUE(TranslationFile::Open("tr/plain.tr", nullptr)
+                    ->database()
+                    .Exec(QStringLiteral("PRAGMA journal_mode = %1").arg(journalMode)));
+    const auto before = FolderContent("tr");
+    ASSERT_EQ(before.size(), 1u) << journalMode;
+    for (const QStringList& arguments :
+         {QStringList{"info", "tr/plain.tr"}, QStringList{"export", "tr/plain.tr"},
+          QStringList{"lookup", "tr/plain.tr", "--chapter", "0"}}) {
+      const ToolRun run = RunTool(arguments, "Yes.\n");
+      EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.err.toStdString();
+      EXPECT_EQ(FolderContent("tr"), before)
+          << journalMode << " " << arguments.join(' ').toStdString();
+    }
   }
 }
 

@@ -20,7 +20,8 @@ int RunInfo(const QString& path, QTextStream& out, QTextStream& err);
 int RunLookup(const QString& path, int chapter, QIODevice& in, QTextStream& out, QTextStream& err);
 
 // Builds a translation file from its readable text form (see translation_source.h); fails when
-// the file exists or the text is malformed, and never leaves a half-built file behind.
+// the file exists or the text is malformed, and never leaves a half-built file behind. Lines the
+// lookup cannot tell apart are imported with a warning on `err`.
 int RunImport(const QString& path, const QString& sourcePath, QTextStream& err);
 
 // Prints the file in the readable text form that import reads.

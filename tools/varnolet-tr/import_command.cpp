@@ -47,6 +47,9 @@ int RunImport(const QString& path, const QString& sourcePath, QTextStream& err) 
     error = QStringLiteral("%1 exists already").arg(path);
   } else if (ReadSourceText(sourcePath, &text, &error)) {
     const SourceParseResult parsed = ParseTranslationSource(text);
+    for (const QString& warning : parsed.warnings) {
+      ToolError(err) << "warning: " << sourcePath << ": " << warning << Qt::endl;
+    }
     if (!parsed.source) {
       error = QStringLiteral("%1: %2").arg(sourcePath, parsed.error);
     } else {

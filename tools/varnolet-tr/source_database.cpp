@@ -79,18 +79,29 @@ bool EndingRoundTrips(const StoredLine& line) {
 std::optional<QString> LineProblem(const SourceCategory* category, const StoredLine& line) {
   if (!category) return QStringLiteral("line \"%1\" belongs to no category").arg(line.key);
   if (!EndingRoundTrips(line)) {
-    return QStringLiteral(
-               "line \"%1\" in category \"%2\" has the ending index %3, which its "
-               "text cannot carry")
-        .arg(line.key, category->name)
+    return QStringLiteral("%1: \"%2\" has the ending index %3, which its text cannot carry")
+        .arg(StoryPlace(category->name, static_cast<int>(category->lines.size()) + 1), line.key)
         .arg(line.ending);
   }
-  for (const SourceLine& earlier : category->lines) {
-    if (!line.key.isEmpty() && LineKey(earlier.source) == line.key) {
-      return QStringLiteral("category \"%1\" holds \"%2\" twice").arg(category->name, line.key);
-    }
-  }
   return std::nullopt;
+}
+
+// The first part of the file that would read back otherwise, for a message the user can act on.
+QString FirstDifference(const TranslationSource& file, const TranslationSource& reread) {
+  if (!(file.info == reread.info)) return QStringLiteral("the information record");
+  if (file.configs != reread.configs) return QStringLiteral("the configurations");
+  if (file.characters != reread.characters) return QStringLiteral("the characters");
+  for (size_t c = 0; c < file.categories.size() && c < reread.categories.size(); ++c) {
+    const SourceCategory& category = file.categories[c];
+    const SourceCategory& again = reread.categories[c];
+    for (size_t l = 0; l < category.lines.size() && l < again.lines.size(); ++l) {
+      if (!(category.lines[l] == again.lines[l])) {
+        return StoryPlace(category.name, static_cast<int>(l) + 1);
+      }
+    }
+    if (!(category == again)) return QStringLiteral("category \"%1\"").arg(category.name);
+  }
+  return QStringLiteral("the categories");
 }
 
 }  // namespace
@@ -126,6 +137,7 @@ std::optional<TranslationSource> ReadTranslationSource(TranslationFile& file, QS
     if (values) source.configs.push_back({entry.name, *values});
     configNames.append(entry.name);
   }
+  SortConfigsByName(source.configs);
   if (auto problem = NameProblem(QStringLiteral("configuration"), configNames)) {
     return Unrepresentable(*problem, error);
   }
@@ -168,11 +180,15 @@ std::optional<TranslationSource> ReadTranslationSource(TranslationFile& file, QS
   // What import would read back must be this very file; anything the checks above missed ends
   // here rather than in a quietly different file.
   const SourceParseResult reread = ParseTranslationSource(FormatTranslationSource(source));
-  if (!reread.source || !(*reread.source == source)) {
+  if (!reread.source) {
     return Unrepresentable(
-        QStringLiteral("the text form cannot hold this file (%1)")
-            .arg(reread.source ? QStringLiteral("it reads back otherwise") : reread.error),
-        error);
+        QStringLiteral("the text form cannot hold this file: %1").arg(reread.problem), error);
+  }
+  if (!(*reread.source == source)) {
+    return Unrepresentable(QStringLiteral("the text form cannot hold this file: %1 reads back "
+                                          "otherwise")
+                               .arg(FirstDifference(source, *reread.source)),
+                           error);
   }
   return source;
 }

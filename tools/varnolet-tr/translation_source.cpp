@@ -1,5 +1,6 @@
 #include "translation_source.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -175,15 +176,18 @@ class SourceParser {
       const bool ok = line.startsWith(u'[') && line.endsWith(u']')
                           ? Heading(line.mid(1, line.size() - 2).trimmed())
                           : Item(line);
-      if (!ok) return {std::nullopt, QStringLiteral("line %1: %2").arg(lineNumber_).arg(error_)};
+      if (!ok) return Failed(lineNumber_);
     }
-    if (!FinishConfig()) {
-      return {std::nullopt, QStringLiteral("line %1: %2").arg(configLine_).arg(error_)};
-    }
-    return {std::move(source_), {}};
+    if (!FinishConfig()) return Failed(configLine_);
+    return {std::move(source_), {}, {}, std::move(warnings_)};
   }
 
  private:
+  SourceParseResult Failed(int textLine) {
+    const QString problem = storyPlace_.isEmpty() ? error_ : storyPlace_ + u": " + error_;
+    return {std::nullopt, QStringLiteral("line %1: %2").arg(textLine).arg(problem), problem, {}};
+  }
+
   bool Fail(const QString& message) {
     error_ = message;
     return false;
@@ -193,6 +197,7 @@ class SourceParser {
   bool Plain(const QString& text, QString* plain) { return Unescape(text, plain, &error_); }
 
   bool Heading(const QString& heading) {
+    storyPlace_.clear();
     if (!FinishConfig()) {
       lineNumber_ = configLine_;
       return false;
@@ -250,7 +255,7 @@ class SourceParser {
     if (chapter_ < 0) return Fail(QStringLiteral("a category needs a [chapter K] heading first"));
     if (name.isEmpty()) return Fail(QStringLiteral("a category needs a name"));
     source_.categories.push_back({name, chapter_, {}});
-    categoryKeys_.clear();
+    firstLineOfKey_.clear();
     section_ = Section::kCategory;
     return true;
   }
@@ -317,14 +322,18 @@ class SourceParser {
     }
     QString name;
     if (!Plain(item, &name)) return false;
-    if (source_.characters.contains(name)) {
+    if (characterNames_.contains(name)) {
       return Fail(QStringLiteral("character \"%1\" again").arg(name));
     }
+    characterNames_.insert(name);
     source_.characters.append(name);
     return true;
   }
 
   bool LineItem(const QString& line) {
+    SourceCategory& category = source_.categories.back();
+    const int lineInCategory = static_cast<int>(category.lines.size()) + 1;
+    storyPlace_ = StoryPlace(category.name, lineInCategory);
     const QStringList fields = SplitFields(line);
     if (fields.size() != 3 && fields.size() != 4) {
       return Fail(QStringLiteral("expected \"speaker | English | translation\""));
@@ -340,16 +349,26 @@ class SourceParser {
       return Fail(
           QStringLiteral("expected \"speaker | English | translation\", then an integer mark"));
     }
-    if (!entry.speaker.isEmpty() && !source_.characters.contains(entry.speaker)) {
+    if (!entry.speaker.isEmpty() && !characterNames_.contains(entry.speaker)) {
       return Fail(QStringLiteral("speaker \"%1\" is not under [characters]").arg(entry.speaker));
     }
-    // Lines not filled in yet may be many; the lookup never finds them.
+    // The editor allows the same English line twice in a category, with a warning, so it is read
+    // here too. Lines without English text (not filled in yet, or an ending alone) are never
+    // looked up and so never clash.
     const QString key = LineKey(entry.source);
-    if (!entry.source.isEmpty() && categoryKeys_.contains(key)) {
-      return Fail(QStringLiteral("\"%1\" is already in this category").arg(entry.source));
+    if (!key.isEmpty()) {
+      const auto first = firstLineOfKey_.constFind(key);
+      if (first != firstLineOfKey_.constEnd()) {
+        warnings_.append(QStringLiteral("line %1: %2: \"%3\" repeats the English text of line %4; "
+                                        "the lookup cannot tell them apart")
+                             .arg(lineNumber_)
+                             .arg(storyPlace_, entry.source)
+                             .arg(*first));
+      } else {
+        firstLineOfKey_.insert(key, lineInCategory);
+      }
     }
-    categoryKeys_.insert(key);
-    source_.categories.back().lines.push_back(entry);
+    category.lines.push_back(entry);
     return true;
   }
 
@@ -358,8 +377,13 @@ class SourceParser {
   int lineNumber_ = 0;
   int configLine_ = 0;
   int chapter_ = -1;
-  QSet<QString> infoKeys_, configKeys_, categoryKeys_;
+  QSet<QString> infoKeys_, configKeys_, characterNames_;
+  // The English keys of the current category, with the line of the category that has each first.
+  QHash<QString, int> firstLineOfKey_;
+  // Where in the story the item being read stands, for lines of a category.
+  QString storyPlace_;
   QString error_;
+  QStringList warnings_;
 };
 
 QString FormatLine(const SourceLine& line) {
@@ -372,6 +396,18 @@ QString FormatLine(const SourceLine& line) {
 }  // namespace
 
 SourceParseResult ParseTranslationSource(const QString& text) { return SourceParser().Parse(text); }
+
+QString StoryPlace(const QString& categoryName, int lineInCategory) {
+  return QStringLiteral("category \"%1\", line %2").arg(categoryName).arg(lineInCategory);
+}
+
+void SortConfigsByName(std::vector<SourceConfig>& configs) {
+  // By code point, as SQLite orders names; QString's own order differs beyond U+FFFF.
+  std::stable_sort(configs.begin(), configs.end(),
+                   [](const SourceConfig& a, const SourceConfig& b) {
+                     return a.name.toUtf8() < b.name.toUtf8();
+                   });
+}
 
 QString FormatConfigBlock(const SourceConfig& config) {
   QString block = QStringLiteral("[config %1]\n").arg(Escape(config.name, Place::kValue));
@@ -401,8 +437,7 @@ QString FormatTranslationSource(const TranslationSource& source) {
   }
   if (!info.isEmpty()) blocks.append(info);
   std::vector<SourceConfig> configs = source.configs;
-  std::stable_sort(configs.begin(), configs.end(),
-                   [](const SourceConfig& a, const SourceConfig& b) { return a.name < b.name; });
+  SortConfigsByName(configs);
   for (const SourceConfig& config : configs) blocks.append(FormatConfigBlock(config));
   if (!source.characters.isEmpty()) {
     QString block = QStringLiteral("[characters]\n");

@@ -27,13 +27,14 @@
 // backslash and "n" to break its row, and they are written as they are. Any other backslash
 // starts an escape: "\\" a backslash, "\|" a bar, "\#" and "\[" (so that an item is not
 // read as a comment or a heading), and "\u{HEX}" any character, which is how line breaks, other
-// control characters and blanks at either end of a value are written. Within a category two lines
-// may not share the same English text once its sentence ending is dropped, since the lookup could
-// not tell them apart; a line not filled in yet has an empty English text.
+// control characters, a byte order mark and blanks at either end of a value are written. A line
+// not filled in yet has an empty English text. Two lines of a category may share the same English
+// text once its sentence ending is dropped, as the editor allows; since the lookup cannot tell
+// them apart, reading such a text gives a warning for the later line.
 //
 // Formatting gives the normal form: no comments, the information keys that are not empty, the
-// configurations by name, a heading per change of chapter, and one blank line before each
-// heading.
+// configurations by name (by code point), a heading per change of chapter, and one blank line
+// before each heading.
 
 struct SourceLine {
   QString speaker, source, translation;
@@ -64,10 +65,18 @@ struct TranslationSource {
 
 struct SourceParseResult {
   std::optional<TranslationSource> source;
-  QString error;  // "line N: what is wrong" when there is no source
+  // When there is no source, what is wrong: `error` as "line N: problem", `problem` without the
+  // line of the text. The problem with a line of a category starts with its StoryPlace.
+  QString error, problem;
+  // "line N: StoryPlace: ..." for each line the lookup cannot tell from an earlier one.
+  QStringList warnings;
 };
 
 SourceParseResult ParseTranslationSource(const QString& text);
 QString FormatTranslationSource(const TranslationSource& source);
+// Where a line stands as the editor shows it: 'category "NAME", line K', K counting from 1.
+QString StoryPlace(const QString& categoryName, int lineInCategory);
+// The order formatting writes configurations in.
+void SortConfigsByName(std::vector<SourceConfig>& configs);
 // One "[config NAME]" block with its eleven values, ending in a line break.
 QString FormatConfigBlock(const SourceConfig& config);
