@@ -38,6 +38,7 @@ TEST(WriteJpeg, WritesABaselineJfifFileWithTheLibraryDefaults) {
   EXPECT_EQ(QDir("data").entryList(QDir::Files), QStringList{"resized1.jpg"});  // no temp left
 }
 
+// A failed encode also frees what the encoder held (the sanitizer build checks for leaks).
 TEST(WriteJpeg, FailsWithoutImageOrFolderAndKeepsTheOldFile) {
   TempWorkDir work;
   QImage image(20, 10, QImage::Format_RGB32);
@@ -45,6 +46,9 @@ TEST(WriteJpeg, FailsWithoutImageOrFolderAndKeepsTheOldFile) {
   EXPECT_FALSE(WriteJpeg(image, "missing/folder/line.jpg"));
   work.WriteFile("data/resized2.jpg", "old");
   EXPECT_FALSE(WriteJpeg(QImage(), "data/resized2.jpg"));
+  QImage tooWide(70000, 2, QImage::Format_RGB32);  // JPEG allows at most 65500 pixels
+  tooWide.fill(Qt::white);
+  EXPECT_FALSE(WriteJpeg(tooWide, "data/resized2.jpg"));
   EXPECT_EQ(work.ReadFile("data/resized2.jpg"), QByteArray("old"));
 }
 

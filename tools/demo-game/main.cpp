@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTextStream>
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "demo_game_window.h"
@@ -143,12 +144,13 @@ int main(int argc, char** argv) {
     window.showFullScreen();
   }
 
+  std::unique_ptr<StdinLines> input;
   if (parser.isSet(stdinOption)) {
-    StdinLines* input = StdinLines::Start();
-    QObject::connect(input, &StdinLines::lineRead, &window, [&window](const QString& line) {
+    input = std::make_unique<StdinLines>();
+    QObject::connect(input.get(), &StdinLines::lineRead, &window, [&window](const QString& line) {
       window.ShowSubtitle(SubtitleFromInputLine(line));
     });
-    QObject::connect(input, &StdinLines::ended, &app, &QApplication::quit);
+    QObject::connect(input.get(), &StdinLines::ended, &app, &QApplication::quit);
   } else {
     window.PlayScript(std::move(script));
   }

@@ -1,21 +1,33 @@
 #include "stdin_lines.h"
 
-#include <QThread>
-#include <iostream>
-#include <string>
+#include <unistd.h>
 
-StdinLines* StdinLines::Start() {
-  // Deliberately never deleted, like the thread: it may still be reading when the program ends.
-  auto* lines = new StdinLines();
-  QThread* reader = QThread::create([lines] {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      QString text = QString::fromStdString(line);
-      if (text.endsWith(u'\r')) text.chop(1);
-      emit lines->lineRead(text);
-    }
-    emit lines->ended();
-  });
-  reader->start();
-  return lines;
+#include <cerrno>
+#include <utility>
+
+StdinLines::StdinLines() : notifier_(STDIN_FILENO, QSocketNotifier::Read) {
+  connect(&notifier_, &QSocketNotifier::activated, this, &StdinLines::ReadAvailable);
+}
+
+void StdinLines::ReadAvailable() {
+  char buffer[4096];
+  const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (count <= 0) {
+    notifier_.setEnabled(false);
+    if (!pending_.isEmpty()) Report(std::exchange(pending_, {}));
+    emit ended();
+    return;
+  }
+  pending_.append(buffer, count);
+  qsizetype lineEnd;
+  while ((lineEnd = pending_.indexOf('\n')) >= 0) {
+    Report(pending_.left(lineEnd));
+    pending_.remove(0, lineEnd + 1);
+  }
+}
+
+void StdinLines::Report(QByteArray line) {
+  if (line.endsWith('\r')) line.chop(1);
+  emit lineRead(QString::fromUtf8(line));
 }

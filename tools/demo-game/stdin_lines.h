@@ -1,20 +1,27 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 
-// Reads standard input line by line on a thread of its own and reports each line to the
-// GUI thread. A blocking read cannot be interrupted portably, so the reader is started once and
-// never stopped: it ends with the process or at the end of input.
+// Reads standard input line by line on the GUI thread, as bytes arrive, and reports each line;
+// the last line may lack its line end. Nothing is left running or allocated when it is deleted.
+// Standard input must be a pipe or a terminal that the event loop can watch (as on POSIX systems).
 class StdinLines : public QObject {
   Q_OBJECT
  public:
-  static StdinLines* Start();
+  StdinLines();
 
  signals:
   void lineRead(const QString& line);
+  // Once, at the end of input or when it cannot be read.
   void ended();
 
  private:
-  StdinLines() = default;
+  void ReadAvailable();
+  void Report(QByteArray line);
+
+  QSocketNotifier notifier_;
+  QByteArray pending_;
 };
