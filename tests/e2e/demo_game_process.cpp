@@ -1,5 +1,6 @@
 #include "e2e/demo_game_process.h"
 
+#include "e2e/waits.h"
 #include "e2e/x_desktop.h"
 #include "support/temp_work_dir.h"
 
@@ -7,18 +8,19 @@ DemoGameProcess::DemoGameProcess() { process_.setProcessChannelMode(QProcess::Fo
 
 DemoGameProcess::~DemoGameProcess() {
   process_.closeWriteChannel();
-  if (!process_.waitForFinished(3000)) process_.kill();
-  process_.waitForFinished(3000);
+  // The game ends with its input; killed, it could not report what it leaked.
+  if (!process_.waitForFinished(kDeadlineMs)) process_.kill();
+  process_.waitForFinished(kDeadlineMs);
 }
 
 bool DemoGameProcess::Start() {
   process_.start(RunDir() + "/varnolet-demo-game",
                  {"--size", "1920x1080", "--position", "0,0", "--stdin"});
-  return process_.waitForStarted(5000) &&
-         x_desktop::WaitForWindow(process_.processId(), QSize(1920, 1080), 10000).has_value();
+  return process_.waitForStarted(kDeadlineMs) &&
+         x_desktop::WaitForWindow(process_.processId(), QSize(1920, 1080)).has_value();
 }
 
 void DemoGameProcess::ShowSubtitle(const QString& text) {
   process_.write((text + "\n").toUtf8());
-  process_.waitForBytesWritten(1000);
+  process_.waitForBytesWritten(kDeadlineMs);
 }

@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "e2e/demo_game_process.h"
 #include "e2e/varnolet_process.h"
+#include "e2e/waits.h"
 #include "e2e/x_desktop.h"
 #include "editor/editor_window.h"
 #include "editor/line_list_model.h"
@@ -109,9 +112,16 @@ class EditorDriver {
     const QString id = WindowId(pid_, kEditorSize);
     if (!id.isEmpty()) x_desktop::Xdotool({"windowfocus", id});
   }
-  // Time for a loaded machine to catch up, and longer than a double click, so that two clicks on
-  // one button stay two clicks.
-  static void Settle() { QTest::qWait(800); }
+  // Until the editor has handled the input, and no sooner than a double click would end, so that
+  // two clicks on one button stay two clicks.
+  void Settle() {
+    QElapsedTimer sinceInput;
+    sinceInput.start();
+    EXPECT_TRUE(WaitUntilIdle(pid_)) << "the editor stays busy";
+    const qint64 doubleClickMs = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100;
+    if (sinceInput.elapsed() < doubleClickMs)
+      QTest::qWait(int(doubleClickMs - sinceInput.elapsed()));
+  }
 
   qint64 pid_;
   QRect window_;
@@ -120,7 +130,7 @@ class EditorDriver {
 QString RunVarnoletTr(const QStringList& arguments) {
   QProcess process;
   process.start(RunDir() + "/varnolet-tr", arguments);
-  process.waitForFinished(30000);
+  process.waitForFinished(kDeadlineMs);
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -165,9 +175,9 @@ class EditorEndToEnd : public ::testing::Test {
 
 TEST_F(EditorEndToEnd, AnEditedFileExportsAsEditedAndTranslatesInThePlayer) {
   varnolet.Start({"editor"});
-  const auto editorWindow = x_desktop::WaitForWindow(varnolet.pid(), kEditorSize, 20000);
+  const auto editorWindow = x_desktop::WaitForWindow(varnolet.pid(), kEditorSize);
   ASSERT_TRUE(editorWindow) << "the editor window did not appear";
-  ASSERT_TRUE(x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000));
+  ASSERT_TRUE(x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize));
   EditorLayout layout;
   EditorWindow& w = layout.window();
   EditorDriver editor(varnolet.pid(), *editorWindow);
@@ -221,7 +231,7 @@ TEST_F(EditorEndToEnd, AnEditedFileExportsAsEditedAndTranslatesInThePlayer) {
   settings.currentTitles = "work";
   ASSERT_TRUE(SaveSettings(settings, player.workDir().filePath("data/settings.txt")));
   player.Start();
-  const auto control = x_desktop::WaitForWindow(player.pid(), kControlWindowSize, 20000);
+  const auto control = x_desktop::WaitForWindow(player.pid(), kControlWindowSize);
   ASSERT_TRUE(control) << "the control window did not appear";
   x_desktop::Click(control->topLeft() + QPoint(160, 207));
   int width = 0;
@@ -230,7 +240,7 @@ TEST_F(EditorEndToEnd, AnEditedFileExportsAsEditedAndTranslatesInThePlayer) {
         width = YellowWidth();
         return width > 0;
       },
-      30000))
+      kDeadlineMs))
       << "no translation appeared over the game";
   const int expected =
       QFontMetrics(TranslationFont("Arial")).horizontalAdvance("Guard: Stuj! Kdo tam?");

@@ -10,6 +10,7 @@
 
 #include "e2e/demo_game_process.h"
 #include "e2e/varnolet_process.h"
+#include "e2e/waits.h"
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
 #include "translation/database.h"
@@ -46,17 +47,19 @@ TextSpan YellowSpan() {
 }
 
 // Waits until the overlay shows a translation that `accept` takes.
-TextSpan WaitForTranslation(const std::function<bool(const TextSpan&)>& accept,
-                            int timeoutMs = 20000) {
+TextSpan WaitForTranslation(const std::function<bool(const TextSpan&)>& accept) {
   TextSpan span;
   (void)QTest::qWaitFor(
       [&] {
         span = YellowSpan();
         return accept(span);
       },
-      timeoutMs);
+      kDeadlineMs);
   return span;
 }
+
+// How long a test watches for something that must not happen: several capture cycles.
+constexpr int kWatchMs = 1500;
 
 bool Shown(const TextSpan& span) { return span.width() > 0; }
 
@@ -110,7 +113,7 @@ TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
   UseEngine(GetParam());
   game.ShowSubtitle("Halt! Who goes there?");
   varnolet.Start();
-  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000);
+  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize);
   ASSERT_TRUE(control) << "the control window did not appear";
   x_desktop::Click(control->topLeft() + QPoint(160, 207));
   const TextSpan halt = WaitForTranslation(Shown);
@@ -140,9 +143,9 @@ TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
   // "Děkuji." stays three seconds; then the overlay hides and does not come back for it.
   game.ShowSubtitle("Thank you.");
   ASSERT_TRUE(Shown(WaitForTranslation([](const TextSpan& s) { return !s.topRow && Shown(s); })));
-  EXPECT_FALSE(Shown(WaitForTranslation([](const TextSpan& s) { return !Shown(s); }, 10000)));
-  QTest::qWait(1000);
-  EXPECT_FALSE(Shown(YellowSpan())) << "the same translation was shown a second time";
+  EXPECT_FALSE(Shown(WaitForTranslation([](const TextSpan& s) { return !Shown(s); })));
+  EXPECT_FALSE(QTest::qWaitFor([] { return Shown(YellowSpan()); }, kWatchMs))
+      << "the same translation was shown a second time";
 
   // A click on the visible overlay stops live translation: the idle picture comes back.
   game.ShowSubtitle("Halt! Who goes there?");
@@ -158,7 +161,7 @@ TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
         return x_desktop::Grab(QRect(kOverlayArea.topLeft(), idle.size())).pixel(middle) ==
                idle.pixel(middle);
       },
-      5000))
+      kDeadlineMs))
       << "the overlay did not return to the idle picture";
 
   EXPECT_EQ(varnolet.Terminate(), 0);
@@ -179,7 +182,7 @@ TEST_F(LiveTranslationOnDemoGame, ASignalWhileALookupErrorIsShownEndsTheProgram)
   }
   game.ShowSubtitle("Halt! Who goes there?");
   varnolet.Start();
-  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000);
+  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize);
   ASSERT_TRUE(control) << "the control window did not appear";
   x_desktop::Click(control->topLeft() + QPoint(160, 207));
   // Neither the control window, the overlay nor the desktop (which may be listed as well).
@@ -192,11 +195,15 @@ TEST_F(LiveTranslationOnDemoGame, ASignalWhileALookupErrorIsShownEndsTheProgram)
         const std::vector<QRect> windows = x_desktop::VisibleWindows(varnolet.pid());
         return std::any_of(windows.begin(), windows.end(), isBox);
       },
-      20000))
+      kDeadlineMs))
       << "no error box appeared";
-  QTest::qWait(500);
-  const std::vector<QRect> windows = x_desktop::VisibleWindows(varnolet.pid());
-  EXPECT_EQ(std::count_if(windows.begin(), windows.end(), isBox), 1) << "more than one box";
+  EXPECT_FALSE(QTest::qWaitFor(
+      [&] {
+        const std::vector<QRect> windows = x_desktop::VisibleWindows(varnolet.pid());
+        return std::count_if(windows.begin(), windows.end(), isBox) > 1;
+      },
+      kWatchMs))
+      << "more than one box";
 
   EXPECT_EQ(varnolet.Terminate(), 0);
 }
@@ -207,7 +214,7 @@ TEST_F(LiveTranslationOnDemoGame, TranslatesOnAScreenScaledByTwo) {
   UseEngine("resident");
   game.ShowSubtitle("Halt! Who goes there?");
   varnolet.Start({}, {"QT_SCALE_FACTOR=2"});
-  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize * 2, 10000);
+  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize * 2);
   ASSERT_TRUE(control) << "the control window did not appear at twice its size";
   x_desktop::Click(control->topLeft() + QPoint(160, 207) * 2);
   const TextSpan shown = WaitForTranslation(Shown);

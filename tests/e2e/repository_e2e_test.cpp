@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "e2e/varnolet_process.h"
+#include "e2e/waits.h"
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
 #include "support/local_http_server.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 60000;
 const QSize kControlWindowSize(220, 355);
 const QSize kBrowserSize(800, 400);
 // Client positions of the controls clicked below.
@@ -53,13 +53,13 @@ TEST(RepositoryEndToEnd, ADownloadedTranslationIsSelectedAndTheProgramRestartsOn
   ASSERT_TRUE(SaveSettings(settings, work.filePath("data/settings.txt")));
 
   varnolet.Start();
-  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, kWaitMs);
+  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize);
   ASSERT_TRUE(control);
   x_desktop::Click(control->topLeft() + kRepositoryButton);
-  const auto browser = x_desktop::WaitForWindow(varnolet.pid(), kBrowserSize, kWaitMs);
+  const auto browser = x_desktop::WaitForWindow(varnolet.pid(), kBrowserSize);
   ASSERT_TRUE(browser);
   x_desktop::Click(browser->topLeft() + kLoadButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Requested(server, "/repo.txt"); }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Requested(server, "/repo.txt"); }, kDeadlineMs));
 
   // The list fills once the answer is read: until then the row and the button take no click.
   ASSERT_TRUE(QTest::qWaitFor(
@@ -68,8 +68,9 @@ TEST(RepositoryEndToEnd, ADownloadedTranslationIsSelectedAndTheProgramRestartsOn
         x_desktop::Click(browser->topLeft() + kDownloadButton);
         return QTest::qWaitFor([&] { return Requested(server, "/second.tr"); }, 1000);
       },
-      kWaitMs));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return work.ReadFile("tr/second.tr") == second; }, kWaitMs));
+      kDeadlineMs));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return work.ReadFile("tr/second.tr") == second; }, kDeadlineMs));
 
   // Rows now: the published "second", then the local "first" and "second" by name.
   qint64 restarted = 0;
@@ -84,12 +85,12 @@ TEST(RepositoryEndToEnd, ADownloadedTranslationIsSelectedAndTheProgramRestartsOn
                QTest::qWaitFor([&] { return varnolet.process().state() == QProcess::NotRunning; },
                                1000);
       },
-      kWaitMs));
+      kDeadlineMs));
 
   EXPECT_NE(restarted, varnolet.pid());
   EXPECT_EQ(varnolet.process().exitCode(), 0);
   EXPECT_EQ(LoadSettings(work.filePath("data/settings.txt")).currentTitles, "second");
-  EXPECT_TRUE(TerminateDetached(restarted, kWaitMs));
+  EXPECT_TRUE(TerminateDetached(restarted, kDeadlineMs));
 }
 
 }  // namespace

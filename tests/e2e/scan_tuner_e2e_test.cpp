@@ -21,6 +21,7 @@
 #include "demo_layout.h"
 #include "e2e/demo_game_process.h"
 #include "e2e/varnolet_process.h"
+#include "e2e/waits.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
 #include "platform/clock.h"
@@ -33,8 +34,6 @@
 #include "tuning/tuner_window.h"
 
 namespace {
-
-constexpr int kReadTimeoutMs = 20000;
 
 int RedPixelsOnRow(const QImage& image, int row) {
   int red = 0;
@@ -89,7 +88,7 @@ TEST_F(OnDemoGame, TheTunerReadsTheSubtitleAndMarksTheThreeScanRows) {
   TunerWindow& tuner = app->tuner()->window();
   ASSERT_TRUE(app->live()->StartLive());
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return tuner.recognisedText()->text() == "Halt! Who goes there?"; }, kReadTimeoutMs))
+      [&] { return tuner.recognisedText()->text() == "Halt! Who goes there?"; }, kDeadlineMs))
       << tuner.recognisedText()->text().toStdString();
   const QImage strip = tuner.stripImage()->pixmap().toImage();
   const CaptureConfig config = DemoCaptureConfig(QSize(1920, 1080));
@@ -103,11 +102,11 @@ TEST_F(OnDemoGame, TheTunerReadsTheSubtitleAndMarksTheThreeScanRows) {
   QTest::mouseClick(tuner.heightDownButton(), Qt::LeftButton);
   EXPECT_EQ(tuner.lineHeightField()->text(), "-1");
   QSignalSpy read(&app->live()->cycle(), &CaptureCycle::firstLineRead);
-  ASSERT_TRUE(read.wait(kReadTimeoutMs)) << "no cycle ran with a band of -1 rows";
+  ASSERT_TRUE(read.wait(kDeadlineMs)) << "no cycle ran with a band of -1 rows";
   game.ShowSubtitle("Yes.");
   tuner.lineHeightField()->setText(QString::number(config.th));
   ASSERT_TRUE(
-      QTest::qWaitFor([&] { return tuner.recognisedText()->text() == "Yes."; }, kReadTimeoutMs))
+      QTest::qWaitFor([&] { return tuner.recognisedText()->text() == "Yes."; }, kDeadlineMs))
       << tuner.recognisedText()->text().toStdString();
 }
 
@@ -125,7 +124,7 @@ TEST_F(OnDemoGame, RecordsTwoLineSubtitlesAndInsertsThemInOrder) {
   for (const QString& subtitle : shown) {
     game.ShowSubtitle(subtitle);
     expectedEntries += static_cast<int>(subtitle.count('|')) + 1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() >= expectedEntries; }, kReadTimeoutMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.count() >= expectedEntries; }, kDeadlineMs))
         << "recorded so far: " << list.count();
   }
   QTest::mouseClick(editor.scanButton(), Qt::LeftButton);
@@ -138,7 +137,7 @@ TEST_F(OnDemoGame, RecordsTwoLineSubtitlesAndInsertsThemInOrder) {
 
   QProcess exporter;
   exporter.start(RunDir() + "/varnolet-tr", {"export", "tr/recorded.tr"});
-  ASSERT_TRUE(exporter.waitForFinished(10000));
+  ASSERT_TRUE(exporter.waitForFinished(kDeadlineMs));
   const QString exported = QString::fromUtf8(exporter.readAllStandardOutput());
   // The lines of the second subtitle row carry the mark (the fourth field).
   EXPECT_TRUE(

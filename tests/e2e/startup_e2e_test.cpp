@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "e2e/varnolet_process.h"
+#include "e2e/waits.h"
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
 #include "support/new_translation_file.h"
@@ -22,16 +23,18 @@ TEST(StartupEndToEnd, WithoutATranslationFileOneBoxAppearsAndTheProgramFails) {
         windows = x_desktop::VisibleWindows(varnolet.pid());
         return !windows.empty();
       },
-      10000))
+      kDeadlineMs))
       << "no message box appeared";
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_NE(windows[0].size(), kControlWindowSize);
   // The box may take a moment to accept keys after it shows: press until it closes.
-  for (int tries = 0; tries < 20 && varnolet.process().state() != QProcess::NotRunning; ++tries) {
-    x_desktop::PressKeyIn(varnolet.pid(), "Return");
-    varnolet.process().waitForFinished(500);
-  }
-  ASSERT_EQ(varnolet.process().state(), QProcess::NotRunning) << "the box did not close";
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        x_desktop::PressKeyIn(varnolet.pid(), "Return");
+        return varnolet.process().waitForFinished(500);
+      },
+      kDeadlineMs))
+      << "the box did not close";
   EXPECT_NE(varnolet.process().exitCode(), 0);
 }
 
@@ -39,7 +42,7 @@ TEST(StartupEndToEnd, FirstStartOpensTheControlWindowAndWritesTheSettings) {
   VarnoletProcess varnolet;
   QFile::copy(RunDir() + "/tr/empty.tr", varnolet.workDir().filePath("tr/empty.tr"));
   varnolet.Start();
-  ASSERT_TRUE(x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000));
+  ASSERT_TRUE(x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize));
   const Settings written = LoadSettings(varnolet.workDir().filePath("data/settings.txt"));
   EXPECT_EQ(written.currentTitles, "empty");
   EXPECT_TRUE(varnolet.workDir().ReadFile("data/settings.txt").startsWith("\xEF\xBB\xBF\r\n"));
@@ -71,7 +74,7 @@ TEST(StartupEndToEnd, ASignalWhileAStartUpBoxIsOpenEndsTheProgram) {
         windows = x_desktop::VisibleWindows(varnolet.pid());
         return std::any_of(windows.begin(), windows.end(), isBox);
       },
-      10000))
+      kDeadlineMs))
       << "no message box appeared";
   EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](const QRect& w) {
     return w.size() == kControlWindowSize;

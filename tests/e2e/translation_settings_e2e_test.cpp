@@ -11,6 +11,7 @@
 
 #include "e2e/demo_game_process.h"
 #include "e2e/varnolet_process.h"
+#include "e2e/waits.h"
 #include "e2e/x_desktop.h"
 #include "editor/editor_window.h"
 #include "settings/language_table.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 60000;
 const QSize kEditorSize(1170, 700);
 const QSize kControlWindowSize(220, 355);
 const QSize kSettingsSize(620, 760);
@@ -84,7 +84,7 @@ QString WaitForNewWindow(qint64 pid, const std::vector<QSize>& known) {
         id = NewWindowOf(pid, known);
         return !id.isEmpty();
       },
-      kWaitMs);
+      kDeadlineMs);
   return id;
 }
 
@@ -138,12 +138,12 @@ class TranslationSettingsEndToEnd : public ::testing::Test {
 
     const QPoint settingsButton = SettingsButtonCentre();
     varnolet.Start({"editor"});
-    const auto editor = x_desktop::WaitForWindow(varnolet.pid(), kEditorSize, kWaitMs);
+    const auto editor = x_desktop::WaitForWindow(varnolet.pid(), kEditorSize);
     ASSERT_TRUE(editor) << "the editor window did not appear";
-    control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, kWaitMs);
+    control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize);
     ASSERT_TRUE(control);
     x_desktop::Click(editor->topLeft() + settingsButton);
-    window = x_desktop::WaitForWindow(varnolet.pid(), kSettingsSize, kWaitMs);
+    window = x_desktop::WaitForWindow(varnolet.pid(), kSettingsSize);
     ASSERT_TRUE(window) << "the translation settings window did not appear";
     known = {kEditorSize, kControlWindowSize, kSettingsSize};
     for (const XWindow& other : AllVisibleWindows()) {
@@ -184,7 +184,7 @@ TEST_F(TranslationSettingsEndToEnd, ASavedFontRestartsTheEditorAndTheNewOverlayP
   TypeIn(chooser, varnolet.workDir().filePath("own.ttf"));
   KeyIn(chooser, "Return");
   ASSERT_TRUE(
-      QTest::qWaitFor([&] { return NewWindowOf(varnolet.pid(), known).isEmpty(); }, kWaitMs))
+      QTest::qWaitFor([&] { return NewWindowOf(varnolet.pid(), known).isEmpty(); }, kDeadlineMs))
       << "the file chooser did not close";
 
   x_desktop::Click(window->topLeft() + kFontNameField);
@@ -202,17 +202,17 @@ TEST_F(TranslationSettingsEndToEnd, ASavedFontRestartsTheEditorAndTheNewOverlayP
         restarted.pid = OtherControlWindowProcess(varnolet.pid());
         return restarted.pid != 0;
       },
-      kWaitMs))
+      kDeadlineMs))
       << "no new process came up";
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return varnolet.process().state() == QProcess::NotRunning; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return varnolet.process().state() == QProcess::NotRunning; },
+                              kDeadlineMs));
   EXPECT_NE(restarted.pid, varnolet.pid());
   EXPECT_EQ(varnolet.process().exitCode(), 0);
   // In editor mode again.
-  ASSERT_TRUE(x_desktop::WaitForWindow(restarted.pid, kEditorSize, kWaitMs))
+  ASSERT_TRUE(x_desktop::WaitForWindow(restarted.pid, kEditorSize))
       << "the new process is not the editor";
 
-  const auto newControl = x_desktop::WaitForWindow(restarted.pid, kControlWindowSize, kWaitMs);
+  const auto newControl = x_desktop::WaitForWindow(restarted.pid, kControlWindowSize);
   ASSERT_TRUE(newControl);
   x_desktop::Click(newControl->topLeft() + kStartButton);
   int width = 0;
@@ -221,11 +221,10 @@ TEST_F(TranslationSettingsEndToEnd, ASavedFontRestartsTheEditorAndTheNewOverlayP
         width = YellowWidth();
         return width > 0;
       },
-      kWaitMs))
+      kDeadlineMs))
       << "no translation appeared over the game";
-  // Give the paint a moment to finish, then measure the whole line.
-  QTest::qWait(1000);
-  width = YellowWidth();
+  // The whole line, once its painting has settled.
+  width = WaitUntilSteady([] { return YellowWidth(); });
   EXPECT_LT(std::abs(width - newWidth), std::abs(width - oldWidth))
       << "shown " << width << " px wide; the new font gives " << newWidth << ", the old one "
       << oldWidth;
@@ -249,7 +248,7 @@ TEST_F(TranslationSettingsEndToEnd, AConfigurationSavedInThePanelIsActiveInTheCo
   // subtitle and show its translation at the new place.
   x_desktop::Click(control->topLeft() + kStartButton);
   const QRect movedArea(460, 300, 1000, 80);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return YellowWidth(movedArea) > 0; }, kWaitMs))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return YellowWidth(movedArea) > 0; }, kDeadlineMs))
       << "no translation appeared at the saved overlay top";
   EXPECT_EQ(YellowWidth(kOverlayArea), 0) << "the translation is still at the old place";
   EXPECT_EQ(varnolet.Terminate(), 0);

@@ -37,12 +37,12 @@ void VarnoletProcess::Start(const QStringList& arguments, const QStringList& ext
   process_.setWorkingDirectory(workDir_.path());
   process_.setProcessChannelMode(QProcess::ForwardedChannels);
   process_.start(RunDir() + "/varnolet", arguments);
-  process_.waitForStarted(5000);
+  process_.waitForStarted(kDeadlineMs);
 }
 
 int VarnoletProcess::Terminate() {
   ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-  if (!process_.waitForFinished(10000)) return -1;
+  if (!process_.waitForFinished(kDeadlineMs)) return -1;
   return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
 }
 

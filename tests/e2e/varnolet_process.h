@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include "e2e/waits.h"
 #include "support/temp_work_dir.h"
 
 // Copies every file below `from` to the same place below `to`, replacing what is there.
@@ -11,7 +12,7 @@ void CopyTree(const QString& from, const QString& to);
 // Ends a process this test did not start itself (one a restart started) with SIGTERM and waits
 // until it is gone, so that no window of it is left on the screen for the next test. False when
 // it is still running after `timeoutMs`.
-bool TerminateDetached(qint64 pid, int timeoutMs = 10000);
+bool TerminateDetached(qint64 pid, int timeoutMs = kDeadlineMs);
 
 // The real program started from a private copy of the runnable folder: the built data files,
 // the translation files a test makes, and its own settings file.

@@ -18,7 +18,7 @@ QImage Grab(const QRect& rect) {
 QString Xdotool(const QStringList& arguments) {
   QProcess process;
   process.start("xdotool", arguments);
-  process.waitForFinished(5000);
+  process.waitForFinished(kDeadlineMs);
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "e2e/waits.h"
+
 // The real X desktop the end-to-end tests run on: screen copies, window lookup and mouse clicks
 // through xdotool, so the program under test is driven as a user would drive it.
 namespace x_desktop {
@@ -18,7 +20,7 @@ bool IsTranslationYellow(const QColor& colour);
 // How wide the light-yellow translation text within `area` of the screen is; 0 when there is none.
 int YellowTextWidth(const QRect& area);
 // The visible window of the process with this client size, polled until the timeout.
-std::optional<QRect> WaitForWindow(qint64 pid, const QSize& size, int timeoutMs);
+std::optional<QRect> WaitForWindow(qint64 pid, const QSize& size, int timeoutMs = kDeadlineMs);
 // Geometries of the process's visible windows right now.
 std::vector<QRect> VisibleWindows(qint64 pid);
 // Gives the process's visible window the keyboard focus (there is no window manager to do it)

@@ -10,6 +10,7 @@
 #include "capture/strip_cleaner.h"
 #include "capture/tesseract_process.h"
 #include "demo_layout.h"
+#include "e2e/waits.h"
 #include "e2e/x_desktop.h"
 #include "platform/jpeg_writer.h"
 #include "platform/screen_source.h"
@@ -44,13 +45,13 @@ TEST(DemoGameEndToEnd, ShowsStdinSubtitlesInTheConfiguredBandAndEndsWithTheInput
   QProcess game;
   game.start(RunDir() + "/varnolet-demo-game",
              {"--size", "1920x1080", "--position", "0,0", "--stdin"});
-  ASSERT_TRUE(game.waitForStarted(5000));
-  ASSERT_TRUE(x_desktop::WaitForWindow(game.processId(), kScreen, 10000))
+  ASSERT_TRUE(game.waitForStarted(kDeadlineMs));
+  ASSERT_TRUE(x_desktop::WaitForWindow(game.processId(), kScreen))
       << "the demo game window did not appear";
 
   game.write("The boat is ready.|Get in and keep your head down,\n");
   QImage line;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !(line = CleanedFirstLine()).isNull(); }, 5000))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !(line = CleanedFirstLine()).isNull(); }, kDeadlineMs))
       << "no subtitle line in the configured band";
   if (!line.isNull()) {
     ScaleToHeight(line, 100);
@@ -59,11 +60,11 @@ TEST(DemoGameEndToEnd, ShowsStdinSubtitlesInTheConfiguredBandAndEndsWithTheInput
   }
 
   game.write("\n");
-  EXPECT_TRUE(QTest::qWaitFor([] { return CleanedFirstLine().isNull(); }, 5000))
+  EXPECT_TRUE(QTest::qWaitFor([] { return CleanedFirstLine().isNull(); }, kDeadlineMs))
       << "an empty input line left a subtitle in the band";
 
   game.closeWriteChannel();
-  EXPECT_TRUE(game.waitForFinished(5000)) << "the game did not end with its input";
+  EXPECT_TRUE(game.waitForFinished(kDeadlineMs)) << "the game did not end with its input";
   if (game.state() != QProcess::NotRunning) {
     game.kill();
     game.waitForFinished(2000);
