@@ -16,6 +16,7 @@
 #include <string>
 
 #include "capture/ocr_helper_protocol.h"
+#include "line_request.h"
 
 namespace {
 
@@ -36,19 +37,8 @@ bool StartEngine(tesseract::TessBaseAPI& engine) {
   return true;
 }
 
-// Reads the size from the header alone: decoding a huge picture would take gigabytes.
-bool FitsALineImage(const std::string& imagePath) {
-  l_int32 format = 0, width = 0, height = 0, bitsPerSample = 0, samplesPerPixel = 0, colormap = 0;
-  if (pixReadHeader(imagePath.c_str(), &format, &width, &height, &bitsPerSample, &samplesPerPixel,
-                    &colormap) != 0) {
-    return false;
-  }
-  return width > 0 && height > 0 && width <= kOcrMaxImageWidth && height <= kOcrMaxImageHeight;
-}
-
 std::string Recognise(tesseract::TessBaseAPI& engine, const std::string& imagePath) {
-  if (!FitsALineImage(imagePath)) return {};
-  Pix* image = pixRead(imagePath.c_str());
+  Pix* image = LoadLineImage(imagePath);
   if (image == nullptr) return {};
   engine.SetInputName(imagePath.c_str());
   engine.SetImage(image);
@@ -73,8 +63,7 @@ int main() {
     return kOcrModelMissingExitCode;
   }
   std::string imagePath;
-  while (std::getline(std::cin, imagePath)) {
-    if (!imagePath.empty() && imagePath.back() == '\r') imagePath.pop_back();
+  while (ReadRequest(std::cin, &imagePath)) {
     const std::string text = Recognise(engine, imagePath);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc(kOcrReplyEnd, stdout);
