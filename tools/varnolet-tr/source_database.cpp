@@ -80,8 +80,8 @@ std::optional<QString> LineProblem(const SourceCategory* category, const StoredL
   if (!category) return QStringLiteral("line \"%1\" belongs to no category").arg(line.key);
   if (!EndingRoundTrips(line)) {
     return QStringLiteral("%1: \"%2\" has the ending index %3, which its text cannot carry")
-        .arg(StoryPlace(category->name, static_cast<int>(category->lines.size()) + 1), line.key)
-        .arg(line.ending);
+        .arg(StoryPlace(category->name, static_cast<int>(category->lines.size()) + 1), line.key,
+             QString::number(line.ending));
   }
   return std::nullopt;
 }

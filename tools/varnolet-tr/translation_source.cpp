@@ -184,7 +184,8 @@ class SourceParser {
 
  private:
   SourceParseResult Failed(int textLine) {
-    const QString problem = storyPlace_.isEmpty() ? error_ : storyPlace_ + u": " + error_;
+    const QString problem =
+        storyPlace_.isEmpty() ? error_ : QStringLiteral("%1: %2").arg(storyPlace_, error_);
     return {std::nullopt, QStringLiteral("line %1: %2").arg(textLine).arg(problem), problem, {}};
   }
 
@@ -361,9 +362,8 @@ class SourceParser {
       if (first != firstLineOfKey_.constEnd()) {
         warnings_.append(QStringLiteral("line %1: %2: \"%3\" repeats the English text of line %4; "
                                         "the lookup cannot tell them apart")
-                             .arg(lineNumber_)
-                             .arg(storyPlace_, entry.source)
-                             .arg(*first));
+                             .arg(QString::number(lineNumber_), storyPlace_, entry.source,
+                                  QString::number(*first)));
       } else {
         firstLineOfKey_.insert(key, lineInCategory);
       }
@@ -398,7 +398,8 @@ QString FormatLine(const SourceLine& line) {
 SourceParseResult ParseTranslationSource(const QString& text) { return SourceParser().Parse(text); }
 
 QString StoryPlace(const QString& categoryName, int lineInCategory) {
-  return QStringLiteral("category \"%1\", line %2").arg(categoryName).arg(lineInCategory);
+  return QStringLiteral("category \"%1\", line %2")
+      .arg(categoryName, QString::number(lineInCategory));
 }
 
 void SortConfigsByName(std::vector<SourceConfig>& configs) {
