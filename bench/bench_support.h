@@ -2,8 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QString>
+#include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
 // The runnable folder the benchmarks take the programs and data files from.
@@ -28,4 +31,14 @@ void RegisterTimedByHand(const char* name, Run run, Argument* argument, int iter
       ->Iterations(iterations)
       ->UseManualTime()
       ->Unit(unit);
+}
+
+// Makes the temporary folder the working folder, with an empty tr/ for translation files.
+inline bool EnterWorkFolder(const QTemporaryDir& work) {
+  return work.isValid() && QDir::setCurrent(work.path()) && QDir().mkpath("tr");
+}
+
+inline double MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }

@@ -66,11 +66,6 @@ struct Scenario {
   std::vector<double> ms;
 };
 
-double MsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
 // From the empty category to the measured one, as a translator switches scenes, painted.
 void ListCategory(benchmark::State& state, Scenario* scenario) {
   QComboBox* box = scenario->editor->window().categoryBox();

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -40,11 +39,6 @@ QByteArray SourceText(int lines) {
     }
   }
   return text.toUtf8();
-}
-
-double MsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
 }
 
 struct Scenario {
@@ -87,8 +81,8 @@ void ImportAndExport(benchmark::State& state, Scenario* scenario) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  QTemporaryDir work;
-  if (!work.isValid() || !QDir::setCurrent(work.path()) || !QDir().mkpath("tr")) return 1;
+  const QTemporaryDir work;
+  if (!EnterWorkFolder(work)) return 1;
 
   Scenario small{QStringLiteral("small"), kSmallLines, {}, {}};
   Scenario large{QStringLiteral("large"), kLargeLines, {}, {}};
