@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString raw =
