@@ -28,7 +28,6 @@ bool WriteSeed(const QString& path, const QByteArray& bytes) {
 bool WriteStripSeeds(const QDir& folder) {
   StripInput input;
   input.width = 600;
-  input.height = 31;
   input.rows[0] = 10;
   input.rows[1] = 15;
   input.rows[2] = 20;

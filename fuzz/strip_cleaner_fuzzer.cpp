@@ -1,5 +1,6 @@
-// Strip cleaning sees whatever the screen shows, with band and scan rows from the settings: random
-// pictures, sizes, thresholds and rows must never read or write outside the strip.
+// Strip cleaning sees whatever the screen shows, with scan rows from the settings: random pictures,
+// widths, thresholds and rows must never read or write outside the strip.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,17 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* pixels = nullptr;
   size_t pixelBytes = 0;
   if (!ReadStripInput(data, size, &input, &pixels, &pixelBytes)) return 0;
-  QImage strip = Paint(input.width, input.height, pixels, pixelBytes)
+  QImage strip = Paint(input.width, kStripHeight, pixels, pixelBytes)
                      .convertToFormat(kFormats[input.format % kFormats.size()]);
   const int threshold =
       input.flags & StripInput::kOwnThreshold ? input.threshold : kBrightThreshold;
   const int bandWidth = input.flags & StripInput::kOwnBandWidth ? input.bandWidth : input.width;
   const ScanRows rows{input.rows[0], input.rows[1], input.rows[2]};
   QImage marked;
-  const QSize before = strip.size();
+  const int widthBefore = strip.width();
   if (CleanLineStrip(strip, threshold, bandWidth, rows,
                      input.flags & StripInput::kMarkedCopy ? &marked : nullptr)) {
-    if (strip.width() > before.width() || strip.height() != before.height()) std::abort();
+    // Cropped to the text, never beyond the band the grab reported.
+    if (strip.width() > std::max(widthBefore, bandWidth) || strip.height() != kStripHeight) {
+      std::abort();
+    }
     if (TextMask(strip, threshold).size() != strip.size()) std::abort();
   }
   return 0;

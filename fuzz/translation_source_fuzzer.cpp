@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parsed.error.isEmpty()) std::abort();
     return 0;
   }
-  const SourceParseResult reread = ParseTranslationSource(FormatTranslationSource(*parsed.source));
-  if (!reread.source || !(*reread.source == *parsed.source)) std::abort();
+  // Formatting writes the configurations in name order; everything else keeps its order.
+  TranslationSource expected = *parsed.source;
+  SortConfigsByName(expected.configs);
+  const SourceParseResult reread = ParseTranslationSource(FormatTranslationSource(expected));
+  if (!reread.source || !(*reread.source == expected)) std::abort();
   return 0;
 }
