@@ -191,7 +191,7 @@ TEST(TranslationRoundTrip, EveryFileTheEditorCanMakeComesBack) {
     }
     ExpectRoundTrip("tr/made.tr");
     const QStringList rows = Rows("tr/again.tr");
-    EXPECT_EQ(rows.filter("SELECT (SELECT COUNT").size(), c.english.size());
+    EXPECT_EQ(rows.filter("SELECT (SELECT COUNT").size(), qsizetype(c.english.size()));
     EXPECT_EQ(rows.filter(c.text).size(), rows.size() - c.configNames.size());
   }
 }
