@@ -273,7 +273,7 @@ bool TranslationFile::StoreLinePlaces(const std::vector<LinePlace>& places) {
   for (const LinePlace& place : places) {
     // A write that fails fails for every row (a read-only or locked file): stop at the first.
     if (!statement.Reset().Bind(1, place.position).Bind(2, place.mark).Bind(3, place.rowid).Run()) {
-      RollBackOpenBatch();
+      RollBackBatch();
       return false;
     }
   }
@@ -570,15 +570,24 @@ std::optional<TableCounts> TranslationFile::CountRows() {
   return TableCounts{statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3)};
 }
 
+bool TranslationFile::HasTranslationTables() {
+  Statement statement =
+      database_->Prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                                        "name IN ('t','a','ca','c','i')"));
+  // A check that cannot run says nothing against the file; its own statements will report.
+  if (!statement.Next()) return statement.failed();
+  return statement.Int(0) == 5;
+}
+
 bool TranslationFile::BeginBatch() { return database_->Exec(QStringLiteral("BEGIN TRANSACTION")); }
 
 bool TranslationFile::CommitBatch() {
   if (database_->Exec(QStringLiteral("COMMIT"))) return true;
-  RollBackOpenBatch();
+  RollBackBatch();
   return false;
 }
 
-void TranslationFile::RollBackOpenBatch() {
+void TranslationFile::RollBackBatch() {
   // Only while a transaction is open, so lastError() keeps the failure that led here.
   if (database_->inTransaction()) database_->Exec(QStringLiteral("ROLLBACK"));
 }

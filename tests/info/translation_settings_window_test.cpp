@@ -18,6 +18,7 @@
 #include <QTest>
 #include <memory>
 
+#include "info/shown_text.h"
 #include "settings/language_table.h"
 #include "support/new_translation_file.h"
 #include "support/renamed_font.h"
@@ -323,6 +324,22 @@ TEST_F(TranslationSettingsWindowTest, ExportPutsTheFiveFieldsAsTypedOnTheClipboa
   EXPECT_TRUE(dialogs_.messages[1].text.startsWith("Řádek pro repozitář byl zkopírován"));
   // Nothing was saved by exporting.
   EXPECT_EQ(StoredRecord(*file_).title, "");
+}
+
+TEST_F(TranslationSettingsWindowTest, AHugeInformationTextIsShownCutAndSavedUnchanged) {
+  InfoRecord record;
+  record.title = "Duzazuv";
+  record.info = QString(1 << 20, QChar('x'));
+  ASSERT_TRUE(file_->UpdateInfo(record));
+  TranslationSettingsWindow* window = Open();
+  EXPECT_LT(window->infoField()->toPlainText().size(), kShownTextLimit + 200);
+  EXPECT_TRUE(window->infoField()->isReadOnly());
+
+  window->titleField()->setText("Duzazuv 2");
+  Click(window->saveButton());
+  EXPECT_TRUE(dialogs_.errors.empty());
+  EXPECT_EQ(StoredRecord(*file_).title, "Duzazuv 2");
+  EXPECT_EQ(StoredRecord(*file_).info, record.info);
 }
 
 }  // namespace
