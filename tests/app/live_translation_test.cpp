@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/app_fixture.h"
@@ -205,6 +206,36 @@ TEST_F(LiveTranslationTest, TheBandStaysOnTheChosenMonitorWhateverTheFileSays) {
     if (band.width > 0) {
       EXPECT_EQ(band.x, c.expected.x) << c.t1y;
     }
+    live().StopLive();
+    app.reset();
+    QFile::remove(TranslationFile::PathFor("empty"));
+  }
+}
+
+TEST_F(LiveTranslationTest, BandAndOverlayFarBeyondTheMonitorStayOnItAndTheCycleRuns) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    int value;
+    int overlayY;
+  } cases[] = {{kMax, 1080 - 80}, {kMin, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    CaptureConfig config = Config1080(c.value);
+    config.t1y = c.value;
+    config.t2i = c.value;
+    config.th = kMax;
+    config.the = kMax;
+    config.twi = c.value;
+    StartWith(config);
+    EXPECT_EQ(app->overlay()->pos(), QPoint(960 - 500, c.overlayY));
+    ASSERT_TRUE(live().StartLive());
+    QSignalSpy finished(&live().cycle(), &CaptureCycle::cycleFinished);
+    clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
+    live().cycle().StartCycleIfDue();
+    EXPECT_TRUE(finished.count() > 0 || finished.wait(5000));
+    EXPECT_FALSE(app->endRequested());
+    EXPECT_TRUE(dialogs.errors.empty());
     live().StopLive();
     app.reset();
     QFile::remove(TranslationFile::PathFor("empty"));
