@@ -61,9 +61,9 @@ std::optional<TableCounts> TranslationFile::CountRows() {
 }
 
 bool TranslationFile::HasTranslationTables() {
-  Statement statement = database_->Prepare(
-      QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                     "name IN ('t','a','ca','c','i')"));
+  Statement statement =
+      database_->Prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                                        "name IN ('t','a','ca','c','i')"));
   // A check that cannot run says nothing against the file; its own statements will report.
   if (!statement.Next()) return statement.failed();
   return statement.Int(0) == 5;
