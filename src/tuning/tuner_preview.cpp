@@ -12,8 +12,9 @@ namespace {
 constexpr QRgb kOutlineColour = qRgb(255, 255, 0);
 constexpr QRgb kOverlayColour = qRgb(0, 255, 255);
 constexpr int kOverlayHeight = 80;
-// Far beyond any monitor, yet small enough that no sum of two coordinates overflows.
-constexpr int kFarOutside = 1 << 24;
+// Far beyond any monitor, yet small enough that no sum of two coordinates overflows, also in
+// the painter's fixed-point numbers (26 bits before the point).
+constexpr int kFarOutside = 1 << 20;
 
 int WithinDrawingRange(int value) { return std::clamp(value, -kFarOutside, kFarOutside); }
 

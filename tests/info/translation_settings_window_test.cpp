@@ -185,7 +185,7 @@ TEST_F(TranslationSettingsWindowTest, SaveOnAFileWithoutARecordInsertsOne) {
   EXPECT_EQ(file_->InfoRecords().rows.size(), 1u);
 }
 
-TEST_F(TranslationSettingsWindowTest, AFailedSaveIsReportedAndTheLaterStepsStillRun) {
+TEST_F(TranslationSettingsWindowTest, AFailedSaveIsReportedOnceAndTheTitleStaysAsStored) {
   TranslationSettingsWindow* window = Open();
   ASSERT_TRUE(file_->database().Exec("DROP TABLE i"));
   window->titleField()->setText("T");
@@ -194,7 +194,9 @@ TEST_F(TranslationSettingsWindowTest, AFailedSaveIsReportedAndTheLaterStepsStill
   ASSERT_EQ(dialogs_.errors.size(), 1u);
   EXPECT_EQ(dialogs_.errors[0].title, "Chyba");
   EXPECT_TRUE(dialogs_.errors[0].text.contains("no such table"));
-  EXPECT_EQ(control_.windowTitle(), "T V");
+  // The control window goes on naming what the file holds; the fields keep what was typed.
+  EXPECT_EQ(control_.windowTitle(), "");
+  EXPECT_EQ(window->titleField()->text(), "T");
 }
 
 TEST_F(TranslationSettingsWindowTest, AChosenIconShowsAtOnceAndIsStoredOnlyBySaving) {
