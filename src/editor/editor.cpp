@@ -163,7 +163,10 @@ void Editor::InstallShortcuts() {
 
 void Editor::WireCategories() {
   EditorWindow& w = *window_;
-  connect(w.categoryBox(), &QComboBox::currentIndexChanged, this, [this] { ListChosenCategory(); });
+  connect(w.categoryBox(), &QComboBox::currentIndexChanged, this, [this] {
+    ListChosenCategory();
+    ShowCategory();
+  });
   connect(w.addCategoryButton(), &QPushButton::clicked, this, [this] {
     if (categories_.AddCategory()) RefreshCategories();
   });
@@ -211,7 +214,6 @@ void Editor::ListChosenCategory() {
     window_->categoryBox()->setCurrentIndex(
         window_->categoryBox()->findData(lines_->listedCategory()));
   }
-  ShowCategory();
 }
 
 // Characters
