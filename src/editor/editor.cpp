@@ -164,8 +164,8 @@ void Editor::InstallShortcuts() {
 void Editor::WireCategories() {
   EditorWindow& w = *window_;
   connect(w.categoryBox(), &QComboBox::currentIndexChanged, this, [this] {
-    ListChosenCategory();
-    ShowCategory();
+    // A switch given up leaves the fields of the listed category as they are.
+    if (ListChosenCategory()) ShowCategory();
   });
   connect(w.addCategoryButton(), &QPushButton::clicked, this, [this] {
     if (categories_.AddCategory()) RefreshCategories();
@@ -207,13 +207,13 @@ void Editor::RefreshCategories() {
   ListChosenCategory();
 }
 
-void Editor::ListChosenCategory() {
-  if (!lines_->FillLineList(CurrentCategoryId())) {
-    // The unsaved order could not be stored: the list keeps it, and the box names its category.
-    const QSignalBlocker blocker(window_->categoryBox());
-    window_->categoryBox()->setCurrentIndex(
-        window_->categoryBox()->findData(lines_->listedCategory()));
-  }
+bool Editor::ListChosenCategory() {
+  if (lines_->FillLineList(CurrentCategoryId())) return true;
+  // The unsaved order could not be stored: the list keeps it, and the box names its category.
+  const QSignalBlocker blocker(window_->categoryBox());
+  window_->categoryBox()->setCurrentIndex(
+      window_->categoryBox()->findData(lines_->listedCategory()));
+  return false;
 }
 
 // Characters

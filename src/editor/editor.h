@@ -54,7 +54,7 @@ class Editor : public QObject {
   void ListCategories();
   // Lists the lines of the category chosen in the box; if its unsaved order cannot be stored the
   // box goes back to the listed category.
-  void ListChosenCategory();
+  bool ListChosenCategory();
   void ShowCategory();
   void RefreshCategories();
 

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "app/app_fixture.h"
@@ -230,10 +229,14 @@ TEST_F(LiveTranslationTest, BandAndOverlayFarBeyondTheMonitorStayOnItAndTheCycle
     StartWith(config);
     EXPECT_EQ(app->overlay()->pos(), QPoint(960 - 500, c.overlayY));
     ASSERT_TRUE(live().StartLive());
-    QSignalSpy finished(&live().cycle(), &CaptureCycle::cycleFinished);
     clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
     live().cycle().StartCycleIfDue();
-    EXPECT_TRUE(finished.count() > 0 || finished.wait(5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return live().cycle().state() == CaptureCycle::State::Idle &&
+                 !live().cycle().ocrRunning();
+        },
+        5000));
     EXPECT_FALSE(app->endRequested());
     EXPECT_TRUE(dialogs.errors.empty());
     live().StopLive();

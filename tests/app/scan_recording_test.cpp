@@ -14,6 +14,7 @@
 #include "app/live_translation.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "editor/line_list_model.h"
 #include "overlay/overlay_window.h"
 #include "support/file_trouble.h"
 
@@ -229,7 +230,8 @@ TEST_P(ScanInTroubleTest, AnInsertionThatFailsStoresNothingAndKeepsTheScanForAno
   for (int row = 0; row < window().scanList()->count(); ++row) {
     if (window().scanList()->item(row)->isSelected()) selected.push_back(row);
   }
-  EXPECT_EQ(selected, (std::vector<int>{1, 2}));
+  // The first entry was chosen when the review began.
+  EXPECT_EQ(selected, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(window().lineModel()->rowCount(), 1);
   if (GetParam() == Trouble::kDeleted) return;
   folder.ReleaseLock();
@@ -239,13 +241,13 @@ TEST_P(ScanInTroubleTest, AnInsertionThatFailsStoresNothingAndKeepsTheScanForAno
   EXPECT_EQ(reader->LinesInStoryOrder().rows.size(), 1u);
   if (GetParam() != Trouble::kLocked) return;
 
-  // The other program has let go: the same click stores both and ends the scan view.
+  // The other program has let go: the same click stores the three and ends the scan view.
   dialogs.errors.clear();
   QTest::mouseClick(window().insertScanButton(), Qt::LeftButton);
   EXPECT_TRUE(dialogs.errors.empty());
-  EXPECT_EQ(reader->LinesInStoryOrder().rows.size(), 3u);
+  EXPECT_EQ(reader->LinesInStoryOrder().rows.size(), 4u);
   EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
-  EXPECT_EQ(window().lineModel()->rowCount(), 3);
+  EXPECT_EQ(window().lineModel()->rowCount(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Troubles, ScanInTroubleTest,

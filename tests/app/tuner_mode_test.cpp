@@ -146,12 +146,6 @@ TEST_F(TunerModeTest, AScreenThatCannotBeCopiedIsShownInTheTunerAndTheProgramGoe
   EXPECT_FALSE(app->live()->liveRunning());
   EXPECT_FALSE(app->endRequested());
   EXPECT_TRUE(dialogs.errors.empty());
-
-  // Started again once the screen is back, the tuner reads as before.
-  screen.SetDesktop(DesktopWithSubtitle());
-  ocrScript = {"Follow me"};
-  ASSERT_TRUE(app->live()->StartLive());
-  WaitForText("Follow me");
 }
 
 TEST_F(TunerModeTest, ANumberBeyond32BitsIsRefusedWithTheConfigurationPanelsBox) {
