@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
 
 #include "app/control_window.h"
 #include "app/deepl_request.h"
@@ -24,6 +26,7 @@
 #include "platform/window_controls.h"
 #include "platform/window_title.h"
 #include "translation/database.h"
+#include "translation/database_error_text.h"
 #include "translation/lookup.h"
 #include "translation/translation_assets.h"
 #include "translation/translation_file.h"
@@ -35,6 +38,9 @@ namespace {
 
 constexpr char kFallbackTranslation[] = "empty";
 constexpr char kRestartFailedText[] = "The program could not be started again.";
+
+// UI text key
+constexpr int kNotATranslation = 213;
 
 }  // namespace
 
@@ -77,13 +83,18 @@ int Application::Start() {
       services_.screen, *ocr_);
   live_->SetIdlePicture(LoadIdlePicture());
   connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {
+    // The tuner is there to try bands out: it says so itself and the program goes on.
+    if (tuner_) {
+      tuner_->ShowGrabFailure();
+      return;
+    }
     services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(42));
     End(1);
   });
   if (editor_) BuildScanRecording();
   if (mode_ == RunMode::Tuner) {
-    tuner_ =
-        std::make_unique<TunerMode>(TunerMode::Parts{texts_, services_.screen, *configs_, *live_});
+    tuner_ = std::make_unique<TunerMode>(
+        TunerMode::Parts{texts_, services_.dialogs, services_.screen, *configs_, *live_});
   }
 
   LoadAssets();
@@ -95,15 +106,25 @@ int Application::Start() {
   return 0;
 }
 
+std::unique_ptr<TranslationFile> Application::OpenTranslationNamed(const QString& name,
+                                                                   QString* error) const {
+  std::unique_ptr<TranslationFile> file =
+      TranslationFile::OpenByName(name, error, TranslationFile::kInteractiveBusyTimeoutMs);
+  // Every later statement would fail on such a file, each with a box of its own.
+  if (file && !file->HasTranslationTables()) {
+    *error = texts_.uiText(kNotATranslation).arg(file->path());
+    file.reset();
+  }
+  return file;
+}
+
 bool Application::OpenTranslation() {
   QString firstError;
-  file_ = TranslationFile::OpenByName(settings_.currentTitles, &firstError,
-                                      TranslationFile::kInteractiveBusyTimeoutMs);
+  file_ = OpenTranslationNamed(settings_.currentTitles, &firstError);
   if (file_) return true;
   // The stored choice stays: a file locked or being replaced right now opens at the next start.
   QString fallbackError;
-  file_ = TranslationFile::OpenByName(kFallbackTranslation, &fallbackError,
-                                      TranslationFile::kInteractiveBusyTimeoutMs);
+  file_ = OpenTranslationNamed(kFallbackTranslation, &fallbackError);
   if (file_) {
     // Shown once the windows are up, so the box does not hold the start-up.
     QTimer::singleShot(0, this, [this, firstError] {
@@ -122,7 +143,7 @@ bool Application::OpenTranslation() {
 void Application::BuildEditor() {
   editor_ = std::make_unique<Editor>(*file_, *lookup_, services_.dialogs, texts_);
   CentreOnScreen(&editor_->window(), QGuiApplication::primaryScreen());
-  connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
+  connect(editor_.get(), &Editor::closeRequested, this, &Application::EndAsked);
   connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
           [this] { OpenTranslationSettings(&editor_->window()); });
   deepl_ = std::make_unique<DeeplRequest>(editor_->window(), services_.dialogs, settings_,
@@ -166,12 +187,16 @@ void Application::BuildControlWindow() {
           &Application::ShowTranslationAbout);
   connect(controlWindow_.get(), &ControlWindow::repositoryClicked, this,
           &Application::OpenRepositoryBrowser);
-  connect(controlWindow_.get(), &ControlWindow::closeRequested, this, [this] { End(); });
+  connect(controlWindow_.get(), &ControlWindow::closeRequested, this, &Application::EndAsked);
 }
 
 void Application::ListConfigs() {
   const auto configs = configs_->List();
-  if (!configs.ok) ReportDatabaseError(file_->lastError());
+  if (!configs.ok) {
+    // The list keeps its entries and the active configuration stays as it is.
+    ReportDatabaseError(DatabaseErrorText(*file_, texts_));
+    return;
+  }
   std::vector<std::pair<QString, qint64>> entries;
   for (const ConfigEntry& entry : configs.rows) entries.emplace_back(entry.name, entry.rowid);
   controlWindow_->FillConfigs(entries, settings_.configCombo);
@@ -180,7 +205,7 @@ void Application::ListConfigs() {
 
 void Application::ActivateConfig() {
   if (!configs_->Activate(controlWindow_->selectedConfigRowid())) {
-    ReportDatabaseError(file_->lastError());
+    ReportDatabaseError(DatabaseErrorText(*file_, texts_));
   }
   StoreSettings();
 }
@@ -192,7 +217,7 @@ void Application::ListMonitors() {
 
 void Application::ListChapters() {
   const auto chapters = file_->ChapterNumbers();
-  if (!chapters.ok) ReportDatabaseError(file_->lastError());
+  if (!chapters.ok) ReportDatabaseError(DatabaseErrorText(*file_, texts_));
   controlWindow_->FillChapters(chapters.rows, settings_.chapterCombo);
   lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
 }
@@ -212,7 +237,14 @@ void Application::LoadAssets() {
 void Application::PlaceOverlay() {
   if (!overlay_) return;
   const auto monitor = OverlayMonitor(monitors_, controlWindow_->monitorPosition());
-  overlay_->move(LogicalFromPhysical(OverlayPosition(monitor, configs_->active().p)));
+  int top = configs_->active().p;
+  // A window placed far beyond every screen overflows the toolkit's geometry, and nobody would
+  // see it there: it stays within the rows of its monitor.
+  if (monitor) {
+    top =
+        std::clamp(top, monitor->top, monitor->top + std::max(monitor->height - kOverlayHeight, 0));
+  }
+  overlay_->move(LogicalFromPhysical(OverlayPosition(monitor, top)));
   overlay_->ResizePhysical(QSize(kOverlayWidth, kOverlayHeight));
 }
 
@@ -310,7 +342,7 @@ QImage Application::LoadIdlePicture() const {
 }
 
 void Application::RestartProgram() {
-  if (ending_) return;
+  if (ending_ || (editor_ && !editor_->MayEnd())) return;
   StoreSettings();
   if (!StartProgramAgain()) {
     services_.dialogs.ShowError(texts_.uiText(41), kRestartFailedText);
@@ -319,13 +351,21 @@ void Application::RestartProgram() {
   End();
 }
 
+void Application::EndAsked() {
+  if (ending_ || (editor_ && !editor_->MayEnd())) return;
+  End();
+}
+
 void Application::End(int status) {
   if (ending_) return;
   ending_ = true;
   exitStatus_ = status;
   if (live_) live_->cycle().Stop();
-  // Before anything closes, so that a changed line order is never lost on the way out.
-  if (editor_) editor_->SaveOrderIfChanged();
+  // Before anything closes, so that a changed line order is never lost on the way out unnoticed.
+  if (const std::optional<QString> lost = editor_ ? editor_->StoreOrderBeforeEnd() : std::nullopt) {
+    std::fprintf(stderr, "%s\n", lost->toLocal8Bit().constData());
+    if (exitStatus_ == 0) exitStatus_ = kUnsavedWorkStatus;
+  }
   for (QWidget* window : std::initializer_list<QWidget*>{
            aboutWindow_.data(), translationAboutWindow_.data(), settingsWindow_.data()}) {
     if (window) window->close();
@@ -335,5 +375,5 @@ void Application::End(int status) {
   if (controlWindow_) controlWindow_->hide();
   if (editor_) editor_->window().hide();
   // Leaves the loops of open message boxes too; a box opened after this returns at once.
-  QCoreApplication::exit(status);
+  QCoreApplication::exit(exitStatus_);
 }

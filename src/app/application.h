@@ -59,10 +59,17 @@ class Application : public QObject {
   // (endRequested()).
   int Start();
 
+  // Exit status of an end that had to leave unsaved work behind (named on standard error).
+  static constexpr int kUnsavedWorkStatus = 3;
+
+  // The user closed the control or the editor window: ends unless the user chooses to stay
+  // because a changed line order cannot be stored.
+  void EndAsked();
   // Hides the windows, stops the capture and leaves every event loop with `status`, also when
-  // called from inside a message box. The objects are released only when the application is
-  // destroyed, after the outer loop has returned, since callers further up the stack may still
-  // use them.
+  // called from inside a message box. Nothing waits for a click: a changed line order is stored
+  // once, and when that fails standard error says so and the status becomes kUnsavedWorkStatus. The
+  // objects are released only when the application is destroyed, after the outer loop has returned,
+  // since callers further up the stack may still use them.
   void End(int status = 0);
   bool endRequested() const { return ending_; }
   int exitStatus() const { return exitStatus_; }
@@ -91,6 +98,8 @@ class Application : public QObject {
 
  private:
   bool OpenTranslation();
+  // Null, with the reason in *error, when the file cannot be opened or is no translation.
+  std::unique_ptr<TranslationFile> OpenTranslationNamed(const QString& name, QString* error) const;
   void BuildEditor();
   void BuildScanRecording();
   void BuildControlWindow();

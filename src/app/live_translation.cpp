@@ -104,19 +104,22 @@ void LiveTranslation::EndScanCapture() {
 CaptureSetup LiveTranslation::CurrentSetup() const {
   const CaptureConfig& config = parts_.configs.active();
   const Monitor monitor = ChosenMonitorOrNone();
+  // Only the chosen monitor can be copied; values from a file or a field may lie far beyond it.
+  const QRect monitorArea(monitor.left, monitor.top, monitor.width, monitor.height);
   CaptureSetup setup;
   setup.oneLine = liveRunning_;
   if (tunerFields_) {
     const TunerValues values = tunerFields_();
-    setup.band =
-        TunerBand(values.top, values.lineHeight, values.width, monitorLeft_, monitor.width);
+    setup.band = ClipBand(
+        TunerBand(values.top, values.lineHeight, values.width, monitorLeft_, monitor.width),
+        monitorArea);
     setup.rows = {values.row1, values.row2, values.row3};
     setup.tuner = true;
     return setup;
   }
   setup.band = ClipBand(CaptureBand(config.t1y, config.twi, liveRunning_ ? config.th : config.the,
                                     monitorLeft_, monitor.width),
-                        QRect(monitor.left, monitor.top, monitor.width, monitor.height));
+                        monitorArea);
   setup.secondLineOffset = config.t2i;
   setup.rows = {config.rl1, config.rl2, config.rl3};
   return setup;

@@ -4,11 +4,17 @@
 
 #include "app/live_translation.h"
 #include "capture/line_grabber.h"
+#include "platform/dialogs.h"
 #include "platform/window_controls.h"
+#include "settings/language_table.h"
+#include "settings/typed_number.h"
 #include "tuning/capture_configs.h"
 #include "tuning/tuner_window.h"
 
 namespace {
+
+// UI text key
+constexpr int kCannotCapture = 42;
 
 // The cleaning reads rows outside the strip as dark: such a row can never find the text.
 constexpr int kLastStripRow = kStripHeight - 1;
@@ -38,6 +44,11 @@ TunerMode::TunerMode(const Parts& parts, QObject* parent)
   // Filling changes every field; one preview, drawn afterwards, serves them all.
   window_->FillFields(parts_.configs.active());
   connect(window_.get(), &TunerWindow::previewNeeded, this, &TunerMode::DrawPreview);
+  connect(window_.get(), &TunerWindow::numberRefused, this,
+          [this](const QString& label, const QString& typed) {
+            parts_.dialogs.ShowError(parts_.texts.uiText(41),
+                                     OutOfRangeText(parts_.texts, label, typed));
+          });
   DrawPreview();
   parts_.live.TakeBandFromTuner([this] { return window_->values(); });
   CaptureCycle& cycle = parts_.live.cycle();
@@ -56,4 +67,9 @@ void TunerMode::DrawPreview() {
       DrawTunerPreview(parts_.screen, parts_.live.monitorLeft(), monitor, values, overlayTop));
   window_->ShowWarnings(
       BandWarnings(values, TunerPreviewGeometry(values, monitor.width, overlayTop)));
+}
+
+void TunerMode::ShowGrabFailure() {
+  parts_.live.StopLive();
+  window_->ShowRecognisedText(parts_.texts.uiText(kCannotCapture));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 class CaptureConfigs;
+class Dialogs;
 class LanguageTable;
 class LiveTranslation;
 class ScreenSource;
@@ -20,6 +21,7 @@ class TunerMode : public QObject {
 
   struct Parts {
     const LanguageTable& texts;
+    Dialogs& dialogs;
     ScreenSource& screen;
     const CaptureConfigs& configs;
     LiveTranslation& live;
@@ -29,6 +31,8 @@ class TunerMode : public QObject {
   ~TunerMode() override;
 
   void DrawPreview();
+  // The screen could not be copied: live translation stops and the tuner's text field says why.
+  void ShowGrabFailure();
   TunerWindow& window() { return *window_; }
 
  private:

@@ -50,12 +50,16 @@ Band TunerBand(int fieldY, int fieldHeight, int fieldWidth, int monitorLeft, int
 
 std::optional<GrabbedLines> GrabLines(ScreenSource& screen, const Band& band, bool oneLine,
                                       int secondLineOffset) {
-  const bool empty = band.width <= 0 || band.height <= 0;
-  QImage image =
-      screen.Grab(QRect(band.x, band.y, std::max(band.width, 1), std::max(band.height, 1)));
-  if (image.isNull()) return std::nullopt;
-  // A band without size holds no subtitle: one black pixel, which the cleaning never accepts.
-  if (empty) image.fill(Qt::black);
+  QImage image;
+  if (band.width <= 0 || band.height <= 0) {
+    // A band without size holds no subtitle: one black pixel, which the cleaning never accepts.
+    // Its place may be anywhere, so nothing is computed from it.
+    image = QImage(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::black);
+  } else {
+    image = screen.Grab(QRect(band.x, band.y, band.width, band.height));
+    if (image.isNull()) return std::nullopt;
+  }
   if (oneLine && image.height() != kStripHeight) ScaleToHeight(image, kStripHeight);
   GrabbedLines lines;
   lines.bandWidth = image.width();

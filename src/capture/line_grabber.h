@@ -33,9 +33,10 @@ struct GrabbedLines {
   int bandWidth = 0;
 };
 
-// Copies the band and cuts its line strips. One line: the band is scaled to kStripHeight rows
-// unless it has that height already (or is narrower than 10 pixels). Rows of a strip below the
-// band are black. Nullopt only when there is no screen to copy from.
+// Copies the band, clipped to a monitor (ClipBand), and cuts its line strips. One line: the band
+// is scaled to kStripHeight rows unless it has that height already (or is narrower than 10
+// pixels). Rows of a strip below the band are black. A band without size gives black strips
+// without a copy. Nullopt only when there is no screen to copy from.
 std::optional<GrabbedLines> GrabLines(ScreenSource& screen, const Band& band, bool oneLine,
                                       int secondLineOffset);
 

@@ -31,6 +31,24 @@ std::optional<QByteArray> ReadReply(QProcess& helper, const QDeadlineTimer& dead
   }
 }
 
+// The reason a helper that had just started gave no answer.
+QString WhyHelperEnded(const QProcess& helper, const QString& programPath) {
+  // Killed by a signal (from outside, or a crash): nothing says the next start fails too.
+  if (helper.exitStatus() == QProcess::CrashExit) {
+    return QStringLiteral(
+               "Text recognition stopped: the OCR helper %1 was ended by a signal "
+               "(stopped from outside or crashed); it is started again.")
+        .arg(programPath);
+  }
+  if (helper.exitCode() == kOcrModelMissingExitCode) {
+    return QStringLiteral(
+        "Text recognition cannot run: Tesseract's English model "
+        "(eng.traineddata) cannot be loaded.");
+  }
+  return QStringLiteral("Text recognition cannot run: the OCR helper %1 ends as soon as it starts.")
+      .arg(programPath);
+}
+
 }  // namespace
 
 ResidentOcr::ResidentOcr(QString programPath, int timeoutMs)
@@ -69,13 +87,7 @@ std::optional<QByteArray> ResidentOcr::Ask(const QByteArray& request,
     backOffMs_ = 0;
     unavailable_.clear();
   } else if (freshHelper && helper_->state() == QProcess::NotRunning) {
-    BackOff(helper_->exitStatus() == QProcess::NormalExit &&
-                    helper_->exitCode() == kOcrModelMissingExitCode
-                ? QStringLiteral("Text recognition cannot run: Tesseract's English model "
-                                 "(eng.traineddata) cannot be loaded.")
-                : QStringLiteral("Text recognition cannot run: the OCR helper %1 ends as soon as "
-                                 "it starts.")
-                      .arg(programPath_));
+    BackOff(WhyHelperEnded(*helper_, programPath_));
   }
   if (!reply) StopHelper();
   return reply;

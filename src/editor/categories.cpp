@@ -1,12 +1,15 @@
 #include "editor/categories.h"
 
 #include "editor/generated_name.h"
-#include "settings/key_value_file.h"
+#include "settings/typed_number.h"
 
 namespace {
 
 // No UI text says this; the box needs words of its own.
 constexpr char kMissingChapter[] = "Chybí číslo kapitoly.";
+
+// UI text key
+constexpr int kChapterLabel = 25;
 
 }  // namespace
 
@@ -43,8 +46,14 @@ bool Categories::UpdateCategory(qint64 category, const QString& name, const QStr
     context_.dialogs.ShowError(context_.texts.uiText(41), QString::fromUtf8(kMissingChapter));
     return false;
   }
-  const int chapter = static_cast<int>(ReadLeadingInteger(chapterText));
-  if (!context_.file.UpdateCategory(category, name, chapter)) {
+  const std::optional<int> chapter = ReadTypedNumber(chapterText);
+  if (!chapter) {
+    context_.dialogs.ShowError(
+        context_.texts.uiText(41),
+        OutOfRangeText(context_.texts, context_.texts.uiText(kChapterLabel), chapterText));
+    return false;
+  }
+  if (!context_.file.UpdateCategory(category, name, *chapter)) {
     context_.ReportDatabaseError();
     return false;
   }

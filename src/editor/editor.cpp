@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 
+// UI text keys
+constexpr int kOrderNotSaved = 210;
+constexpr int kOrderNotSavedNotice = 211;
+constexpr int kEndAnyway = 216;
+
 qint64 ItemId(const QTreeWidgetItem* item) { return item->data(0, kIdRole).toLongLong(); }
 
 QTreeWidgetItem* SelectedItem(const QTreeWidget* list) {
@@ -69,7 +74,22 @@ qint64 Editor::CurrentCharacterId() const {
   return box->currentIndex() < 0 ? 0 : box->currentData().toLongLong();
 }
 
-void Editor::SaveOrderIfChanged() { lines_->SaveOrderAndState(); }
+bool Editor::MayEnd() {
+  if (lines_->StoreOrderAndState()) return true;
+  const LanguageTable& texts = context_.texts;
+  if (!context_.dialogs.AskYesNo(texts.uiText(41), texts.uiText(kOrderNotSaved) + ":\n" +
+                                                       context_.LastErrorText() + "\n\n" +
+                                                       texts.uiText(kEndAnyway))) {
+    return false;
+  }
+  lines_->DropOrderChange();
+  return true;
+}
+
+std::optional<QString> Editor::StoreOrderBeforeEnd() {
+  if (lines_->StoreOrderAndState()) return std::nullopt;
+  return context_.texts.uiText(kOrderNotSavedNotice) + ": " + context_.LastErrorText();
+}
 
 // Lines
 
@@ -78,9 +98,9 @@ void Editor::WireLines() {
   connect(lines_.get(), &LineEditing::lineLoaded, this, &Editor::ShowLoadedLine);
   connect(lines_.get(), &LineEditing::orderChangedChanged, w.saveStateButton(),
           &QPushButton::setEnabled);
+  // A click only chooses a line: the order and the ticks are as they were.
   connect(w.lineList(), &QTableView::clicked, this, [this] {
     if (lines_->selectedRow() < 0) return;
-    lines_->MarkOrderChanged();
     lines_->LoadSelectedLine();
     window_->translationField()->setFocus();
   });
@@ -144,8 +164,8 @@ void Editor::InstallShortcuts() {
 void Editor::WireCategories() {
   EditorWindow& w = *window_;
   connect(w.categoryBox(), &QComboBox::currentIndexChanged, this, [this] {
-    lines_->FillLineList(CurrentCategoryId());
-    ShowCategory();
+    // A switch given up leaves the fields of the listed category as they are.
+    if (ListChosenCategory()) ShowCategory();
   });
   connect(w.addCategoryButton(), &QPushButton::clicked, this, [this] {
     if (categories_.AddCategory()) RefreshCategories();
@@ -184,7 +204,16 @@ void Editor::RefreshCategories() {
     // category added to a file can be edited at once.
     if (selected >= 0) box->setCurrentIndex(selected < box->count() ? selected : -1);
   }
-  lines_->FillLineList(CurrentCategoryId());
+  ListChosenCategory();
+}
+
+bool Editor::ListChosenCategory() {
+  if (lines_->FillLineList(CurrentCategoryId())) return true;
+  // The unsaved order could not be stored: the list keeps it, and the box names its category.
+  const QSignalBlocker blocker(window_->categoryBox());
+  window_->categoryBox()->setCurrentIndex(
+      window_->categoryBox()->findData(lines_->listedCategory()));
+  return false;
 }
 
 // Characters

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "editor/categories.h"
 #include "editor/characters.h"
@@ -30,8 +31,12 @@ class Editor : public QObject {
   qint64 CurrentCategoryId() const;
   DebugWindow* debugWindow() const { return debugWindow_; }
 
-  // Stores a changed line order before the program ends.
-  void SaveOrderIfChanged();
+  // Before the user's own end of the program: stores a changed line order. When that fails the
+  // user is asked whether to end all the same (the order is then given up); false: stay.
+  bool MayEnd();
+  // Before an end nobody waits for: stores a changed line order once, without a box. What could
+  // not be stored, and why, for standard error; nullopt when nothing was lost.
+  std::optional<QString> StoreOrderBeforeEnd();
 
  signals:
   void closeRequested();
@@ -47,6 +52,9 @@ class Editor : public QObject {
   void StepLine(int delta);
 
   void ListCategories();
+  // Lists the lines of the category chosen in the box; if its unsaved order cannot be stored the
+  // box goes back to the listed category.
+  bool ListChosenCategory();
   void ShowCategory();
   void RefreshCategories();
 

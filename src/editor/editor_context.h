@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "settings/language_table.h"
+#include "translation/database_error_text.h"
 #include "translation/translation_file.h"
 
 // What every editor operation works with: the file, the boxes and the UI texts.
@@ -10,6 +11,7 @@ struct EditorContext {
   Dialogs& dialogs;
   const LanguageTable& texts;
 
-  // The one error box for a failed statement: title "Chyba", the engine's message.
-  void ReportDatabaseError() const { dialogs.ShowError(texts.uiText(41), file.lastError()); }
+  // The one error box for a failed statement: title "Chyba", the reason.
+  void ReportDatabaseError() const { dialogs.ShowError(texts.uiText(41), LastErrorText()); }
+  QString LastErrorText() const { return DatabaseErrorText(file, texts); }
 };

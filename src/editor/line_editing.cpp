@@ -52,12 +52,13 @@ void LineEditing::SelectRow(int row) {
                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void LineEditing::FillLineList(qint64 category) {
-  SaveOrderAndState();
+bool LineEditing::FillLineList(qint64 category) {
+  if (!SaveOrderAndState()) return false;
   category_ = category;
   ReplaceRows();
   SelectRow(0);
   LoadSelectedLine();
+  return true;
 }
 
 void LineEditing::ReplaceRows() {
@@ -174,21 +175,18 @@ void LineEditing::SetOrderChanged(bool changed) {
 }
 
 bool LineEditing::SaveOrderAndState() {
+  if (StoreOrderAndState()) return true;
+  context_.ReportDatabaseError();
+  return false;
+}
+
+bool LineEditing::StoreOrderAndState() {
   if (!orderChanged_) return true;
   std::vector<LinePlace> places;
   places.reserve(model_.rows().size());
   int position = 0;
   for (const LineRow& row : model_.rows()) places.push_back({row.rowid, position++, row.mark});
-  if (!context_.file.StoreLinePlaces(places)) {
-    context_.ReportDatabaseError();
-    return false;
-  }
+  if (!context_.file.StoreLinePlaces(places)) return false;
   SetOrderChanged(false);
   return true;
-}
-
-int LineEditing::NextLinePosition() {
-  const std::optional<int> largest = context_.file.LargestPosition(category_);
-  if (!largest) context_.ReportDatabaseError();
-  return largest.value_or(0);
 }

@@ -41,8 +41,9 @@ class LineEditing : public QObject {
   void SelectRow(int row);
   bool orderChanged() const { return orderChanged_; }
 
-  // Saves a changed order first; a failed save is reported and the list is replaced all the same.
-  void FillLineList(qint64 category);
+  // Saves a changed order first. When that save fails it is reported and the list, with its
+  // unsaved order, stays as it is: false.
+  bool FillLineList(qint64 category);
   // Reports the selected line as stored through lineLoaded; nothing when none is selected or found.
   void LoadSelectedLine();
 
@@ -55,8 +56,11 @@ class LineEditing : public QObject {
   // Stores the list's order and marks when they changed since the last save. False when the save
   // failed (reported); the list and the flag then stay as they were.
   bool SaveOrderAndState();
-  // The largest position of the listed category, 0 when none (or on a reported failure).
-  int NextLinePosition();
+  // The same without a box, for an end that must not wait for anyone: the reason of a failure is
+  // left in the file's lastError().
+  bool StoreOrderAndState();
+  // Forgets an unsaved order the user chose to give up.
+  void DropOrderChange() { SetOrderChanged(false); }
 
  signals:
   void lineLoaded(const LineFields& fields);

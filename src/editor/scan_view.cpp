@@ -14,6 +14,7 @@
 #include "editor/line_list_model.h"
 #include "platform/dialogs.h"
 #include "settings/language_table.h"
+#include "translation/database_error_text.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ ScanView::ScanView(Editor& editor, ScanRecording& scan, TranslationFile& file, D
   connect(&scan_, &ScanRecording::stateChanged, this, &ScanView::ShowState);
   connect(&scan_, &ScanRecording::entriesCleared, window_.scanList(), &QListWidget::clear);
   connect(&scan_, &ScanRecording::entryAdded, this, &ScanView::AddEntry);
+  // A failed insertion keeps the scan list and its choice on screen for another try.
   connect(window_.insertScanButton(), &QPushButton::clicked, this, [this] {
-    InsertSelected();
-    EndScanView();
+    if (InsertSelected()) EndScanView();
   });
   connect(window_.discardScanButton(), &QPushButton::clicked, this, &ScanView::EndScanView);
   connect(window_.scanList(), &QListWidget::itemClicked, this, &ScanView::CopyTopmostSelected);
@@ -71,10 +72,10 @@ void ScanView::AddEntry(const ScanEntry& entry) {
   item->setData(kMarkRole, entry.mark);
 }
 
-void ScanView::InsertSelected() {
+bool ScanView::InsertSelected() {
   LineEditing& lines = editor_.lines();
   // The stored positions become those of the list, so the new lines follow the last one shown.
-  lines.SaveOrderAndState();
+  if (!lines.SaveOrderAndState()) return false;
   std::vector<ScanEntry> chosen;
   const QListWidget* list = window_.scanList();
   for (int row = 0; row < list->count(); ++row) {
@@ -82,12 +83,14 @@ void ScanView::InsertSelected() {
     if (item->isSelected()) chosen.push_back({item->text(), item->data(kMarkRole).toInt()});
   }
   const qint64 category = editor_.CurrentCategoryId();
-  InsertScannedLines(
-      file_, category, lines.NextLinePosition(), chosen, RandomSuffixNumber,
-      [this](const QString& message) { dialogs_.ShowError(texts_.uiText(41), message); });
+  if (!InsertScannedLines(file_, category, chosen, RandomSuffixNumber)) {
+    dialogs_.ShowError(texts_.uiText(41), DatabaseErrorText(file_, texts_));
+    return false;
+  }
   lines.FillLineList(category);
   lines.SelectRow(window_.lineModel()->rowCount() - 1);
   lines.LoadSelectedLine();
+  return true;
 }
 
 void ScanView::EndScanView() {

@@ -27,7 +27,8 @@ class ScanView : public QObject {
  private:
   void ShowState(ScanRecording::State state);
   void AddEntry(const ScanEntry& entry);
-  void InsertSelected();
+  // Stores the chosen entries, all or none; false after a reported failure.
+  bool InsertSelected();
   void EndScanView();
   void CopyTopmostSelected();
 

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include "info/shown_text.h"
 #include "platform/window_title.h"
 #include "settings/language_table.h"
 #include "translation/translation_file.h"
@@ -99,9 +100,9 @@ TextInfoWindow* ShowTranslationAbout(
   const ReadResult<InfoRecord> records = file.AboutRecords();
   if (!records.ok) reportDatabaseError(file.lastError());
   const QString text = records.ok ? TranslationAboutText(texts, records.rows) : QString();
-  auto* window =
-      new TextInfoWindow(controlWindow, "translationAboutWindow",
-                         texts.uiText(kTranslationAboutTitle), "translationAboutText", text);
+  auto* window = new TextInfoWindow(controlWindow, "translationAboutWindow",
+                                    texts.uiText(kTranslationAboutTitle), "translationAboutText",
+                                    TextToShow(text, texts).text);
   window->show();
   return window;
 }

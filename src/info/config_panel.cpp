@@ -6,12 +6,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <limits>
 
 #include "platform/dialogs.h"
 #include "platform/window_controls.h"
-#include "settings/key_value_file.h"
 #include "settings/language_table.h"
+#include "settings/typed_number.h"
+#include "translation/database_error_text.h"
 
 namespace {
 
@@ -24,9 +24,6 @@ constexpr int kDeleteTitle = 75;
 constexpr int kDeleteQuestion = 76;
 constexpr int kNewNamePrefix = 84;
 constexpr int kScanRowsLabel = 126;
-
-const QString kTooLarge =
-    QStringLiteral("%1: číslo %2 je příliš velké (nejvýše %3). Nic nebylo uloženo.");
 
 struct ValueField {
   const char* name;
@@ -57,12 +54,12 @@ std::optional<CaptureConfig> ConfigFromFields(
     const std::array<QString, kCaptureConfigValueCount>& fields, int* badField) {
   std::array<int, kCaptureConfigValueCount> values{};
   for (size_t i = 0; i < fields.size(); ++i) {
-    const qint64 value = ReadLeadingInteger(fields[i]);
-    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) {
+    const std::optional<int> value = ReadTypedNumber(fields[i]);
+    if (!value) {
       if (badField) *badField = static_cast<int>(i);
       return std::nullopt;
     }
-    values[i] = static_cast<int>(value);
+    values[i] = *value;
   }
   return CaptureConfig{values[0], values[1], values[2], values[3], values[4], values[5],
                        values[6], values[7], values[8], values[9], values[10]};
@@ -108,20 +105,24 @@ qint64 ConfigPanel::selectedRowid() const {
 }
 
 void ConfigPanel::ReportDatabaseError() {
-  dialogs_.ShowError(texts_.uiText(kErrorTitle), file_.lastError());
+  dialogs_.ShowError(texts_.uiText(kErrorTitle), DatabaseErrorText(file_, texts_));
 }
 
 void ConfigPanel::ListConfigsForEditing() {
+  const ReadResult<ConfigEntry> configs = file_.ConfigNames();
+  if (!configs.ok) {
+    // The list and the fields keep what the user sees, to try again once the file answers.
+    ReportDatabaseError();
+    return;
+  }
   const int position = std::max(list_->currentRow(), 0);
   {
     const QSignalBlocker blocker(list_);
     list_->clear();
-    const ReadResult<ConfigEntry> configs = file_.ConfigNames();
     for (const ConfigEntry& entry : configs.rows) {
       auto* item = new QListWidgetItem(entry.name, list_);
       item->setData(Qt::UserRole, entry.rowid);
     }
-    if (!configs.ok) ReportDatabaseError();
     // By position: after a rename or a deletion another entry, or none, may stand there.
     list_->setCurrentRow(position < list_->count() ? position : -1);
   }
@@ -142,7 +143,10 @@ void ConfigPanel::AddConfig() {
   const QString prefix = texts_.uiText(kNewNamePrefix) + " ";
   const qint64 rowid = selectedRowid();
   const bool ok = rowid <= 0 ? file_.InsertConfigNamed(prefix) : file_.CopyConfig(prefix, rowid);
-  if (!ok) ReportDatabaseError();
+  if (!ok) {
+    ReportDatabaseError();
+    return;
+  }
   ListConfigsForEditing();
   emit configsChanged();
 }
@@ -155,12 +159,14 @@ void ConfigPanel::SaveConfig() {
   if (!values) {
     const ValueField& value = kValueFields[badField];
     const QString label = texts_.uiText(value.labelKey != 0 ? value.labelKey : kScanRowsLabel);
-    dialogs_.ShowError(
-        texts_.uiText(kErrorTitle),
-        kTooLarge.arg(label, fields[badField].trimmed()).arg(std::numeric_limits<int>::max()));
+    dialogs_.ShowError(texts_.uiText(kErrorTitle), OutOfRangeText(texts_, label, fields[badField]));
     return;
   }
-  if (!file_.UpdateConfig(selectedRowid(), nameField_->text(), *values)) ReportDatabaseError();
+  if (!file_.UpdateConfig(selectedRowid(), nameField_->text(), *values)) {
+    // What was typed stays in the fields for another try.
+    ReportDatabaseError();
+    return;
+  }
   ListConfigsForEditing();
   emit configsChanged();
 }

@@ -11,10 +11,12 @@
 #include <QPushButton>
 
 #include "info/config_panel.h"
+#include "info/shown_text.h"
 #include "platform/dialogs.h"
 #include "platform/file_util.h"
 #include "platform/window_controls.h"
 #include "settings/language_table.h"
+#include "translation/database_error_text.h"
 #include "translation/translation_assets.h"
 #include "translation/translation_file.h"
 
@@ -163,13 +165,17 @@ void TranslationSettingsWindow::FillRecord() {
     languageField_->setText(record.language);
     versionField_->setText(record.version);
     urlField_->setText(record.url);
-    infoField_->setPlainText(record.info);
+    storedInfo_ = record.info;
+    shownInfo_ = TextToShow(record.info, parts_.texts);
+    infoField_->setPlainText(shownInfo_.text);
+    // Only what is shown could be edited; a shortened text is kept as stored.
+    infoField_->setReadOnly(shownInfo_.capped);
     fontNameField_->setText(record.fontName);
   }
 }
 
 void TranslationSettingsWindow::ReportDatabaseError() {
-  ShowError(parts_, parts_.file.lastError());
+  ShowError(parts_, DatabaseErrorText(parts_.file, parts_.texts));
 }
 
 void TranslationSettingsWindow::ChooseIcon() {
@@ -214,30 +220,39 @@ void TranslationSettingsWindow::SaveTranslationInfo() {
   record.title = titleField_->text();
   record.author = authorField_->text();
   record.note = noteField_->text();
-  record.info = infoField_->toPlainText();
+  record.info = shownInfo_.capped ? storedInfo_ : infoField_->toPlainText();
   record.fontName = fontNameField_->text();
   record.language = languageField_->text();
   record.version = versionField_->text();
   record.url = urlField_->text();
-  if (!parts_.file.SaveInfoTexts(record)) ReportDatabaseError();
-  parts_.controlWindow.setWindowTitle(TranslationTitle(record));
-
-  if (!parts_.state.newIconBytes.isEmpty() &&
-      !parts_.file.UpdateInfoIcon(parts_.state.newIconBytes)) {
-    ReportDatabaseError();
-  }
-
-  const QString temporary = TemporaryFontPath(parts_.state.fontChoiceCounter);
-  const std::optional<QByteArray> font = ReadWholeFile(temporary);
-  if (!font || font->isEmpty()) return;
-  // A restart is only worth it when the new process finds the font in the file.
-  if (!parts_.file.UpdateInfoFont(*font)) {
+  const std::optional<QByteArray> font =
+      ReadWholeFile(TemporaryFontPath(parts_.state.fontChoiceCounter));
+  const bool newFont = font && !font->isEmpty();
+  if (!StoreRecord(record, newFont ? *font : QByteArray())) {
+    // The fields keep what was typed, and the control window goes on naming what the file holds.
     ReportDatabaseError();
     return;
   }
+  parts_.controlWindow.setWindowTitle(TranslationTitle(record));
+  // A restart is only worth it when the new process finds the font in the file.
+  if (!newFont) return;
   parts_.dialogs.ShowMessage(parts_.texts.uiText(kNoticeTitle),
                              parts_.texts.uiText(kRestartNotice));
   emit restartRequested();
+}
+
+bool TranslationSettingsWindow::StoreRecord(const InfoRecord& record, const QByteArray& font) {
+  TranslationFile& file = parts_.file;
+  if (!file.BeginBatch()) return false;
+  const bool stored =
+      file.SaveInfoTexts(record) &&
+      (parts_.state.newIconBytes.isEmpty() || file.UpdateInfoIcon(parts_.state.newIconBytes)) &&
+      (font.isEmpty() || file.UpdateInfoFont(font));
+  if (!stored) {
+    file.RollBackBatch();
+    return false;
+  }
+  return file.CommitBatch();
 }
 
 void TranslationSettingsWindow::ExportRepositoryLine() {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "info/deepl_fields.h"
+#include "info/shown_text.h"
 
 class ConfigPanel;
 class Dialogs;
@@ -15,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TranslationFile;
+struct InfoRecord;
 
 // What the translation settings window keeps between its openings during one run.
 struct TranslationSettingsState {
@@ -92,6 +94,9 @@ class TranslationSettingsWindow : public QWidget {
   void ChooseFont();
   void PreviewFont();
   void SaveTranslationInfo();
+  // The texts, the chosen icon and the new font (when not empty) in one transaction; false on a
+  // failure, with nothing changed.
+  bool StoreRecord(const InfoRecord& record, const QByteArray& font);
   void ExportRepositoryLine();
   void ShowStoredOrDefaultIcon();
   void ReportDatabaseError();
@@ -113,4 +118,7 @@ class TranslationSettingsWindow : public QWidget {
   QPushButton* saveButton_;
   ConfigPanel* configPanel_;
   DeeplFields* deepl_;
+  // The information text as the file holds it, and what the field shows of it.
+  QString storedInfo_;
+  ShownText shownInfo_;
 };

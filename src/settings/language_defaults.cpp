@@ -126,6 +126,14 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {125, "Červená 3"},
     {126, "Červená 1, 2, 3"},
     {127, "Tento překlad nelze otevřít, používá se prázdný překlad."},
+    {210, "Změněné pořadí řádků nelze uložit"},
+    {211, "Varnolet: změněné pořadí řádků nebylo uloženo"},
+    {212,
+     "[Text je příliš dlouhý na zobrazení: ukázáno prvních %1 z %2 znaků. Zde jej nelze upravit.]"},
+    {213, "%1: není soubor překladu (chybí v něm tabulky překladu)."},
+    {214, "Soubor překladu %1 byl mezitím smazán nebo nahrazen; změny do něj nelze uložit."},
+    {215, "%1: číslo %2 leží mimo rozsah %3 až %4. Nic nebylo uloženo."},
+    {216, "Ukončit přesto? Neuložené pořadí se ztratí."},
 };
 
 }  // namespace

@@ -192,4 +192,7 @@ qint64 Database::lastInsertRowid() const { return sqlite3_last_insert_rowid(hand
 
 bool Database::inTransaction() const { return sqlite3_get_autocommit(handle_) == 0; }
 
-void Database::RememberError() { lastError_ = ErrorText(handle_); }
+void Database::RememberError() {
+  lastError_ = ErrorText(handle_);
+  lastErrorFileGone_ = sqlite3_extended_errcode(handle_) == SQLITE_READONLY_DBMOVED;
+}

@@ -83,6 +83,8 @@ class Database {
   // True between BEGIN and the end of the transaction (also after a COMMIT that failed).
   bool inTransaction() const;
   QString lastError() const { return lastError_; }
+  // The last failure was a write to a file that has been deleted or replaced since it was opened.
+  bool lastErrorWasFileGone() const { return lastErrorFileGone_; }
   QString path() const { return path_; }
 
  private:
@@ -95,4 +97,5 @@ class Database {
   sqlite3* handle_ = nullptr;
   QString path_;
   QString lastError_;
+  bool lastErrorFileGone_ = false;
 };

@@ -43,14 +43,21 @@ class TranslationFile : public LineTable,
   static bool Create(const QString& path, QString* error);
 
   QString lastError() const { return database_->lastError(); }
+  bool lastErrorWasFileGone() const { return database_->lastErrorWasFileGone(); }
+  QString path() const { return database_->path(); }
   Database& database() { return *database_; }
 
+  // Whether the five tables of a translation are there; an empty or foreign SQLite file opens
+  // but has none of them. True when the check itself fails.
+  bool HasTranslationTables();
   std::optional<TableCounts> CountRows();
   bool BeginBatch();
   // Always issued after a batch, also when statements inside it failed. A COMMIT that fails is
   // rolled back, so no transaction stays open to hold the file locked; lastError() keeps the
   // reason.
   bool CommitBatch();
+  // Undoes a batch given up before its end; lastError() keeps the failure that led here.
+  void RollBackBatch();
 
  private:
   explicit TranslationFile(std::unique_ptr<Database> database);

@@ -12,6 +12,20 @@ namespace {
 constexpr QRgb kOutlineColour = qRgb(255, 255, 0);
 constexpr QRgb kOverlayColour = qRgb(0, 255, 255);
 constexpr int kOverlayHeight = 80;
+// Far beyond any monitor, yet small enough that no sum of two coordinates overflows, also in
+// the painter's fixed-point numbers (26 bits before the point).
+constexpr int kFarOutside = 1 << 20;
+
+int WithinDrawingRange(int value) { return std::clamp(value, -kFarOutside, kFarOutside); }
+
+// Values from a file or a field may be anything; held within reach of the monitor, they draw the
+// same picture and no edge computed from them overflows.
+TunerValues WithinDrawingRange(const TunerValues& values) {
+  return {WithinDrawingRange(values.top),   WithinDrawingRange(values.lineHeight),
+          WithinDrawingRange(values.width), WithinDrawingRange(values.outlineHeight),
+          WithinDrawingRange(values.row1),  WithinDrawingRange(values.row2),
+          WithinDrawingRange(values.row3)};
+}
 
 // A one-pixel line `length` pixels long from (x, y); a negative length runs the other way.
 void DrawLine(QPainter& painter, int x, int y, int length, bool horizontal, QRgb colour) {
@@ -29,7 +43,10 @@ void DrawOutline(QPainter& painter, const QRect& rect, QRgb colour) {
 
 }  // namespace
 
-PreviewGeometry TunerPreviewGeometry(const TunerValues& values, int monitorWidth, int overlayTop) {
+PreviewGeometry TunerPreviewGeometry(const TunerValues& fieldValues, int monitorWidth,
+                                     int overlayTop) {
+  const TunerValues values = WithinDrawingRange(fieldValues);
+  overlayTop = WithinDrawingRange(overlayTop);
   PreviewGeometry geometry;
   const int left = monitorWidth / 2 - values.width / 2;
   geometry.outline = QRect(left, values.top, values.width, values.outlineHeight);

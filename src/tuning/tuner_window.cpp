@@ -6,18 +6,18 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "capture/line_grabber.h"
 #include "info/about_windows.h"
 #include "platform/window_controls.h"
-#include "settings/key_value_file.h"
 #include "settings/language_table.h"
+#include "settings/typed_number.h"
 
 namespace {
 
-int FieldValue(const QLineEdit* field) {
-  return static_cast<int>(ReadLeadingInteger(field->text()));
-}
+// A field holds only numbers it accepted, so its value always fits.
+int FieldValue(const QLineEdit* field) { return ReadTypedNumber(field->text()).value_or(0); }
 
 }  // namespace
 
@@ -84,7 +84,20 @@ QLineEdit* TunerWindow::AddField(const QString& name, const QString& label, int 
   auto* field = new QLineEdit(this);
   field->setObjectName(name);
   field->setGeometry(185, y, 70, 25);
-  connect(field, &QLineEdit::textChanged, this, &TunerWindow::previewNeeded);
+  fieldLabels_[field] = label;
+  connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+    if (ReadTypedNumber(text)) {
+      acceptedTexts_[field] = text;
+      emit previewNeeded();
+      return;
+    }
+    // Cut to 32 bits it would be another number: the field goes back to the last one it took.
+    {
+      const QSignalBlocker blocker(field);
+      field->setText(acceptedTexts_.value(field));
+    }
+    emit numberRefused(fieldLabels_.value(field), text);
+  });
   return field;
 }
 
@@ -94,8 +107,14 @@ QPushButton* TunerWindow::AddStepButton(const QString& name, const QString& capt
   button->setObjectName(name);
   button->setGeometry(geometry);
   // No bounds: the author may go below 0; the grab raises the band's size itself.
-  connect(button, &QPushButton::clicked, this,
-          [field, step] { field->setText(QString::number(FieldValue(field) + step)); });
+  connect(button, &QPushButton::clicked, this, [this, field, step] {
+    const qint64 next = qint64(FieldValue(field)) + step;
+    if (ReadTypedNumber(QString::number(next))) {
+      field->setText(QString::number(next));
+    } else {
+      emit numberRefused(fieldLabels_.value(field), QString::number(next));
+    }
+  });
   return button;
 }
 

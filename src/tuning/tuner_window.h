@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <QWidget>
@@ -53,6 +54,9 @@ class TunerWindow : public QWidget {
  signals:
   // A field changed (typed, stepped or filled): the preview is to be drawn again.
   void previewNeeded();
+  // A number beyond 32 bits was typed or stepped to in the field labelled `label`; the field
+  // keeps the last number it accepted.
+  void numberRefused(const QString& label, const QString& typed);
 
  protected:
   // The program ends with the control window; closing the tuner alone does nothing.
@@ -78,4 +82,6 @@ class TunerWindow : public QWidget {
   QLineEdit* row3_;
   QLabel* preview_;
   QLabel* warnings_;
+  QHash<const QLineEdit*, QString> fieldLabels_;
+  QHash<const QLineEdit*, QString> acceptedTexts_;
 };

@@ -211,4 +211,38 @@ TEST_F(LiveTranslationTest, TheBandStaysOnTheChosenMonitorWhateverTheFileSays) {
   }
 }
 
+TEST_F(LiveTranslationTest, BandAndOverlayFarBeyondTheMonitorStayOnItAndTheCycleRuns) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    int value;
+    int overlayY;
+  } cases[] = {{kMax, 1080 - 80}, {kMin, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    CaptureConfig config = Config1080(c.value);
+    config.t1y = c.value;
+    config.t2i = c.value;
+    config.th = kMax;
+    config.the = kMax;
+    config.twi = c.value;
+    StartWith(config);
+    EXPECT_EQ(app->overlay()->pos(), QPoint(960 - 500, c.overlayY));
+    ASSERT_TRUE(live().StartLive());
+    clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
+    live().cycle().StartCycleIfDue();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return live().cycle().state() == CaptureCycle::State::Idle &&
+                 !live().cycle().ocrRunning();
+        },
+        5000));
+    EXPECT_FALSE(app->endRequested());
+    EXPECT_TRUE(dialogs.errors.empty());
+    live().StopLive();
+    app.reset();
+    QFile::remove(TranslationFile::PathFor("empty"));
+  }
+}
+
 }  // namespace

@@ -14,7 +14,9 @@
 #include "app/live_translation.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "editor/line_list_model.h"
 #include "overlay/overlay_window.h"
+#include "support/file_trouble.h"
 
 namespace {
 
@@ -36,12 +38,15 @@ QImage Desktop(const Shown& shown, int variant) {
 
 class ScanRecordingTest : public AppTest {
  protected:
-  void StartEditor() {
+  // `beforeStart` runs once the file exists, before the program opens it.
+  void StartEditor(const std::function<void()>& beforeStart = {}) {
     MakeTranslation("empty", [&](TranslationFile& file) {
       file.InsertConfig("c", Config1080(700));
       category = file.InsertCategory("scene", 1);
       file.InsertLine("Hello", "Ahoj", 4, category, 0);
     });
+    if (beforeStart) beforeStart();
+    if (::testing::Test::IsSkipped()) return;
     StartApp(RunMode::Editor);
     ASSERT_EQ(startStatus, 0);
     ASSERT_NE(app->scan(), nullptr);
@@ -194,5 +199,60 @@ TEST_F(ScanRecordingTest, InsertsTheSelectedEntriesAfterTheCategorysLastLine) {
   EXPECT_EQ(stored[3], "Who e6");
   EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
 }
+
+class ScanInTroubleTest : public ScanRecordingTest, public ::testing::WithParamInterface<Trouble> {
+ protected:
+  TroubleFolder folder{workDir.filePath("tr")};
+};
+
+TEST_P(ScanInTroubleTest, AnInsertionThatFailsStoresNothingAndKeepsTheScanForAnotherTry) {
+  const QString path = "tr/empty.tr";
+  StartEditor([&] {
+    if (!folder.PrepareBeforeOpen(GetParam(), path) || !folder.EveryWriteFails(GetParam())) {
+      GTEST_SKIP() << "this machine cannot make the file " << TroubleName(GetParam());
+    }
+  });
+  if (IsSkipped()) return;
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  Play({{"Hello."}, {"Wait...", "Who?"}, {"Skip"}});
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  for (const int row : {1, 2}) window().scanList()->item(row)->setSelected(true);
+  folder.Strike(GetParam(), path, app->translationFile()->database());
+
+  QTest::mouseClick(window().insertScanButton(), Qt::LeftButton);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].text.contains(QString::fromUtf8("smazán")),
+            GetParam() == Trouble::kDeleted)
+      << dialogs.errors[0].text.toStdString();
+  EXPECT_EQ(scan().state(), ScanRecording::State::Reviewing);
+  EXPECT_EQ(ListedEntries(), (std::vector<QString>{"Hello.", "Wait...", "Who? [2]", "Skip"}));
+  std::vector<int> selected;
+  for (int row = 0; row < window().scanList()->count(); ++row) {
+    if (window().scanList()->item(row)->isSelected()) selected.push_back(row);
+  }
+  // The first entry was chosen when the review began.
+  EXPECT_EQ(selected, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(window().lineModel()->rowCount(), 1);
+  if (GetParam() == Trouble::kDeleted) return;
+  folder.ReleaseLock();
+  QString error;
+  auto reader = TranslationFile::OpenReadOnly(path, &error);
+  ASSERT_TRUE(reader) << error.toStdString();
+  EXPECT_EQ(reader->LinesInStoryOrder().rows.size(), 1u);
+  if (GetParam() != Trouble::kLocked) return;
+
+  // The other program has let go: the same click stores the three and ends the scan view.
+  dialogs.errors.clear();
+  QTest::mouseClick(window().insertScanButton(), Qt::LeftButton);
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(reader->LinesInStoryOrder().rows.size(), 4u);
+  EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
+  EXPECT_EQ(window().lineModel()->rowCount(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Troubles, ScanInTroubleTest,
+                         ::testing::Values(Trouble::kLocked, Trouble::kReadOnly, Trouble::kDiskFull,
+                                           Trouble::kDeleted),
+                         [](const auto& info) { return TroubleName(info.param); });
 
 }  // namespace

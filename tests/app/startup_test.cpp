@@ -77,6 +77,41 @@ TEST_F(AppTest, ATranslationLockedByAnotherProgramFallsBackWithoutAWait) {
   ASSERT_TRUE(writer->Exec("COMMIT"));
 }
 
+TEST_F(AppTest, AFileWithoutTheTranslationTablesGivesOneBoxThatSaysSo) {
+  struct Case {
+    const char* name;
+    QByteArray emptyBytes;  // the fallback's; null: a real translation
+    int status;
+  };
+  const Case cases[] = {
+      {"the empty translation opens instead", QByteArray(), 0},
+      {"neither opens", QByteArray(""), 1},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    dialogs = RecordingDialogs();
+    QFile::remove("tr/empty.tr");
+    if (test.emptyBytes.isNull()) {
+      MakeTranslation("empty");
+    } else {
+      workDir.WriteFile("tr/empty.tr", test.emptyBytes);
+    }
+    workDir.WriteFile("tr/zero.tr", QByteArray());
+    Settings stored;
+    stored.currentTitles = "zero";
+    ASSERT_TRUE(SaveSettings(stored));
+
+    StartApp();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(startStatus, test.status);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(
+        dialogs.errors[0].text.contains(QString::fromUtf8("tr/zero.tr: není soubor překladu")))
+        << dialogs.errors[0].text.toStdString();
+    app.reset();
+  }
+}
+
 TEST_F(AppTest, FirstStartWritesTheSettingsFileWithDefaults) {
   MakeTranslation("empty");
   StartApp();

@@ -100,4 +100,64 @@ TEST_F(TunerModeTest, ScanRowsOutsideTheStripReadAsDarkAndTheCaptureGoesOn) {
   EXPECT_TRUE(QFile::exists("data/resized1.jpg"));
 }
 
+TEST_F(TunerModeTest, BandValuesFarBeyondTheMonitorAreClippedAndTheTunerGoesOn) {
+  struct Case {
+    const char* name;
+    const char* top;
+    const char* lineHeight;
+    const char* width;
+  };
+  const Case cases[] = {
+      {"the widest band", "900", "31", "2147483647"},
+      {"the tallest band at the bottom row", "2147483647", "2147483647", "800"},
+      {"the lowest top, the tallest band", "-2147483648", "2147483647", "2147483647"},
+      {"the narrowest band", "900", "31", "-2147483648"},
+  };
+  screen.SetDesktop(DesktopWithSubtitle());
+  StartTuner(Config1080(700));
+  ASSERT_TRUE(app->live()->StartLive());
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    tuner().topField()->setText(test.top);
+    tuner().lineHeightField()->setText(test.lineHeight);
+    tuner().widthField()->setText(test.width);
+    tuner().outlineHeightField()->setText(test.lineHeight);
+    const Band band = app->live()->CurrentSetup().band;
+    EXPECT_TRUE(band.width == 0 ||
+                QRect(0, 0, 1920, 1080).contains(QRect(band.x, band.y, band.width, band.height)));
+    EXPECT_EQ(tuner().previewImage()->pixmap().height(), kTunerPreviewHeight);
+    QSignalSpy grabbed(&app->live()->cycle(), &CaptureCycle::stripMarked);
+    clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
+    app->live()->cycle().StartCycleIfDue();
+    EXPECT_TRUE(grabbed.count() > 0 || grabbed.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->live()->cycle().ocrRunning(); }, 5000));
+  }
+  EXPECT_FALSE(app->endRequested());
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(TunerModeTest, AScreenThatCannotBeCopiedIsShownInTheTunerAndTheProgramGoesOn) {
+  StartTuner(Config1080(700));
+  ASSERT_TRUE(app->live()->StartLive());
+  screen.SetDesktop(QImage());
+  clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
+  app->live()->cycle().StartCycleIfDue();
+  EXPECT_EQ(tuner().recognisedText()->text(), QString::fromUtf8("Nelze zachytit okno."));
+  EXPECT_FALSE(app->live()->liveRunning());
+  EXPECT_FALSE(app->endRequested());
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(TunerModeTest, ANumberBeyond32BitsIsRefusedWithTheConfigurationPanelsBox) {
+  StartTuner(Config1080(700));
+  tuner().lineHeightField()->setText("2147483647");
+  QTest::mouseClick(tuner().heightUpButton(), Qt::LeftButton);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].title, "Chyba");
+  EXPECT_EQ(dialogs.errors[0].text,
+            QString::fromUtf8("Výška jednoho řádku: číslo 2147483648 leží mimo rozsah "
+                              "-2147483648 až 2147483647. Nic nebylo uloženo."));
+  EXPECT_EQ(tuner().lineHeightField()->text(), "2147483647");
+}
+
 }  // namespace

@@ -119,6 +119,22 @@ TEST(GrabLines, OneLineBandIsScaledTo31Rows) {
   }
 }
 
+TEST(GrabLines, ABandClippedAwayGivesBlackStripsWithoutACopy) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  ImageScreenSource screen(CoordinateDesktop(1920, 1080));
+  const QRect monitor(0, 0, 1920, 1080);
+  for (const Band& band : {Band{kMax, kMax, kMax, kMax}, Band{kMin, kMin, 0, 0},
+                           Band{kMax, 900, 0, 31}}) {
+    for (const bool oneLine : {true, false}) {
+      const auto lines = GrabLines(screen, ClipBand(band, monitor), oneLine, kMin);
+      ASSERT_TRUE(lines.has_value());
+      EXPECT_EQ(lines->strip1.pixel(0, 0), qRgb(0, 0, 0));
+      EXPECT_EQ(lines->bandWidth, 1);
+    }
+  }
+}
+
 TEST(GrabLines, TwoLinesCutTheSecondStripAtTheOffsetWithBlackRowsBelowTheBand) {
   ImageScreenSource screen(CoordinateDesktop(1920, 1080));
   const auto lines = GrabLines(screen, CaptureBand(500, 200, 50, 0, 1920), false, 25);

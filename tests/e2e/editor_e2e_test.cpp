@@ -51,6 +51,14 @@ class EditorLayout {
     return list->viewport()->mapTo(&window_, rect.center());
   }
 
+  // The middle of a row of the line list.
+  QPoint LineRow(int row, int rows) {
+    window_.lineModel()->Reset(std::vector<LineRow>(static_cast<size_t>(rows)));
+    QTableView* list = window_.lineList();
+    const QRect cell = list->visualRect(window_.lineModel()->index(row, LineListModel::kSource));
+    return list->viewport()->mapTo(&window_, cell.center());
+  }
+
   // The check box of a row of the line list.
   QPoint CheckBox(int row, int rows) {
     window_.lineModel()->Reset(std::vector<LineRow>(static_cast<size_t>(rows)));
@@ -246,6 +254,50 @@ TEST_F(EditorEndToEnd, AnEditedFileExportsAsEditedAndTranslatesInThePlayer) {
       QFontMetrics(TranslationFont("Arial")).horizontalAdvance("Guard: Stuj! Kdo tam?");
   EXPECT_NEAR(width, expected, expected / 5);
   EXPECT_EQ(player.Terminate(), 0);
+}
+
+// Asked to end by a signal while another program holds the file, the editor neither waits for
+// anyone nor loses a changed order silently; a click that changed nothing leaves nothing to say.
+TEST_F(EditorEndToEnd, ASignalDuringALockEndsAtOnceAndNamesTheOrderThatCouldNotBeSaved) {
+  {
+    QString error;
+    auto file = TranslationFile::Open(path, &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    const qint64 category = file->InsertCategory("Gate", 1);
+    file->InsertLine("First", "", 0, category, 0);
+    file->InsertLine("Second", "", 1, category, 0);
+  }
+  struct Case {
+    const char* name;
+    bool moved;
+    int status;
+  };
+  const Case cases[] = {{"a line moved up", true, 3}, {"a line only clicked", false, 0}};
+  EditorLayout layout;
+  EditorWindow& w = layout.window();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    varnolet.KeepErrorOutput();
+    varnolet.Start({"editor"});
+    const auto editorWindow = x_desktop::WaitForWindow(varnolet.pid(), kEditorSize, 20000);
+    ASSERT_TRUE(editorWindow) << "the editor window did not appear";
+    EditorDriver editor(varnolet.pid(), *editorWindow);
+    editor.Click(layout.LineRow(1, 2));
+    if (test.moved) editor.Click(layout.Centre(w.moveUpButton()));
+    auto holder = Database::Open(path, nullptr);
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(holder->Exec("BEGIN EXCLUSIVE"));
+
+    EXPECT_EQ(varnolet.Terminate(), test.status);
+    const QString errors = QString::fromLocal8Bit(varnolet.process().readAllStandardError());
+    EXPECT_EQ(errors.contains(QString::fromUtf8("pořadí řádků nebylo uloženo")), test.moved)
+        << errors.toStdString();
+    ASSERT_TRUE(holder->Exec("ROLLBACK"));
+    holder.reset();
+    const QString exported = RunVarnoletTr({"export", path});
+    // The order the file held stays.
+    EXPECT_LT(exported.indexOf("First"), exported.indexOf("Second")) << exported.toStdString();
+  }
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ void VarnoletProcess::Start(const QStringList& arguments, const QStringList& ext
   }
   process_.setProcessEnvironment(environment);
   process_.setWorkingDirectory(workDir_.path());
-  process_.setProcessChannelMode(QProcess::ForwardedChannels);
+  process_.setProcessChannelMode(keepErrorOutput_ ? QProcess::ForwardedOutputChannel
+                                                  : QProcess::ForwardedChannels);
   process_.start(RunDir() + "/varnolet", arguments);
   process_.waitForStarted(kDeadlineMs);
 }

@@ -23,6 +23,9 @@ class VarnoletProcess {
 
   TempWorkDir& workDir() { return workDir_; }
   void Start(const QStringList& arguments = {}, const QStringList& extraEnvironment = {});
+  // From the next start on, what the program writes to standard error is kept for the test
+  // (process().readAllStandardError()) instead of passed on.
+  void KeepErrorOutput() { keepErrorOutput_ = true; }
   qint64 pid() const { return process_.processId(); }
   // Asks the program to end with SIGTERM; its exit status, or -1 when it did not end in time.
   int Terminate();
@@ -31,4 +34,5 @@ class VarnoletProcess {
  private:
   TempWorkDir workDir_;
   QProcess process_;
+  bool keepErrorOutput_ = false;
 };

@@ -77,6 +77,17 @@ TEST_F(EditorTest, AnEmptyChapterIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(window().categoryBox()->itemText(0), "1_1: Farma");
 }
 
+TEST_F(EditorTest, AChapterBeyond32BitsIsRefusedRatherThanCut) {
+  Open();
+  window().chapterField()->setText("4294967297");
+  window().updateCategoryButton()->click();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].text,
+            QString::fromUtf8("Kapitola: číslo 4294967297 leží mimo rozsah -2147483648 až "
+                              "2147483647. Nic nebylo uloženo."));
+  EXPECT_EQ(file->Categories().rows[0].chapter, 1);
+}
+
 TEST_F(EditorTest, AFileWithoutCategoriesShowsNothingToEdit) {
   Open({{}, {"Jana"}, {}});
   EXPECT_EQ(window().categoryBox()->count(), 0);

@@ -127,13 +127,6 @@ TEST_F(EditorTest, AMovedLineTakesItsTickAndColourAlongAndItsPlaceIsStoredOnTheW
   EXPECT_TRUE(Shown()[0].mark);
 }
 
-TEST_F(EditorTest, NextLinePositionIsTheLargestOfTheCategory) {
-  Open();
-  EXPECT_EQ(lines().NextLinePosition(), 2);
-  Open({{{"Unplaced", 1}}, {}, {{"A", "", std::nullopt, 1, 0}}});
-  EXPECT_EQ(lines().NextLinePosition(), 0);
-}
-
 // A file the program cannot write: every write fails at once, as with a read-only file.
 void RefuseWrites(TranslationFile& file) {
   ASSERT_TRUE(file.database().Exec("PRAGMA query_only=1"));

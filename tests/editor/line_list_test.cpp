@@ -45,7 +45,7 @@ TEST_F(EditorTest, AStoredMarkShowsTickedAndLinesWithoutPositionComeFirst) {
   EXPECT_EQ(model().index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
 }
 
-TEST_F(EditorTest, ClickingALineLoadsItMarksTheOrderAndFocusesTheTranslation) {
+TEST_F(EditorTest, ClickingALineLoadsItAndFocusesTheTranslationButChangesNoOrder) {
   Open();
   ClickRow(2);
   EXPECT_EQ(lines().selectedRow(), 2);
@@ -53,8 +53,9 @@ TEST_F(EditorTest, ClickingALineLoadsItMarksTheOrderAndFocusesTheTranslation) {
   EXPECT_EQ(window().translationField()->text(), "Jdi!\\nHned!");
   // "Eva" and "EVA" differ only in case: the first of them in the box is taken.
   EXPECT_EQ(window().characterBox()->currentText(), "EVA");
-  EXPECT_TRUE(lines().orderChanged());
-  EXPECT_TRUE(window().saveStateButton()->isEnabled());
+  // Nothing to store at the end: a click is no change of order.
+  EXPECT_FALSE(lines().orderChanged());
+  EXPECT_FALSE(window().saveStateButton()->isEnabled());
   EXPECT_EQ(window().focusWidget(), window().translationField());
 
   ClickRow(1);

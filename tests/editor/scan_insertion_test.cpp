@@ -69,14 +69,11 @@ TEST_P(ScanInsertionTest, InsertsTheEntriesAtTheEndOfTheCategory) {
     ASSERT_TRUE(file->database().Exec("UPDATE t SET p=NULL"));
   }
   int nextRandom = 7;
-  std::vector<QString> errors;
 
-  const int inserted = InsertScannedLines(
-      *file, category, file->LargestPosition(category).value_or(-1), test.entries,
-      [&] { return nextRandom++; }, [&](const QString& message) { errors.push_back(message); });
+  const std::optional<int> inserted =
+      InsertScannedLines(*file, category, test.entries, [&] { return nextRandom++; });
 
-  EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(inserted, static_cast<int>(test.entries.size()));
+  EXPECT_EQ(inserted, static_cast<int>(test.entries.size())) << file->lastError().toStdString();
   EXPECT_EQ(RowsAfter(static_cast<int>(lastRowid)), test.added);
 }
 
@@ -119,22 +116,22 @@ TEST(DuplicateSuffixTest, NamesTheNumberAndStaysInRange) {
   }
 }
 
-TEST_F(ScanInsertionTest, AFailingInsertIsReportedAndTheOthersAreStillStored) {
-  // A trigger makes the file refuse exactly one of the sentences.
+TEST_F(ScanInsertionTest, OneRefusedEntryStoresNoneAndLeavesNoTransactionOpen) {
+  // A trigger makes the file refuse exactly one of the sentences, after another was inserted.
   ASSERT_TRUE(
       file->database().Exec("CREATE TRIGGER refuse BEFORE INSERT ON t WHEN NEW.so='Bad' BEGIN "
                             "SELECT RAISE(ABORT, 'refused'); END"));
-  std::vector<QString> errors;
-  const int inserted = InsertScannedLines(
-      *file, category, 0, {{"Good", 0}, {"Bad", 0}, {"Fine", 0}}, [] { return 1; },
-      [&](const QString& message) { errors.push_back(message); });
-  EXPECT_EQ(inserted, 2);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_TRUE(errors[0].contains("refused"));
-  // The failed entry used up its position; the batch was committed.
-  EXPECT_EQ(RowsAfter(0), (std::vector<StoredRow>{{"Good", 0, 1, 0}, {"Fine", 0, 3, 0}}));
-  EXPECT_TRUE(file->database().Exec("BEGIN TRANSACTION"));
-  EXPECT_TRUE(file->database().Exec("COMMIT"));
+  const std::optional<int> inserted =
+      InsertScannedLines(*file, category, {{"Good", 0}, {"Bad", 0}, {"Fine", 0}}, [] { return 1; });
+  EXPECT_FALSE(inserted);
+  EXPECT_TRUE(file->lastError().contains("refused")) << file->lastError().toStdString();
+  EXPECT_TRUE(RowsAfter(0).empty());
+  EXPECT_FALSE(file->database().inTransaction());
+
+  // The same entries without the refusal are stored from the first position.
+  ASSERT_TRUE(file->database().Exec("DROP TRIGGER refuse"));
+  EXPECT_EQ(InsertScannedLines(*file, category, {{"Good", 0}, {"Fine", 0}}, [] { return 1; }), 2);
+  EXPECT_EQ(RowsAfter(0), (std::vector<StoredRow>{{"Good", 0, 1, 0}, {"Fine", 0, 2, 0}}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "info/shown_text.h"
 #include "settings/language_table.h"
 #include "support/new_translation_file.h"
 #include "support/temp_work_dir.h"
@@ -121,6 +122,17 @@ TEST_F(AboutWindowTest, AnUnreadableRecordIsReportedAndTheWindowOpensEmpty) {
   EXPECT_TRUE(messages[0].contains("no such table"));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->textEdit()->toPlainText(), "");
+}
+
+TEST_F(AboutWindowTest, AHugeInformationTextShowsItsBeginningWithANote) {
+  // A megabyte without a single break, which no text box can lay out in time.
+  InfoRecord record;
+  record.info = QString(1 << 20, QChar('x'));
+  ASSERT_TRUE(file_->UpdateInfo(record));
+  TextInfoWindow* window = ShowTranslationAbout(&control_, texts_, *file_, [](const QString&) {});
+  const QString shown = window->textEdit()->toPlainText();
+  EXPECT_LT(shown.size(), kShownTextLimit + 200);
+  EXPECT_TRUE(shown.contains(QStringLiteral("prvních 20000 z "))) << shown.right(200).toStdString();
 }
 
 }  // namespace

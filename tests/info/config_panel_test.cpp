@@ -169,14 +169,16 @@ TEST_F(ConfigPanelTest, DeleteAsksFirstAndKeepsTheListPosition) {
   EXPECT_EQ(changes.count(), 0);
 }
 
-TEST_F(ConfigPanelTest, DatabaseFailuresAreReportedAndTheListsAreStillRefilled) {
+TEST_F(ConfigPanelTest, ADatabaseFailureIsReportedOnceAndNothingIsRefilled) {
   QSignalSpy changes(panel_.get(), &ConfigPanel::configsChanged);
   panel_->ListConfigsForEditing();
+  const int listed = panel_->list()->count();
   ASSERT_TRUE(file_->database().Exec("DROP TABLE c"));
   Click(panel_->addButton());
-  EXPECT_GE(dialogs_.errors.size(), 1u);
+  ASSERT_EQ(dialogs_.errors.size(), 1u);
   EXPECT_TRUE(dialogs_.errors[0].text.contains("no such table"));
-  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(panel_->list()->count(), listed);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <memory>
 
+#include "info/shown_text.h"
 #include "settings/language_table.h"
 #include "support/new_translation_file.h"
 #include "support/renamed_font.h"
@@ -184,7 +185,7 @@ TEST_F(TranslationSettingsWindowTest, SaveOnAFileWithoutARecordInsertsOne) {
   EXPECT_EQ(file_->InfoRecords().rows.size(), 1u);
 }
 
-TEST_F(TranslationSettingsWindowTest, AFailedSaveIsReportedAndTheLaterStepsStillRun) {
+TEST_F(TranslationSettingsWindowTest, AFailedSaveIsReportedOnceAndTheTitleStaysAsStored) {
   TranslationSettingsWindow* window = Open();
   ASSERT_TRUE(file_->database().Exec("DROP TABLE i"));
   window->titleField()->setText("T");
@@ -193,7 +194,9 @@ TEST_F(TranslationSettingsWindowTest, AFailedSaveIsReportedAndTheLaterStepsStill
   ASSERT_EQ(dialogs_.errors.size(), 1u);
   EXPECT_EQ(dialogs_.errors[0].title, "Chyba");
   EXPECT_TRUE(dialogs_.errors[0].text.contains("no such table"));
-  EXPECT_EQ(control_.windowTitle(), "T V");
+  // The control window goes on naming what the file holds; the fields keep what was typed.
+  EXPECT_EQ(control_.windowTitle(), "");
+  EXPECT_EQ(window->titleField()->text(), "T");
 }
 
 TEST_F(TranslationSettingsWindowTest, AChosenIconShowsAtOnceAndIsStoredOnlyBySaving) {
@@ -323,6 +326,22 @@ TEST_F(TranslationSettingsWindowTest, ExportPutsTheFiveFieldsAsTypedOnTheClipboa
   EXPECT_TRUE(dialogs_.messages[1].text.startsWith("Řádek pro repozitář byl zkopírován"));
   // Nothing was saved by exporting.
   EXPECT_EQ(StoredRecord(*file_).title, "");
+}
+
+TEST_F(TranslationSettingsWindowTest, AHugeInformationTextIsShownCutAndSavedUnchanged) {
+  InfoRecord record;
+  record.title = "Duzazuv";
+  record.info = QString(1 << 20, QChar('x'));
+  ASSERT_TRUE(file_->UpdateInfo(record));
+  TranslationSettingsWindow* window = Open();
+  EXPECT_LT(window->infoField()->toPlainText().size(), kShownTextLimit + 200);
+  EXPECT_TRUE(window->infoField()->isReadOnly());
+
+  window->titleField()->setText("Duzazuv 2");
+  Click(window->saveButton());
+  EXPECT_TRUE(dialogs_.errors.empty());
+  EXPECT_EQ(StoredRecord(*file_).title, "Duzazuv 2");
+  EXPECT_EQ(StoredRecord(*file_).info, record.info);
 }
 
 }  // namespace

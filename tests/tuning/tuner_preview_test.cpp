@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/screen_source.h"
 
 namespace {
@@ -76,6 +78,24 @@ TEST(TunerPreviewTest, CopiesTheMonitorFromTheLastCheckedLeftEdgeAndScalesItTo37
   EXPECT_EQ(beforeCheck.size(), QSize(658, 370));
   EXPECT_EQ(beforeCheck.pixel(300, 200), qRgb(255, 0, 0));
   EXPECT_EQ(afterCheck.pixel(300, 200), qRgb(0, 0, 255));
+}
+
+TEST(TunerPreviewTest, ValuesFarBeyondTheMonitorDrawTheMonitorAsItIs) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  QImage desktop(740, 370, QImage::Format_RGB32);
+  desktop.fill(Qt::black);
+  ImageScreenSource screen(desktop);
+  for (const TunerValues& values :
+       {Band(kMax, kMax, kMax, kMax), Band(kMin, kMax, kMin, kMax), Band(kMin, kMin, kMax, kMin)}) {
+    for (const int overlayTop : {kMax, kMin}) {
+      const QImage picture =
+          DrawTunerPreview(screen, 0, Monitor{0, 0, 740, 370}, values, overlayTop);
+      ASSERT_EQ(picture.size(), QSize(740, 370));
+      // Only the overlay's top edge, if any, reaches the picture; the band lies outside it.
+      EXPECT_EQ(picture.pixel(370, 100), qRgb(0, 0, 0));
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "settings/language_table.h"
 #include "support/qstring_printer.h"
@@ -39,6 +40,37 @@ TEST_F(TunerWindowTest, StepButtonsChangeTheirFieldByOneWithoutBounds) {
     QTest::mouseClick(test.button, Qt::LeftButton);
     EXPECT_EQ(test.field->text(), test.after) << test.before.toStdString();
     EXPECT_EQ(redraws.count(), 1) << test.before.toStdString();
+  }
+}
+
+TEST_F(TunerWindowTest, NumbersBeyond32BitsAreRefusedAndTheFieldKeepsItsLastNumber) {
+  struct Case {
+    const char* name;
+    QLineEdit* field;
+    QString before;
+    std::function<void()> act;
+    QString refused;
+  };
+  const Case cases[] = {
+      {"one more than the largest", window.lineHeightField(), "2147483647",
+       [&] { QTest::mouseClick(window.heightUpButton(), Qt::LeftButton); }, "2147483648"},
+      {"one less than the smallest", window.topField(), "-2147483648",
+       [&] { QTest::mouseClick(window.moveUpButton(), Qt::LeftButton); }, "-2147483649"},
+      {"typed beyond 32 bits", window.widthField(), "800",
+       [&] { window.widthField()->setText("4294967297"); }, "4294967297"},
+      {"typed far below", window.row1Field(), "12",
+       [&] { window.row1Field()->setText(" -99999999999 px"); }, " -99999999999 px"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    test.field->setText(test.before);
+    QSignalSpy refused(&window, &TunerWindow::numberRefused);
+    QSignalSpy redraws(&window, &TunerWindow::previewNeeded);
+    test.act();
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused[0][1].toString(), test.refused);
+    EXPECT_EQ(test.field->text(), test.before);
+    EXPECT_EQ(redraws.count(), 0);
   }
 }
 
