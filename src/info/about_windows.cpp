@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include "platform/window_controls.h"
 #include "platform/window_title.h"
 #include "settings/language_table.h"
 #include "translation/translation_file.h"
@@ -76,20 +77,13 @@ TextInfoWindow::TextInfoWindow(QWidget* owner, const QString& windowName, const 
   textEdit_->setReadOnly(true);
   textEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   textEdit_->setPlainText(text);
-  CentreOn(owner);
-}
-
-void TextInfoWindow::CentreOn(const QWidget* owner) {
-  if (!owner) return;
-  QRect client(QPoint(0, 0), size());
-  client.moveCenter(owner->geometry().center());
-  setGeometry(client);
+  CentreOnWindow(this, owner);
 }
 
 TextInfoWindow* ShowAbout(QWidget* controlWindow, const LanguageTable& texts) {
   auto* window = new TextInfoWindow(controlWindow, "aboutWindow", texts.uiText(kAboutTitle),
                                     "aboutText", AboutText(texts));
-  window->show();
+  ShowInFront(window);
   return window;
 }
 
@@ -102,6 +96,6 @@ TextInfoWindow* ShowTranslationAbout(
   auto* window =
       new TextInfoWindow(controlWindow, "translationAboutWindow",
                          texts.uiText(kTranslationAboutTitle), "translationAboutText", text);
-  window->show();
+  ShowInFront(window);
   return window;
 }

@@ -487,6 +487,9 @@ constexpr InfoColumn kEveryInfoColumn[] = {kInfoTitle,    kInfoAuthor,   kInfoNo
 constexpr InfoColumn kAssetInfoColumns[] = {kInfoIcon, kInfoTitle,    kInfoNote,
                                             kInfoFont, kInfoFontName, kInfoVersion};
 constexpr InfoColumn kAboutInfoColumns[] = {kInfoTitle, kInfoNote, kInfoAuthor, kInfoAbout};
+constexpr InfoColumn kTextInfoColumns[] = {kInfoTitle,    kInfoAuthor,   kInfoNote,    kInfoAbout,
+                                           kInfoFontName, kInfoLanguage, kInfoVersion, kInfoUrl};
+constexpr InfoColumn kIconInfoColumns[] = {kInfoIcon};
 
 // Every row of table i with only these columns read; the record's other fields stay empty.
 ReadResult<InfoRecord> ReadInfoColumns(Database& database, std::span<const InfoColumn> columns) {
@@ -516,6 +519,22 @@ ReadResult<InfoRecord> TranslationFile::AssetRecords() {
 
 ReadResult<InfoRecord> TranslationFile::AboutRecords() {
   return ReadInfoColumns(*database_, kAboutInfoColumns);
+}
+
+ReadResult<InfoRecord> TranslationFile::TextRecords() {
+  return ReadInfoColumns(*database_, kTextInfoColumns);
+}
+
+ReadResult<InfoRecord> TranslationFile::IconRecords() {
+  return ReadInfoColumns(*database_, kIconInfoColumns);
+}
+
+std::optional<InfoBlobSizes> TranslationFile::LargestInfoBlobs() {
+  // length() of a blob is taken from its header; the bytes are not read.
+  Statement statement =
+      database_->Prepare(QStringLiteral("SELECT MAX(length(ic)),MAX(length(f)) FROM i"));
+  if (!statement.Next()) return std::nullopt;
+  return InfoBlobSizes{statement.Int64(0), statement.Int64(1)};
 }
 
 namespace {
@@ -561,6 +580,36 @@ bool TranslationFile::UpdateInfoFont(const QByteArray& font) {
 }
 
 // All tables
+
+std::optional<QString> TranslationFile::MissingColumn(QString* error) {
+  // The schema this program makes is the list of what it reads.
+  const std::unique_ptr<Database> reference = Database::Create(QStringLiteral(":memory:"), error);
+  if (!reference) return QString();
+  for (const char* statement : kSchema) reference->Exec(QString::fromUtf8(statement));
+  Statement wanted = reference->Prepare(
+      QStringLiteral("SELECT m.name,p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                     "WHERE m.type='table' ORDER BY m.name,p.cid"));
+  while (wanted.Next()) {
+    Statement present = database_->Prepare(
+        QStringLiteral("SELECT 1 FROM pragma_table_info(?1) WHERE name=?2 COLLATE NOCASE"));
+    present.Bind(1, wanted.Text(0)).Bind(2, wanted.Text(1));
+    if (present.Next()) continue;
+    if (present.failed()) {
+      if (error) *error = lastError();
+      return QString();
+    }
+    return wanted.Text(0) + QLatin1Char('.') + wanted.Text(1);
+  }
+  return std::nullopt;
+}
+
+bool TranslationFile::LeaveWriteAheadLog(const QString& path, QString* error) {
+  const std::unique_ptr<Database> database = Database::Open(path, error);
+  if (!database) return false;
+  if (database->Exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) return true;
+  if (error) *error = QStringLiteral("%1: %2").arg(path, database->lastError());
+  return false;
+}
 
 std::optional<TableCounts> TranslationFile::CountRows() {
   Statement statement = database_->Prepare(QStringLiteral(

@@ -30,6 +30,16 @@ struct InfoRecord {
   friend bool operator==(const InfoRecord&, const InfoRecord&) = default;
 };
 
+// What a translation file's icon and font may each be at most: far above any real one, low enough
+// that loading them never holds a window for long.
+inline constexpr int kMaxInfoBlobMegabytes = 64;
+inline constexpr qint64 kMaxInfoBlobBytes = qint64(kMaxInfoBlobMegabytes) << 20;
+
+// The largest icon and font (table i) in bytes; 0 when there is none.
+struct InfoBlobSizes {
+  qint64 icon = 0, font = 0;
+};
+
 // Number of rows in each table a translation file's summary shows.
 struct TableCounts {
   int lines = 0, categories = 0, characters = 0, configs = 0;
@@ -201,6 +211,11 @@ class TranslationFile {
   // gives these.
   ReadResult<InfoRecord> AssetRecords();
   ReadResult<InfoRecord> AboutRecords();
+  // Every text of the record, without icon and font, which may be large.
+  ReadResult<InfoRecord> TextRecords();
+  ReadResult<InfoRecord> IconRecords();
+  // Read without loading them; nullopt on a database error.
+  std::optional<InfoBlobSizes> LargestInfoBlobs();
   bool UpdateInfo(const InfoRecord& record);
   // Writes the record's texts (not its icon and font); a table without a row gets one.
   bool SaveInfoTexts(const InfoRecord& record);
@@ -209,6 +224,12 @@ class TranslationFile {
 
   // All tables
   std::optional<TableCounts> CountRows();
+  // The first column of the program's schema ("table.column") that the file lacks; nullopt when
+  // it has them all; "" with `error` set when the check failed.
+  std::optional<QString> MissingColumn(QString* error);
+  // Takes the file out of write-ahead logging, so that it is one file again: no connection to it
+  // leaves -wal and -shm files behind. Nothing else in it changes.
+  static bool LeaveWriteAheadLog(const QString& path, QString* error);
   bool BeginBatch();
   // Always issued after a batch, also when statements inside it failed. A COMMIT that fails is
   // rolled back, so no transaction stays open to hold the file locked; lastError() keeps the

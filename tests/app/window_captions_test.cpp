@@ -1,6 +1,8 @@
-// Every caption of every window the program opens fits its control, in Czech and in English.
+// Every caption of every window the program opens fits its control, in Czech and in English, and
+// no label reads its text as HTML.
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -72,6 +74,23 @@ TEST_F(WindowCaptionsTest, EveryCaptionFitsInEveryModeAndLanguage) {
       app.reset();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+  }
+}
+
+// A label's text may come from a translation file or a language file; HTML in it stays text.
+TEST_F(WindowCaptionsTest, EveryLabelOfEveryWindowShowsPlainText) {
+  for (const RunMode mode : {RunMode::Editor, RunMode::Tuner}) {
+    StartIn(mode, "cs");
+    OpenFurtherWindows(mode);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      for (const QLabel* label : window->findChildren<QLabel*>()) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText)
+            << window->objectName().toStdString() << ": " << label->text().toStdString();
+      }
+    }
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 
