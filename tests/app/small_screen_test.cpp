@@ -62,15 +62,7 @@ TEST_F(SmallScreenTest, EveryWindowStandsInsideTheScreenWithEveryControlReachabl
     SCOPED_TRACE(int(mode));
     StartApp(mode);
     ASSERT_EQ(startStatus, 0);
-    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("aboutButton"), Qt::LeftButton);
-    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("translationAboutButton"),
-                      Qt::LeftButton);
-    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("repositoryButton"),
-                      Qt::LeftButton);
-    if (mode == RunMode::Editor) {
-      app->editor()->window().debugButton()->click();
-      app->editor()->window().settingsButton()->click();
-    }
+    OpenFurtherWindows(mode);
     const QStringList faults = Faults();
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     app.reset();

@@ -37,19 +37,6 @@ class WindowCaptionsTest : public AppTest {
     ASSERT_EQ(startStatus, 0);
   }
 
-  // Opens what the mode's windows open with a click, so those are checked too.
-  void OpenFurtherWindows(RunMode mode) {
-    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("aboutButton"), Qt::LeftButton);
-    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("translationAboutButton"),
-                      Qt::LeftButton);
-    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("repositoryButton"),
-                      Qt::LeftButton);
-    if (mode == RunMode::Editor) {
-      QTest::mouseClick(app->editor()->window().debugButton(), Qt::LeftButton);
-      QTest::mouseClick(app->editor()->window().settingsButton(), Qt::LeftButton);
-    }
-  }
-
   QStringList CutOffInVisibleWindows() {
     QStringList faults;
     for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -144,15 +144,14 @@ TEST_F(DeeplClientTest, EveryFormOfTheKeyIsMaskedBeforeTheAnswerIsCut) {
 }
 
 TEST_F(DeeplClientTest, AnAnswerOverOneMebibyteIsRefusedUnread) {
-  server_.Serve("/v2/translate",
-                HttpReply::Body(R"({"translations":[{"text":")" + QByteArray(2 << 20, 'x') + ""}]
-}
-"));
-    DeeplClient client(texts_);
-const auto answer = Send(client, "Hello", Access());
-ASSERT_TRUE(std::holds_alternative<DeeplFailure>(answer));
-EXPECT_EQ(std::get<DeeplFailure>(answer).text,
-          "Response: " + texts_.uiText(174).arg(QLocale::c().formattedDataSize(1 << 20)));
+  const QByteArray huge = QByteArray(R"({"translations":[{"text":")") + QByteArray(2 << 20, 'x') +
+                          QByteArray(R"("}]})");
+  server_.Serve("/v2/translate", HttpReply::Body(huge));
+  DeeplClient client(texts_);
+  const auto answer = Send(client, "Hello", Access());
+  ASSERT_TRUE(std::holds_alternative<DeeplFailure>(answer));
+  EXPECT_EQ(std::get<DeeplFailure>(answer).text,
+            "Response: " + texts_.uiText(174).arg(QLocale::c().formattedDataSize(1 << 20)));
 }
 
 TEST_F(DeeplClientTest, NoConnectionAndAServerThatNeverAnswersFailWithoutAStatus) {

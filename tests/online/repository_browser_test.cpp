@@ -42,6 +42,20 @@ class RepositoryBrowserTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().loadButton()->isEnabled(); }, kWaitMs));
   }
 
+  // Opens the browser, loads a list that names the current file "game" and downloads `newer`
+  // as it; waits until the list has been loaded again.
+  void DownloadTheCurrentFile(const QByteArray& newer) {
+    server.Serve("/repo.txt",
+                 HttpReply::Body("Game 2|cs|Ann|game|" + server.Url("/game.tr").toUtf8() + "\n"));
+    server.Serve("/game.tr", HttpReply::Body(newer));
+    Open();
+    PressAndWait(window().loadButton());
+    list().selectRow(0);
+    PressAndWait(window().downloadButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().loadButton()->isEnabled(); }, kWaitMs));
+  }
+
   RepositoryWindow& window() { return *browser.window(); }
   QTableWidget& list() { return *window().list(); }
   QString Cell(int row, int column) { return list().item(row, column)->text(); }
@@ -232,19 +246,11 @@ TEST_F(RepositoryBrowserTest, DownloadingAnotherFileListsItBesideItsRepositoryRo
 }
 
 TEST_F(RepositoryBrowserTest, DownloadingTheCurrentFileRestartsWhenTheBrowserCloses) {
-  server.Serve("/repo.txt",
-               HttpReply::Body("Game 2|cs|Ann|game|" + server.Url("/game.tr").toUtf8() + "\n"));
   const QByteArray newer = TranslationFileBytes(workDir, "Game 2");
-  server.Serve("/game.tr", HttpReply::Body(newer));
   QString error;
   const auto current = TranslationFile::Open("tr/game.tr", &error);
   ASSERT_TRUE(current);
-  Open();
-  PressAndWait(window().loadButton());
-  list().selectRow(0);
-  PressAndWait(window().downloadButton());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, kWaitMs));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window().loadButton()->isEnabled(); }, kWaitMs));
+  DownloadTheCurrentFile(newer);
 
   EXPECT_EQ(workDir.ReadFile("tr/game.tr"), newer);
   // The open translation keeps reading the file it opened until the restart.
@@ -352,16 +358,8 @@ TEST_F(RepositoryBrowserTest, AWindowReopenedAtOnceIsNeverTouchedByTheTransferOf
 }
 
 TEST_F(RepositoryBrowserTest, ARestartThatFailsOnCloseStillClosesTheWindowAndUnlocks) {
-  server.Serve("/repo.txt",
-               HttpReply::Body("Game 2|cs|Ann|game|" + server.Url("/game.tr").toUtf8() + "\n"));
-  server.Serve("/game.tr", HttpReply::Body(TranslationFileBytes(workDir, "Game 2")));
   restartSucceeds = false;
-  Open();
-  PressAndWait(window().loadButton());
-  list().selectRow(0);
-  PressAndWait(window().downloadButton());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, kWaitMs));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window().loadButton()->isEnabled(); }, kWaitMs));
+  DownloadTheCurrentFile(TranslationFileBytes(workDir, "Game 2"));
   ASSERT_TRUE(browser.restartOnClose());
 
   window().close();
