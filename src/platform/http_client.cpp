@@ -121,9 +121,9 @@ HttpResult::Outcome TimeOutOf(CURL* curl, const HttpRequest& request) {
   curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectedUs);
   curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &totalUs);
   if (connectedUs == 0) return HttpResult::Outcome::kFailed;
-  if (request.totalTimeoutMs > 0 && totalUs / 1000 >= request.totalTimeoutMs) {
-    return HttpResult::Outcome::kTimedOut;
-  }
+  // The low-speed limit cannot end a transfer sooner than its span.
+  const bool beforeLowSpeedSpan = totalUs / 1000 < qint64(request.stallTimeoutSeconds) * 1000;
+  if (request.totalTimeoutMs > 0 && beforeLowSpeedSpan) return HttpResult::Outcome::kTimedOut;
   return HttpResult::Outcome::kTooSlow;
 }
 

@@ -99,9 +99,10 @@ void KeepInsideScreen(QWidget* window) {
   if (window->width() > room.width() || window->height() > room.height()) {
     ScrollControls(window, room);
   }
-  // A window's position is that of its frame.
-  const QRect placed = PlaceInside(QRect(window->pos(), window->size().grownBy(frame)), available);
-  window->move(placed.topLeft());
+  // A window's position is that of its frame; one that fits keeps its place untouched.
+  const QRect standing(window->pos(), window->size().grownBy(frame));
+  const QRect placed = PlaceInside(standing, available);
+  if (placed != standing) window->move(placed.topLeft());
 }
 
 QLabel* NewPlainLabel(const QString& text, QWidget* parent) {

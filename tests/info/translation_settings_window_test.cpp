@@ -95,7 +95,9 @@ TEST_F(TranslationSettingsWindowTest, OpensOverTheEditorWithTheStoredRecordAndDe
 
   TranslationSettingsWindow* window = Open();
   EXPECT_EQ(window->parentWidget(), &editor_);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  // In front of the editor as its own window, not above every window: one opened later (the
+  // debug window) comes up in front of it.
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(window->size(), QSize(620, 760));
   EXPECT_EQ(window->windowTitle(), "Nastavení překladu");
   EXPECT_EQ(window->geometry().center(), editor_.geometry().center());
