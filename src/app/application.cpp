@@ -19,6 +19,7 @@
 #include "editor/scan_view.h"
 #include "info/about_windows.h"
 #include "online/repository_browser.h"
+#include "online/translation_download.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
@@ -37,7 +38,8 @@
 namespace {
 
 constexpr char kFallbackTranslation[] = "empty";
-constexpr char kRestartFailedText[] = "The program could not be started again.";
+// UI text key
+constexpr int kRestartFailedText = 171;
 
 // UI text key
 constexpr int kNotATranslation = 213;
@@ -62,6 +64,7 @@ int Application::Start() {
 
   CaptureCycle::RemoveLineImages();
   RemoveTemporaryFonts();
+  RemoveStaleDownloads(QStringLiteral("tr"));
 
   configs_ = std::make_unique<CaptureConfigs>(*file_);
   lookup_ = std::make_unique<Lookup>(*file_);
@@ -146,8 +149,12 @@ void Application::BuildEditor() {
   connect(editor_.get(), &Editor::closeRequested, this, &Application::EndAsked);
   connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
           [this] { OpenTranslationSettings(&editor_->window()); });
-  deepl_ = std::make_unique<DeeplRequest>(editor_->window(), services_.dialogs, settings_,
-                                          qEnvironmentVariable(kDeeplUrlVariable));
+  deepl_ = std::make_unique<DeeplRequest>(
+      editor_->window(), services_.dialogs, texts_,
+      [this, baseUrl = qEnvironmentVariable(kDeeplUrlVariable)] {
+        settingsStore_.LoadDeeplKey(settings_);
+        return DeeplAccess{settings_.deeplKey, settings_.deeplFrom, settings_.deeplTo, baseUrl};
+      });
   connect(editor_->window().deeplButton(), &QPushButton::clicked, deepl_.get(),
           &DeeplRequest::RequestDeeplTranslation);
 }
@@ -167,6 +174,8 @@ void Application::BuildControlWindow() {
   if (editor_) {
     const QPoint editorPosition = editor_->window().pos();
     controlWindow_->move(editorPosition.x() + EditorWindow::kWidth + 5, editorPosition.y());
+    // On a small screen it stands over the editor rather than beyond the edge.
+    KeepInsideScreen(controlWindow_.get());
   } else {
     CentreOnScreen(controlWindow_.get(), QGuiApplication::primaryScreen());
   }
@@ -250,6 +259,8 @@ void Application::PlaceOverlay() {
 
 TranslationSettingsWindow* Application::OpenTranslationSettings(QWidget* owner) {
   if (!settingsWindow_) {
+    // The DeepL fields show the key.
+    settingsStore_.LoadDeeplKey(settings_);
     settingsWindow_ = new TranslationSettingsWindow(
         owner,
         TranslationSettingsParts{texts_,
@@ -270,8 +281,7 @@ TranslationSettingsWindow* Application::OpenTranslationSettings(QWidget* owner) 
     connect(settingsWindow_, &TranslationSettingsWindow::restartRequested, this,
             &Application::RestartProgram);
   }
-  settingsWindow_->show();
-  settingsWindow_->raise();
+  ShowInFront(settingsWindow_);
   return settingsWindow_;
 }
 
@@ -303,8 +313,7 @@ namespace {
 // True when the window is open and has been brought to the front.
 bool RaiseIfOpen(QWidget* window) {
   if (!window) return false;
-  window->raise();
-  window->activateWindow();
+  ShowInFront(window);
   return true;
 }
 
@@ -327,7 +336,7 @@ void Application::OpenRepositoryBrowser() {
     repository_ = std::make_unique<RepositoryBrowser>(
         texts_, services_.dialogs, settings_,
         RepositoryBrowserHooks{[this](bool locked) { controlWindow_->LockControls(locked); },
-                               [this] { StoreSettings(); }, [this] { RestartProgram(); }});
+                               [this] { StoreSettings(); }, [this] { return RestartProgram(); }});
   }
   repository_->OpenRepositoryBrowser(controlWindow_.get());
 }
@@ -341,14 +350,16 @@ QImage Application::LoadIdlePicture() const {
   return plain;
 }
 
-void Application::RestartProgram() {
-  if (ending_ || (editor_ && !editor_->MayEnd())) return;
+bool Application::RestartProgram() {
+  if (ending_) return true;
+  if (editor_ && !editor_->MayEnd()) return false;
   StoreSettings();
   if (!StartProgramAgain()) {
-    services_.dialogs.ShowError(texts_.uiText(41), kRestartFailedText);
-    return;
+    services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(kRestartFailedText));
+    return false;
   }
   End();
+  return true;
 }
 
 void Application::EndAsked() {

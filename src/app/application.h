@@ -76,8 +76,8 @@ class Application : public QObject {
 
   // Writes the settings, starts this program again with the same run mode, detached, and ends
   // this process; the new process opens the translation the settings name. When the new process
-  // cannot be started, an error box says so and this one keeps running.
-  void RestartProgram();
+  // cannot be started, an error box says so, this one keeps running and false is returned.
+  bool RestartProgram();
 
   RunMode mode() const { return mode_; }
   const Settings& settings() const { return settings_; }

@@ -18,7 +18,7 @@ ControlWindow::ControlWindow(const LanguageTable& texts, QWidget* parent)
   setWindowTitle(ShownWindowTitle(QString()));
   UseDialogFont(this);
 
-  status_ = new QLabel(this);
+  status_ = NewPlainLabel(QString(), this);
   status_->setObjectName("statusLine");
   status_->setAlignment(Qt::AlignCenter);
   status_->setGeometry(20, 15, 180, 15);

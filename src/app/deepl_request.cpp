@@ -4,15 +4,23 @@
 
 #include "editor/editor_window.h"
 #include "platform/dialogs.h"
-#include "settings/settings.h"
+#include "settings/language_table.h"
 
-DeeplRequest::DeeplRequest(EditorWindow& editor, Dialogs& dialogs, const Settings& settings,
-                           const QString& baseUrl, int timeLimitMs)
+namespace {
+
+// UI text keys
+constexpr int kErrorTitle = 41;
+constexpr int kKeyMissing = 170;
+
+}  // namespace
+
+DeeplRequest::DeeplRequest(EditorWindow& editor, Dialogs& dialogs, const LanguageTable& texts,
+                           std::function<DeeplAccess()> access, int timeLimitMs)
     : editor_(editor),
       dialogs_(dialogs),
-      settings_(settings),
-      baseUrl_(baseUrl),
-      client_(timeLimitMs) {
+      texts_(texts),
+      access_(std::move(access)),
+      client_(texts, timeLimitMs) {
   connect(&client_, &DeeplClient::translated, this, [this](const QString& translation) {
     editor_.translationField()->setText(translation);
     Finish();
@@ -24,8 +32,14 @@ DeeplRequest::DeeplRequest(EditorWindow& editor, Dialogs& dialogs, const Setting
 }
 
 void DeeplRequest::RequestDeeplTranslation() {
-  const DeeplAccess access{settings_.deeplKey, settings_.deeplFrom, settings_.deeplTo, baseUrl_};
   // One request at a time: a click while one runs is ignored.
+  if (client_.busy()) return;
+  const DeeplAccess access = access_();
+  // The service would only answer with a bare status; say what is missing and where it goes.
+  if (access.key.isEmpty()) {
+    dialogs_.ShowError(texts_.uiText(kErrorTitle), texts_.uiText(kKeyMissing));
+    return;
+  }
   if (!client_.Translate(editor_.sourceField()->text(), access)) return;
   editor_.translationField()->setEnabled(false);
 }

@@ -2,24 +2,25 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "online/deepl_client.h"
 
 class Dialogs;
 class EditorWindow;
-struct Settings;
+class LanguageTable;
 
 // The editor's machine translation: sends the source field to DeepL and puts the answer into the
 // translation field, which stays disabled while the request runs. A failure leaves the field as
-// it was and shows the service's answer.
+// it was and shows the service's answer. Without a key nothing is sent: a box says where to
+// enter one.
 class DeeplRequest : public QObject {
   Q_OBJECT
 
  public:
-  // `baseUrl` overrides DeepL's own address when not empty; the access data are read from
-  // `settings` at each request.
-  DeeplRequest(EditorWindow& editor, Dialogs& dialogs, const Settings& settings,
-               const QString& baseUrl, int timeLimitMs = kDeeplTimeLimitMs);
+  // `access` gives the access data at each request (the keychain may be asked for the key then).
+  DeeplRequest(EditorWindow& editor, Dialogs& dialogs, const LanguageTable& texts,
+               std::function<DeeplAccess()> access, int timeLimitMs = kDeeplTimeLimitMs);
 
   void RequestDeeplTranslation();
 
@@ -28,7 +29,7 @@ class DeeplRequest : public QObject {
 
   EditorWindow& editor_;
   Dialogs& dialogs_;
-  const Settings& settings_;
-  QString baseUrl_;
+  const LanguageTable& texts_;
+  std::function<DeeplAccess()> access_;
   DeeplClient client_;
 };

@@ -13,7 +13,6 @@ DebugWindow::DebugWindow(const EditorContext& context, int chapter, QWidget* par
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(kWidth, kHeight);
   setWindowTitle(QString::fromUtf8(fixed_text::kFixedDebugTitle));
-  CentreOnScreen(this, QGuiApplication::primaryScreen());
   list_ = new QTreeWidget(this);
   list_->setObjectName("debugList");
   list_->setGeometry(0, 0, kWidth, kHeight);
@@ -24,6 +23,7 @@ DebugWindow::DebugWindow(const EditorContext& context, int chapter, QWidget* par
   list_->setUniformRowHeights(true);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   FillDebugList(context, chapter);
+  CentreOnScreen(this, QGuiApplication::primaryScreen());
 }
 
 void DebugWindow::FillDebugList(const EditorContext& context, int chapter) {

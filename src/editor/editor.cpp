@@ -12,6 +12,7 @@
 #include "editor/editor_window.h"
 #include "editor/line_editing.h"
 #include "editor/line_list_model.h"
+#include "platform/window_controls.h"
 #include "translation/lookup.h"
 
 namespace {
@@ -280,5 +281,5 @@ void Editor::AddFavourite() {
 void Editor::OpenDebugWindow() {
   if (debugWindow_) debugWindow_->close();
   debugWindow_ = new DebugWindow(context_, lookup_.selectedChapter(), window_.get());
-  debugWindow_->show();
+  ShowInFront(debugWindow_);
 }

@@ -123,7 +123,7 @@ QPushButton* EditorWindow::AddButton(const char* name, const QString& caption,
 }
 
 QLabel* EditorWindow::AddImage(const char* name, const QRect& geometry) {
-  auto* image = new QLabel(this);
+  auto* image = NewPlainLabel(QString(), this);
   image->setObjectName(name);
   image->setGeometry(geometry);
   return image;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "info/shown_text.h"
+#include "platform/window_controls.h"
 #include "platform/window_title.h"
 #include "settings/language_table.h"
 #include "translation/translation_file.h"
@@ -77,20 +78,13 @@ TextInfoWindow::TextInfoWindow(QWidget* owner, const QString& windowName, const 
   textEdit_->setReadOnly(true);
   textEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   textEdit_->setPlainText(text);
-  CentreOn(owner);
-}
-
-void TextInfoWindow::CentreOn(const QWidget* owner) {
-  if (!owner) return;
-  QRect client(QPoint(0, 0), size());
-  client.moveCenter(owner->geometry().center());
-  setGeometry(client);
+  CentreOnWindow(this, owner);
 }
 
 TextInfoWindow* ShowAbout(QWidget* controlWindow, const LanguageTable& texts) {
   auto* window = new TextInfoWindow(controlWindow, "aboutWindow", texts.uiText(kAboutTitle),
                                     "aboutText", AboutText(texts));
-  window->show();
+  ShowInFront(window);
   return window;
 }
 
@@ -103,6 +97,6 @@ TextInfoWindow* ShowTranslationAbout(
   auto* window = new TextInfoWindow(controlWindow, "translationAboutWindow",
                                     texts.uiText(kTranslationAboutTitle), "translationAboutText",
                                     TextToShow(text, texts).text);
-  window->show();
+  ShowInFront(window);
   return window;
 }

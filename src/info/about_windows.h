@@ -31,8 +31,6 @@ class TextInfoWindow : public QWidget {
   QPlainTextEdit* textEdit() const { return textEdit_; }
 
  private:
-  void CentreOn(const QWidget* owner);
-
   QPlainTextEdit* textEdit_;
 };
 

@@ -44,6 +44,7 @@ constexpr int kNoticeTitle = 71;
 constexpr int kChooseIconTitle = 85;
 constexpr int kRestartNotice = 86;
 constexpr int kChooseFontTitle = 88;
+constexpr int kFileTooLarge = 181;
 
 const QString kDefaultIconPath = QStringLiteral("data/icon.ico");
 const QString kIconFilter = QStringLiteral("ico (*.ico)");
@@ -68,6 +69,11 @@ std::optional<ChosenFile> ReadChosenFile(const TranslationSettingsParts& parts, 
                                          const QString& filter) {
   const QString path = parts.dialogs.ChooseFile(parts.texts.uiText(titleKey), filter);
   if (path.isEmpty()) return std::nullopt;
+  // Never read whole: the file would be stored in the translation and loaded at every start.
+  if (QFileInfo(path).size() > kMaxInfoBlobBytes) {
+    ShowError(parts, parts.texts.uiText(kFileTooLarge).arg(path).arg(kMaxInfoBlobMegabytes));
+    return std::nullopt;
+  }
   std::optional<QByteArray> bytes = ReadWholeFile(path);
   if (!bytes) {
     ShowError(parts, kUnreadableFile.arg(path));
@@ -85,9 +91,7 @@ QString RepositoryExportLine(const QString& title, const QString& language, cons
 
 TranslationSettingsWindow::TranslationSettingsWindow(QWidget* owner,
                                                      const TranslationSettingsParts& parts)
-    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      parts_(parts) {
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), parts_(parts) {
   setObjectName("translationSettingsWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(parts.texts.uiText(kWindowTitle));
@@ -111,7 +115,7 @@ TranslationSettingsWindow::TranslationSettingsWindow(QWidget* owner,
 
   FillRecord();
   configPanel_->ListConfigsForEditing();
-  CentreOn(owner);
+  CentreOnWindow(this, owner);
 }
 
 void TranslationSettingsWindow::BuildRecordControls() {
@@ -141,7 +145,7 @@ void TranslationSettingsWindow::BuildRecordControls() {
 
   AddLabel(this, fixed_text::kFixedFontFileLabel, QRect(10, 305, 100, 25));
   fontButton_ = AddButton(this, "fontButton", texts.uiText(kBrowse), QRect(120, 300, 100, 25));
-  fontSample_ = new QLabel(texts.uiText(kFontSample), this);
+  fontSample_ = NewPlainLabel(texts.uiText(kFontSample), this);
   fontSample_->setObjectName("fontSample");
   fontSample_->setGeometry(230, 294, 370, 35);
   fontSample_->setFont(parts_.translationFont);
@@ -155,7 +159,7 @@ void TranslationSettingsWindow::BuildRecordControls() {
 }
 
 void TranslationSettingsWindow::FillRecord() {
-  const ReadResult<InfoRecord> records = parts_.file.InfoRecords();
+  const ReadResult<InfoRecord> records = parts_.file.TextRecords();
   if (!records.ok) ReportDatabaseError();
   // Filling the font name previews it; there is no chosen font yet, so nothing changes.
   for (const InfoRecord& record : records.rows) {
@@ -265,7 +269,7 @@ void TranslationSettingsWindow::ExportRepositoryLine() {
 void TranslationSettingsWindow::ShowStoredOrDefaultIcon() {
   // The file's own icon, as stored now; a chosen but unsaved one is dropped.
   QByteArray bytes;
-  const ReadResult<InfoRecord> records = parts_.file.InfoRecords();
+  const ReadResult<InfoRecord> records = parts_.file.IconRecords();
   for (const InfoRecord& record : records.rows) {
     if (!record.icon.isEmpty()) bytes = record.icon;
   }
@@ -276,11 +280,4 @@ void TranslationSettingsWindow::ShowStoredOrDefaultIcon() {
 void TranslationSettingsWindow::closeEvent(QCloseEvent* event) {
   ShowStoredOrDefaultIcon();
   QWidget::closeEvent(event);
-}
-
-void TranslationSettingsWindow::CentreOn(const QWidget* owner) {
-  if (!owner) return;
-  QRect client(QPoint(0, 0), size());
-  client.moveCenter(owner->geometry().center());
-  setGeometry(client);
 }

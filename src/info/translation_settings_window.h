@@ -48,7 +48,8 @@ struct TranslationSettingsParts {
 
 // The author's settings of the open translation file: its information record, icon and font,
 // the configuration panel, the repository line and the DeepL access data. Owned by the editor
-// window, kept on top of it; deletes itself when closed.
+// window, which keeps it in front of itself (windows opened later still come up in front of it);
+// deletes itself when closed.
 class TranslationSettingsWindow : public QWidget {
   Q_OBJECT
 
@@ -100,7 +101,6 @@ class TranslationSettingsWindow : public QWidget {
   void ExportRepositoryLine();
   void ShowStoredOrDefaultIcon();
   void ReportDatabaseError();
-  void CentreOn(const QWidget* owner);
 
   TranslationSettingsParts parts_;
   QPushButton* iconButton_;

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include "settings/language_table.h"
@@ -17,6 +18,16 @@ const QString kMaskedKey = QStringLiteral("***");
 constexpr int kShownBodyLength = 500;
 
 QByteArray FormValue(const QString& value) { return QUrl::toPercentEncoding(value); }
+
+// One character of the key as a server may echo it: as it is, or as the percent-encoding of its
+// UTF-8 bytes (hex digits in either case, through the pattern's case-insensitivity).
+QString CharacterForms(QChar character) {
+  QString encoded;
+  for (const char byte : QString(character).toUtf8()) {
+    encoded += QStringLiteral("%%1").arg(static_cast<uchar>(byte), 2, 16, QLatin1Char('0'));
+  }
+  return QStringLiteral("(?:%1|%2)").arg(QRegularExpression::escape(character), encoded);
+}
 
 }  // namespace
 
@@ -41,18 +52,31 @@ std::optional<QString> ParseDeeplAnswer(const QByteArray& body) {
   return text.toString();
 }
 
-DeeplFailure DescribeDeeplFailure(const HttpResult& result, const QString& key) {
+QString MaskKey(const QString& text, const QString& key) {
+  if (key.isEmpty()) return text;
+  QString pattern;
+  for (const QChar character : key) pattern += CharacterForms(character);
+  QString masked = text;
+  masked.replace(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption),
+                 kMaskedKey);
+  return masked;
+}
+
+DeeplFailure DescribeDeeplFailure(const LanguageTable& texts, const HttpResult& result,
+                                  const QString& key, const TransferLimits& limits) {
   // An exchange cut short shows why; a complete answer shows what the service said.
-  QString shown = result.completed() ? QString::fromUtf8(result.body) : result.error;
+  QString shown = result.completed() ? QString::fromUtf8(result.body)
+                                     : TransferFailureReason(texts, result, limits);
+  // A service or proxy may echo the request; the key must not end up on screen. Masked before
+  // the cut, so that a key standing across the cut cannot leave its first characters behind.
+  shown = MaskKey(shown, key);
   if (shown.size() > kShownBodyLength) shown = shown.left(kShownBodyLength) + "…";
-  // A service or proxy may echo the request; the key must not end up on screen.
-  if (!key.isEmpty()) shown.replace(key, kMaskedKey);
   return {fixed_text::kFixedDeeplStatusCode + QString::number(result.status),
           fixed_text::kFixedDeeplResponse + shown};
 }
 
-DeeplClient::DeeplClient(int timeLimitMs, QObject* parent)
-    : QObject(parent), timeLimitMs_(timeLimitMs) {
+DeeplClient::DeeplClient(const LanguageTable& texts, int timeLimitMs, QObject* parent)
+    : QObject(parent), texts_(texts), limits_{kMaxDeeplAnswerBytes, 1, 30, timeLimitMs} {
   connect(&http_, &HttpClient::finished, this, &DeeplClient::Finish);
 }
 
@@ -61,7 +85,7 @@ bool DeeplClient::Translate(const QString& text, const DeeplAccess& access) {
   request.url = DeeplTranslateUrl(access);
   request.postForm = DeeplFormBody(text, access);
   request.headers.push_back("Authorization: DeepL-Auth-Key " + access.key.toUtf8());
-  request.totalTimeoutMs = timeLimitMs_;
+  ApplyTransferLimits(limits_, request);
   if (!http_.Start(request)) return false;
   key_ = access.key;
   return true;
@@ -74,5 +98,5 @@ void DeeplClient::Finish(const HttpResult& result) {
       return;
     }
   }
-  emit failed(DescribeDeeplFailure(result, key_));
+  emit failed(DescribeDeeplFailure(texts_, result, key_, limits_));
 }

@@ -5,11 +5,16 @@
 #include <QString>
 #include <optional>
 
+#include "online/transfer_failure.h"
 #include "platform/http_client.h"
+
+class LanguageTable;
 
 // Names another base address for DeepL (a DeepL-compatible service, or a test server).
 inline constexpr char kDeeplUrlVariable[] = "VARNOLET_DEEPL_URL";
 inline constexpr int kDeeplTimeLimitMs = 20000;
+// A translation of one line is a few hundred bytes; a larger answer is refused unread.
+inline constexpr qint64 kMaxDeeplAnswerBytes = qint64(1) << 20;
 
 // What one translation request needs besides the text.
 struct DeeplAccess {
@@ -31,20 +36,27 @@ QByteArray DeeplFormBody(const QString& text, const DeeplAccess& access);
 // translations[0].text of the service's answer; nullopt when the answer is not that JSON.
 std::optional<QString> ParseDeeplAnswer(const QByteArray& body);
 
-// The box for a failed request: title "StatusCode: N", text "Response: " and what came back (the
-// transfer error when there was no answer), cut to a readable length, the key masked.
+// `text` with every form of `key` in it (as sent, percent-encoded in part or whole, in any case)
+// replaced by "***".
+QString MaskKey(const QString& text, const QString& key);
+
+// The box for a failed request: title "StatusCode: N", text "Response: " and what came back (why
+// the exchange ended early when there was no answer), the key masked, then cut to a readable
+// length.
 struct DeeplFailure {
   QString title;
   QString text;
 };
-DeeplFailure DescribeDeeplFailure(const HttpResult& result, const QString& key);
+DeeplFailure DescribeDeeplFailure(const LanguageTable& texts, const HttpResult& result,
+                                  const QString& key, const TransferLimits& limits);
 
 // Sends one text at a time to DeepL off the UI thread.
 class DeeplClient : public QObject {
   Q_OBJECT
 
  public:
-  explicit DeeplClient(int timeLimitMs = kDeeplTimeLimitMs, QObject* parent = nullptr);
+  explicit DeeplClient(const LanguageTable& texts, int timeLimitMs = kDeeplTimeLimitMs,
+                       QObject* parent = nullptr);
 
   // False (and nothing is sent) while a request runs.
   bool Translate(const QString& text, const DeeplAccess& access);
@@ -57,7 +69,8 @@ class DeeplClient : public QObject {
  private:
   void Finish(const HttpResult& result);
 
+  const LanguageTable& texts_;
   HttpClient http_;
-  int timeLimitMs_;
+  TransferLimits limits_;
   QString key_;
 };

@@ -11,7 +11,7 @@ constexpr char kExtension[] = ".tr";
 LocalTranslation Describe(const QFileInfo& info, TranslationFile& file) {
   LocalTranslation local;
   local.row.local = true;
-  const ReadResult<InfoRecord> records = file.InfoRecords();
+  const ReadResult<InfoRecord> records = file.TextRecords();
   if (!records.ok) {
     local.error = file.lastError();
     local.row.title = QStringLiteral("error: ") + info.fileName();

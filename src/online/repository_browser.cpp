@@ -10,7 +10,9 @@
 #include "online/local_translations.h"
 #include "online/repository_list.h"
 #include "online/repository_window.h"
+#include "online/transfer_failure.h"
 #include "platform/dialogs.h"
+#include "platform/window_controls.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
 #include "translation/translation_file.h"
@@ -19,6 +21,23 @@ namespace {
 
 constexpr char kTranslationFolder[] = "tr";
 constexpr int kShownNameLength = 60;
+constexpr TransferLimits kListLimits{kMaxRepositoryListBytes, 1024, 30};
+
+// Cancels the transfer and deletes it once it has ended.
+template <typename Transfer, typename Finished>
+void DeleteWhenEnded(Transfer* transfer, Finished finished) {
+  transfer->Cancel();
+  if (transfer->busy()) {
+    QObject::connect(transfer, finished, transfer, &QObject::deleteLater);
+  } else {
+    transfer->deleteLater();
+  }
+}
+
+// A failure's box text with the reason on a line of its own, when there is one.
+QString WithReason(const QString& text, const QString& reason) {
+  return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
 
 QString RefusedNameText(const QString& name) {
   const QString shown =
@@ -34,14 +53,29 @@ QString RefusedNameText(const QString& name) {
 
 RepositoryBrowser::RepositoryBrowser(const LanguageTable& texts, Dialogs& dialogs,
                                      Settings& settings, RepositoryBrowserHooks hooks)
-    : texts_(texts), dialogs_(dialogs), settings_(settings), hooks_(std::move(hooks)) {
-  connect(&listClient_, &HttpClient::finished, this, &RepositoryBrowser::FinishListLoad);
-  connect(&download_, &TranslationDownload::finished, this, &RepositoryBrowser::FinishDownload);
-  connect(&listClient_, &HttpClient::progress, this, &RepositoryBrowser::ShowProgress);
-  connect(&download_, &TranslationDownload::progress, this, &RepositoryBrowser::ShowProgress);
-}
+    : texts_(texts), dialogs_(dialogs), settings_(settings), hooks_(std::move(hooks)) {}
 
 RepositoryBrowser::~RepositoryBrowser() = default;
+
+void RepositoryBrowser::StartTransfers() {
+  listClient_ = new HttpClient(this);
+  download_ = new TranslationDownload(texts_, kTranslationDownloadLimits, this);
+  connect(listClient_, &HttpClient::finished, this, &RepositoryBrowser::FinishListLoad);
+  connect(download_, &TranslationDownload::finished, this, &RepositoryBrowser::FinishDownload);
+  connect(listClient_, &HttpClient::progress, this, &RepositoryBrowser::ShowProgress);
+  connect(download_, &TranslationDownload::progress, this, &RepositoryBrowser::ShowProgress);
+}
+
+void RepositoryBrowser::RetireTransfers() {
+  // A transfer still running is given up; it leaves every file as it was and, cut off from the
+  // browser, reports its end to nobody before it goes.
+  listClient_->disconnect(this);
+  download_->disconnect(this);
+  DeleteWhenEnded(listClient_, &HttpClient::finished);
+  DeleteWhenEnded(download_, &TranslationDownload::finished);
+  listClient_ = nullptr;
+  download_ = nullptr;
+}
 
 void RepositoryBrowser::OpenRepositoryBrowser(QWidget* owner) {
   if (window_) {
@@ -49,6 +83,7 @@ void RepositoryBrowser::OpenRepositoryBrowser(QWidget* owner) {
     return;
   }
   hooks_.lockControlWindow(true);
+  StartTransfers();
   window_ = std::make_unique<RepositoryWindow>(texts_, owner);
   window_->urlField()->setText(settings_.repoUrl);
   connect(window_->resetUrlButton(), &QPushButton::clicked, this,
@@ -66,7 +101,7 @@ void RepositoryBrowser::OpenRepositoryBrowser(QWidget* owner) {
   connect(window_.get(), &RepositoryWindow::closeRequested, this,
           &RepositoryBrowser::CloseRepositoryBrowser);
   ListLocalTranslations();
-  window_->show();
+  ShowInFront(window_.get());
 }
 
 void RepositoryBrowser::ListLocalTranslations() {
@@ -85,20 +120,26 @@ void RepositoryBrowser::LoadRepositoryList() {
   HttpRequest request;
   // The address as typed, not the stored setting.
   request.url = window_->urlField()->text();
-  request.maxBytes = kMaxRepositoryListBytes;
-  listClient_.Start(request);
+  ApplyTransferLimits(kListLimits, request);
+  if (!listClient_->Start(request)) FailListLoad(QString());
 }
 
 void RepositoryBrowser::FinishListLoad(const HttpResult& result) {
-  if (!window_) return;
   if (result.ok()) {
     int position = 0;
     for (const TranslationRow& row : ParseRepositoryList(result.body)) {
       window_->InsertRow(position++, row);
     }
   } else if (result.outcome != HttpResult::Outcome::kCancelled) {
-    dialogs_.ShowError(texts_.uiText(41), texts_.uiText(115));
+    FailListLoad(TransferFailureReason(texts_, result, kListLimits));
+    return;
   }
+  RestoreCaptions();
+  UpdateRepositoryButtons(false);
+}
+
+void RepositoryBrowser::FailListLoad(const QString& reason) {
+  dialogs_.ShowError(texts_.uiText(41), WithReason(texts_.uiText(115), reason));
   RestoreCaptions();
   UpdateRepositoryButtons(false);
 }
@@ -115,13 +156,13 @@ void RepositoryBrowser::DownloadTranslation() {
   downloadName_ = row->name;
   downloadUrl_ = row->url;
   QString error;
-  if (!download_.Start(downloadName_, downloadUrl_, kTranslationFolder, &error)) {
-    FailDownload(downloadUrl_);
+  if (!download_->Start(downloadName_, downloadUrl_, kTranslationFolder, &error)) {
+    FailDownload(downloadUrl_, error);
   }
 }
 
-void RepositoryBrowser::FinishDownload(TranslationDownload::Outcome outcome) {
-  if (!window_) return;
+void RepositoryBrowser::FinishDownload(TranslationDownload::Outcome outcome,
+                                       const QString& reason) {
   RestoreCaptions();
   switch (outcome) {
     case TranslationDownload::Outcome::kReplaced:
@@ -130,7 +171,7 @@ void RepositoryBrowser::FinishDownload(TranslationDownload::Outcome outcome) {
       LoadRepositoryList();
       return;
     case TranslationDownload::Outcome::kFailed:
-      FailDownload(downloadUrl_);
+      FailDownload(downloadUrl_, reason);
       return;
     case TranslationDownload::Outcome::kCancelled:
       UpdateRepositoryButtons(false);
@@ -138,10 +179,11 @@ void RepositoryBrowser::FinishDownload(TranslationDownload::Outcome outcome) {
   }
 }
 
-void RepositoryBrowser::FailDownload(const QString& url) {
+void RepositoryBrowser::FailDownload(const QString& url, const QString& reason) {
   // The address goes to the clipboard, so that the user can fetch the file by other means.
   QGuiApplication::clipboard()->setText(url);
-  dialogs_.ShowError(texts_.uiText(41), texts_.uiText(116) + QLatin1Char(' ') + url);
+  dialogs_.ShowError(texts_.uiText(41),
+                     WithReason(texts_.uiText(116) + QLatin1Char(' ') + url, reason));
   RestoreCaptions();
   UpdateRepositoryButtons(false);
 }
@@ -191,21 +233,17 @@ void RepositoryBrowser::UpdateRepositoryButtons(bool busy) {
 }
 
 void RepositoryBrowser::Cancel() {
-  listClient_.Cancel();
-  download_.Cancel();
+  listClient_->Cancel();
+  download_->Cancel();
 }
 
 void RepositoryBrowser::CloseRepositoryBrowser() {
-  // A transfer still running is given up; it leaves every file as it was.
-  Cancel();
   settings_.repoUrl = window_->urlField()->text();
   hooks_.saveSettings();
-  if (restartOnClose_) {
-    hooks_.restartProgram();
-    return;
-  }
+  // A restart that fails leaves the program running on: the window still closes.
+  if (restartOnClose_ && hooks_.restartProgram()) return;
+  RetireTransfers();
   window_.reset();
-  // The cancelled transfer reports its end to no window; the next window starts idle.
   busy_ = false;
   hooks_.lockControlWindow(false);
 }

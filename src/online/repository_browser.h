@@ -18,12 +18,15 @@ class QWidget;
 struct RepositoryBrowserHooks {
   std::function<void(bool locked)> lockControlWindow;
   std::function<void()> saveSettings;
-  std::function<void()> restartProgram;
+  // False when the program could not be started again (the user has been told); it runs on.
+  std::function<bool()> restartProgram;
 };
 
 // The repository browser: lists the translation files on this computer and those of a
 // repository list on the web, downloads one safely into tr/ and switches to another file. It
 // lives for the whole run (RestartOnClose outlives its window); transfers run off the UI thread.
+// Each opening of the window has transfers of its own: a transfer given up when the window
+// closed ends unseen, never in a later window.
 class RepositoryBrowser : public QObject {
   Q_OBJECT
 
@@ -48,9 +51,12 @@ class RepositoryBrowser : public QObject {
   void CloseRepositoryBrowser();
   void Cancel();
 
+  void StartTransfers();
+  void RetireTransfers();
   void FinishListLoad(const HttpResult& result);
-  void FinishDownload(TranslationDownload::Outcome outcome);
-  void FailDownload(const QString& url);
+  void FailListLoad(const QString& reason);
+  void FinishDownload(TranslationDownload::Outcome outcome, const QString& reason);
+  void FailDownload(const QString& url, const QString& reason);
   void ShowProgress(qint64 received, qint64 total);
   void RestoreCaptions();
 
@@ -59,8 +65,9 @@ class RepositoryBrowser : public QObject {
   Settings& settings_;
   RepositoryBrowserHooks hooks_;
   std::unique_ptr<RepositoryWindow> window_;
-  HttpClient listClient_;
-  TranslationDownload download_;
+  // Children of the browser, made for each window.
+  HttpClient* listClient_ = nullptr;
+  TranslationDownload* download_ = nullptr;
   QString downloadName_;
   QString downloadUrl_;
   bool busy_ = false;

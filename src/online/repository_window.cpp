@@ -35,14 +35,14 @@ RepositoryWindow::RepositoryWindow(const LanguageTable& texts, QWidget* owner)
   setWindowTitle(texts.uiText(103));
   UseDialogFont(this);
 
-  auto* urlLabel = new QLabel(texts.uiText(104), this);
+  auto* urlLabel = NewPlainLabel(texts.uiText(104), this);
   urlLabel->setGeometry(10, 20, 120, 20);
   urlField_ = AddField(this, "urlField", QRect(10, 40, 780, 25));
   resetUrlButton_ = AddButton(this, "resetUrlButton", texts.uiText(105), QRect(440, 10, 130, 25));
   loadButton_ = AddButton(this, "loadButton", texts.uiText(114), QRect(580, 10, 210, 25));
   BuildList(texts);
   downloadButton_ = AddButton(this, "downloadButton", texts.uiText(106), QRect(10, 365, 170, 25));
-  note_ = new QLabel(texts.uiText(120), this);
+  note_ = NewPlainLabel(texts.uiText(120), this);
   note_->setAlignment(Qt::AlignCenter);
   note_->setGeometry(190, 370, 420, 25);
   progressBar_ = new QProgressBar(this);

@@ -1,23 +1,69 @@
 #include "online/translation_download.h"
 
+#include <QDir>
+#include <QtConcurrent>
 #include <filesystem>
 #include <system_error>
 
+#include "settings/language_table.h"
 #include "translation/translation_file.h"
 
-TranslationDownload::TranslationDownload(QObject* parent) : QObject(parent) {
+namespace {
+
+// UI text keys
+constexpr int kNotATranslation = 173;
+constexpr int kIconTooLarge = 179;
+constexpr int kFontTooLarge = 180;
+constexpr int kMissingColumn = 182;
+constexpr int kNoRecord = 183;
+
+// Not "*.tr", so that an unfinished download is never listed as a translation.
+constexpr char kTemporarySuffix[] = ".download";
+
+// Why the file at `path` cannot be used as a translation file, for the user; empty when it can.
+// Runs off the UI thread: the file may be large, and its icon and font are never loaded.
+QString CheckDownloadedFile(const LanguageTable& texts, const QString& path) {
+  const QString notATranslation = texts.uiText(kNotATranslation);
+  QString error;
+  if (!TranslationFile::LeaveWriteAheadLog(path, &error)) return notATranslation.arg(error);
+  const std::unique_ptr<TranslationFile> file = TranslationFile::OpenReadOnly(path, &error);
+  if (!file) return notATranslation.arg(error);
+  if (const std::optional<QString> missing = file->MissingColumn(&error)) {
+    return notATranslation.arg(missing->isEmpty() ? error
+                                                  : texts.uiText(kMissingColumn).arg(*missing));
+  }
+  const ReadResult<InfoRecord> records = file->TextRecords();
+  if (!records.ok) return notATranslation.arg(file->lastError());
+  if (records.rows.empty()) return notATranslation.arg(texts.uiText(kNoRecord));
+  const std::optional<InfoBlobSizes> sizes = file->LargestInfoBlobs();
+  if (!sizes) return notATranslation.arg(file->lastError());
+  if (sizes->icon > kMaxInfoBlobBytes)
+    return texts.uiText(kIconTooLarge).arg(kMaxInfoBlobMegabytes);
+  if (sizes->font > kMaxInfoBlobBytes)
+    return texts.uiText(kFontTooLarge).arg(kMaxInfoBlobMegabytes);
+  return {};
+}
+
+}  // namespace
+
+TranslationDownload::TranslationDownload(const LanguageTable& texts, const TransferLimits& limits,
+                                         QObject* parent)
+    : QObject(parent), texts_(texts), limits_(limits) {
   connect(&client_, &HttpClient::progress, this, &TranslationDownload::progress);
   connect(&client_, &HttpClient::finished, this, &TranslationDownload::Finish);
+  connect(&check_, &QFutureWatcher<QString>::finished, this, &TranslationDownload::Replace);
 }
+
+TranslationDownload::~TranslationDownload() { check_.waitForFinished(); }
 
 bool TranslationDownload::Start(const QString& name, const QString& url, const QString& folder,
                                 QString* error) {
-  if (client_.busy()) {
+  if (busy()) {
     *error = QStringLiteral("Another download is running.");
     return false;
   }
-  // Not "*.tr", so that an unfinished download is never listed as a translation.
-  temporary_ = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/XXXXXX.download"));
+  temporary_ =
+      std::make_unique<QTemporaryFile>(folder + QStringLiteral("/XXXXXX") + kTemporarySuffix);
   if (!temporary_->open()) {
     *error = QStringLiteral("%1: %2").arg(temporary_->fileTemplate(), temporary_->errorString());
     temporary_.reset();
@@ -25,48 +71,60 @@ bool TranslationDownload::Start(const QString& name, const QString& url, const Q
   }
   temporary_->close();
   target_ = folder + QLatin1Char('/') + name + QStringLiteral(".tr");
+  cancelled_ = false;
   HttpRequest request;
   request.url = url;
   request.targetFile = temporary_->fileName();
-  request.maxBytes = kMaxTranslationFileBytes;
+  ApplyTransferLimits(limits_, request);
   return client_.Start(request);
 }
 
-QString TranslationDownload::CheckDownloadedFile() const {
-  QString error;
-  const std::unique_ptr<TranslationFile> file =
-      TranslationFile::OpenReadOnly(temporary_->fileName(), &error);
-  if (!file) return error;
-  if (!file->CountRows()) return file->lastError();
-  const ReadResult<InfoRecord> records = file->InfoRecords();
-  if (!records.ok) return file->lastError();
-  if (records.rows.empty()) return QStringLiteral("The file has no information record.");
-  return {};
+void TranslationDownload::Cancel() {
+  cancelled_ = true;
+  client_.Cancel();
 }
 
 void TranslationDownload::Finish(const HttpResult& result) {
+  if (result.ok() && !cancelled_) {
+    check_.setFuture(
+        QtConcurrent::run(CheckDownloadedFile, std::cref(texts_), temporary_->fileName()));
+    return;
+  }
+  temporary_.reset();
+  if (cancelled_ || result.outcome == HttpResult::Outcome::kCancelled) {
+    emit finished(Outcome::kCancelled, QString());
+    return;
+  }
+  emit finished(Outcome::kFailed, TransferFailureReason(texts_, result, limits_));
+}
+
+void TranslationDownload::Replace() {
+  QString reason = check_.result();
   Outcome outcome = Outcome::kFailed;
-  QString error = result.error;
-  if (result.outcome == HttpResult::Outcome::kCancelled) {
+  if (cancelled_) {
     outcome = Outcome::kCancelled;
-  } else if (result.completed() && !result.ok()) {
-    error = QStringLiteral("HTTP status %1").arg(result.status);
-  } else if (result.ok()) {
-    error = CheckDownloadedFile();
-    if (error.isEmpty()) {
-      // Replaces the old file in one step; an open connection to it keeps reading the old one.
-      std::error_code failure;
-      std::filesystem::rename(temporary_->fileName().toStdU16String(), target_.toStdU16String(),
-                              failure);
-      if (failure) {
-        error = QString::fromStdString(failure.message());
-      } else {
-        temporary_->setAutoRemove(false);
-        outcome = Outcome::kReplaced;
-      }
+  } else if (reason.isEmpty()) {
+    // Replaces the old file in one step; an open connection to it keeps reading the old one.
+    std::error_code failure;
+    std::filesystem::rename(temporary_->fileName().toStdU16String(), target_.toStdU16String(),
+                            failure);
+    if (failure) {
+      reason = QString::fromStdString(failure.message());
+    } else {
+      temporary_->setAutoRemove(false);
+      outcome = Outcome::kReplaced;
     }
   }
   // Removes the temporary file unless it was renamed into place.
   temporary_.reset();
-  emit finished(outcome, error);
+  emit finished(outcome, reason);
+}
+
+void RemoveStaleDownloads(const QString& folder) {
+  const QDir dir(folder);
+  const QString pattern = QStringLiteral("*") + kTemporarySuffix;
+  for (const QString& name :
+       dir.entryList({pattern, pattern + QStringLiteral("-*")}, QDir::Files | QDir::Hidden)) {
+    QFile::remove(dir.filePath(name));
+  }
 }

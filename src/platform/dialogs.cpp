@@ -15,7 +15,10 @@ QWidget* BoxParent(QWidget* owner) {
 
 QMessageBox::StandardButton RunBox(QWidget* owner, QMessageBox::Icon icon, const QString& title,
                                    const QString& text, QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, title, text, buttons, BoxParent(owner));
+  QMessageBox box(icon, title, QString(), buttons, BoxParent(owner));
+  // Texts often carry what a server, a list or a file said: never read them as HTML.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -91,7 +91,8 @@ curl_slist* Configure(CURL* curl, const HttpRequest& request) {
   // Signals cannot be used for time limits in a worker thread.
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT,
+                   static_cast<long>(request.lowSpeedBytesPerSecond));
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallTimeoutSeconds));
   if (request.totalTimeoutMs > 0) {
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeoutMs));
@@ -112,11 +113,40 @@ curl_slist* Configure(CURL* curl, const HttpRequest& request) {
   return headers;
 }
 
-HttpResult::Outcome OutcomeOf(CURLcode code, const Transfer& transfer) {
+// A time-out before any connection is a failed connection; after it, the whole exchange's limit
+// or the low-speed limit ended the transfer.
+HttpResult::Outcome TimeOutOf(CURL* curl, const HttpRequest& request) {
+  curl_off_t connectedUs = 0;
+  curl_off_t totalUs = 0;
+  curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectedUs);
+  curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &totalUs);
+  if (connectedUs == 0) return HttpResult::Outcome::kFailed;
+  // The low-speed limit cannot end a transfer sooner than its span.
+  const bool beforeLowSpeedSpan = totalUs / 1000 < qint64(request.stallTimeoutSeconds) * 1000;
+  if (request.totalTimeoutMs > 0 && beforeLowSpeedSpan) return HttpResult::Outcome::kTimedOut;
+  return HttpResult::Outcome::kTooSlow;
+}
+
+HttpResult::Outcome OutcomeOf(CURLcode code, CURL* curl, const Transfer& transfer) {
   if (code == CURLE_OK) return HttpResult::Outcome::kCompleted;
   if (transfer.cancel) return HttpResult::Outcome::kCancelled;
   if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return HttpResult::Outcome::kTooLarge;
-  return HttpResult::Outcome::kFailed;
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return TimeOutOf(curl, transfer.request);
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+      return HttpResult::Outcome::kCutShort;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return HttpResult::Outcome::kCertificate;
+    default:
+      return HttpResult::Outcome::kFailed;
+  }
 }
 
 }  // namespace
@@ -151,7 +181,7 @@ HttpResult PerformHttpRequest(const HttpRequest& request, const std::atomic_bool
 
   const CURLcode code = curl_easy_perform(curl.get());
   curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &result.status);
-  result.outcome = OutcomeOf(code, transfer);
+  result.outcome = OutcomeOf(code, curl.get(), transfer);
   if (transfer.file) {
     const bool written = file.flush() && !transfer.writeFailed;
     file.close();

@@ -23,8 +23,10 @@ struct HttpRequest {
   // completes), or memory when empty.
   QString targetFile;
   int connectTimeoutMs = 15000;
-  // The transfer is given up when no byte arrives for this long.
+  // The transfer is given up when fewer than `lowSpeedBytesPerSecond` arrive per second for
+  // `stallTimeoutSeconds` on end (1 byte/s: only a transfer that stands still).
   int stallTimeoutSeconds = 30;
+  int lowSpeedBytesPerSecond = 1;
   // Limit for the whole exchange; 0 for none.
   int totalTimeoutMs = 0;
   // A body larger than this is refused; 0 for no limit.
@@ -32,7 +34,16 @@ struct HttpRequest {
 };
 
 struct HttpResult {
-  enum class Outcome { kCompleted, kFailed, kTooLarge, kCancelled };
+  enum class Outcome {
+    kCompleted,
+    kFailed,       // no connection, or another failure; `error` says which
+    kTooLarge,     // the body passed maxBytes
+    kCancelled,    // by Cancel()
+    kTooSlow,      // below the low-speed limit
+    kTimedOut,     // past the limit for the whole exchange
+    kCutShort,     // the server ended the connection before the answer was whole
+    kCertificate,  // the server's certificate could not be verified
+  };
   Outcome outcome = Outcome::kFailed;
   // Status of the last response, after redirects; 0 when none arrived.
   long status = 0;

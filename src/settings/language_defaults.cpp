@@ -134,6 +134,23 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {214, "Soubor překladu %1 byl mezitím smazán nebo nahrazen; změny do něj nelze uložit."},
     {215, "%1: číslo %2 leží mimo rozsah %3 až %4. Nic nebylo uloženo."},
     {216, "Ukončit přesto? Neuložené pořadí se ztratí."},
+    {170,
+     "Chybí klíč k DeepL API. Zadejte ho v editoru: tlačítko Nastavení, rámeček Online překladač, "
+     "pole API key; pak uložte."},
+    {171, "Program nelze znovu spustit. Nový překlad se použije při příštím spuštění."},
+    {172, "Server odpověděl stavem %1."},
+    {173, "Stažený soubor není soubor překladu: %1"},
+    {174, "Odpověď serveru je větší než %1."},
+    {175, "Server ukončil přenos předčasně."},
+    {176, "Certifikát serveru nelze ověřit."},
+    {177, "Přenos byl příliš pomalý (méně než %1 za sekundu po dobu %2 s), proto byl ukončen."},
+    {178, "Spojení se serverem se nezdařilo: %1"},
+    {179, "Ikonka v souboru překladu je větší než %1 MB."},
+    {180, "Font v souboru překladu je větší než %1 MB."},
+    {181, "Soubor %1 je větší než %2 MB; nic se nemění."},
+    {182, "Soubor překladu nemá sloupec %1."},
+    {183, "Soubor nemá informační záznam."},
+    {184, "Server neodpověděl včas (do %1 s)."},
 };
 
 }  // namespace

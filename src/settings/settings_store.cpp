@@ -9,29 +9,30 @@ constexpr char kDeeplKeyEntry[] = "deepl_key";
 SettingsStore::SettingsStore(const QString& path, const Keychain& keychain)
     : path_(path), keychain_(keychain) {}
 
-Settings SettingsStore::Load() {
-  Settings settings = LoadSettings(path_);
-  // The keychain is asked here, before any window exists, and later only when the user changed
-  // the key: waiting for its answer runs the event loop, which must not happen amid start-up.
-  keyInKeychain_ = keychain_.Read(kDeeplKeyEntry);
-  if (!keyInKeychain_) return settings;
-  if (settings.deeplKey.isEmpty()) {
-    settings.deeplKey = *keyInKeychain_;
-  } else if (keychain_.Write(kDeeplKeyEntry, settings.deeplKey)) {
-    keyInKeychain_ = settings.deeplKey;
+Settings SettingsStore::Load() { return LoadSettings(path_); }
+
+void SettingsStore::LoadDeeplKey(Settings& settings) {
+  if (state_ != KeychainState::kNotAsked) return;
+  const std::optional<QString> stored = keychain_.Read(kDeeplKeyEntry);
+  if (!stored) {
+    state_ = KeychainState::kRefused;
+    return;
   }
-  return settings;
+  state_ = KeychainState::kAnswered;
+  keyInKeychain_ = *stored;
+  if (settings.deeplKey.isEmpty()) settings.deeplKey = keyInKeychain_;
 }
 
 bool SettingsStore::Save(const Settings& settings) {
-  if (keyInKeychain_ && *keyInKeychain_ != settings.deeplKey &&
-      keychain_.Write(kDeeplKeyEntry, settings.deeplKey)) {
-    keyInKeychain_ = settings.deeplKey;
+  if (state_ == KeychainState::kAnswered && keyInKeychain_ != settings.deeplKey) {
+    if (keychain_.Write(kDeeplKeyEntry, settings.deeplKey)) {
+      keyInKeychain_ = settings.deeplKey;
+    } else {
+      // Declined once: no further prompts in this run, the key stays in the file.
+      state_ = KeychainState::kRefused;
+    }
   }
-  if (keyInKeychain_ == settings.deeplKey) {
-    Settings withoutKey = settings;
-    withoutKey.deeplKey.clear();
-    return SaveSettings(withoutKey, path_);
-  }
-  return SaveSettings(settings, path_, /*ownerOnly=*/true);
+  Settings written = settings;
+  if (state_ == KeychainState::kAnswered) written.deeplKey.clear();
+  return SaveSettings(written, path_, /*ownerOnly=*/!written.deeplKey.isEmpty());
 }

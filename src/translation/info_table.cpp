@@ -29,6 +29,9 @@ constexpr InfoColumn kEveryInfoColumn[] = {kInfoTitle,    kInfoAuthor,   kInfoNo
 constexpr InfoColumn kAssetInfoColumns[] = {kInfoIcon, kInfoTitle,    kInfoNote,
                                             kInfoFont, kInfoFontName, kInfoVersion};
 constexpr InfoColumn kAboutInfoColumns[] = {kInfoTitle, kInfoNote, kInfoAuthor, kInfoAbout};
+constexpr InfoColumn kTextInfoColumns[] = {kInfoTitle,    kInfoAuthor,   kInfoNote,    kInfoAbout,
+                                           kInfoFontName, kInfoLanguage, kInfoVersion, kInfoUrl};
+constexpr InfoColumn kIconInfoColumns[] = {kInfoIcon};
 
 // Every row of table i with only these columns read; the record's other fields stay empty.
 ReadResult<InfoRecord> ReadInfoColumns(Database& database, std::span<const InfoColumn> columns) {
@@ -58,6 +61,22 @@ ReadResult<InfoRecord> InfoTable::AssetRecords() {
 
 ReadResult<InfoRecord> InfoTable::AboutRecords() {
   return ReadInfoColumns(database_, kAboutInfoColumns);
+}
+
+ReadResult<InfoRecord> InfoTable::TextRecords() {
+  return ReadInfoColumns(database_, kTextInfoColumns);
+}
+
+ReadResult<InfoRecord> InfoTable::IconRecords() {
+  return ReadInfoColumns(database_, kIconInfoColumns);
+}
+
+std::optional<InfoBlobSizes> InfoTable::LargestInfoBlobs() {
+  // length() of a blob is taken from its header; the bytes are not read.
+  Statement statement =
+      database_.Prepare(QStringLiteral("SELECT MAX(length(ic)),MAX(length(f)) FROM i"));
+  if (!statement.Next()) return std::nullopt;
+  return InfoBlobSizes{statement.Int64(0), statement.Int64(1)};
 }
 
 namespace {

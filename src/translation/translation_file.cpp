@@ -69,6 +69,18 @@ bool TranslationFile::HasTranslationTables() {
   return statement.Int(0) == 5;
 }
 
+std::optional<QString> TranslationFile::MissingColumn(QString* error) {
+  return MissingSchemaColumn(*database_, error);
+}
+
+bool TranslationFile::LeaveWriteAheadLog(const QString& path, QString* error) {
+  const std::unique_ptr<Database> database = Database::Open(path, error);
+  if (!database) return false;
+  if (database->Exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) return true;
+  if (error) *error = QStringLiteral("%1: %2").arg(path, database->lastError());
+  return false;
+}
+
 bool TranslationFile::BeginBatch() { return ::BeginBatch(*database_); }
 
 bool TranslationFile::CommitBatch() { return ::CommitBatch(*database_); }

@@ -51,6 +51,12 @@ class TranslationFile : public LineTable,
   // but has none of them. True when the check itself fails.
   bool HasTranslationTables();
   std::optional<TableCounts> CountRows();
+  // The first column of the program's schema ("table.column") that the file lacks; nullopt when
+  // it has them all; "" with `error` set when the check failed.
+  std::optional<QString> MissingColumn(QString* error);
+  // Takes the file out of write-ahead logging, so that it is one file again: no connection to it
+  // leaves -wal and -shm files behind. Nothing else in it changes.
+  static bool LeaveWriteAheadLog(const QString& path, QString* error);
   bool BeginBatch();
   // Always issued after a batch, also when statements inside it failed. A COMMIT that fails is
   // rolled back, so no transaction stays open to hold the file locked; lastError() keeps the

@@ -59,3 +59,24 @@ void AddLookupIndexIfMissing(Database& database, int busyTimeoutMs) {
   database.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS t_so_c_p ON t(so,c,p)"));
   database.Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs));
 }
+
+std::optional<QString> MissingSchemaColumn(Database& database, QString* error) {
+  // The schema this program makes, made in memory, is the list of what it reads.
+  const std::unique_ptr<Database> reference = Database::Create(QStringLiteral(":memory:"), error);
+  if (!reference || !CreateTranslationSchema(*reference)) return QString();
+  Statement wanted = reference->Prepare(
+      QStringLiteral("SELECT m.name,p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                     "WHERE m.type='table' ORDER BY m.name,p.cid"));
+  while (wanted.Next()) {
+    Statement present = database.Prepare(
+        QStringLiteral("SELECT 1 FROM pragma_table_info(?1) WHERE name=?2 COLLATE NOCASE"));
+    present.Bind(1, wanted.Text(0)).Bind(2, wanted.Text(1));
+    if (present.Next()) continue;
+    if (present.failed()) {
+      if (error) *error = database.lastError();
+      return QString();
+    }
+    return wanted.Text(0) + QLatin1Char('.') + wanted.Text(1);
+  }
+  return std::nullopt;
+}

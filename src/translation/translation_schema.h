@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "translation/database.h"
 
@@ -16,3 +17,7 @@ bool SchemaReadable(Database& database, QString* error);
 // Adds the index the lookup needs when the file lacks it and can be written now; the
 // connection's own wait, `busyTimeoutMs`, is set again afterwards.
 void AddLookupIndexIfMissing(Database& database, int busyTimeoutMs);
+
+// The first column of the program's schema ("table.column") that the file lacks; nullopt when it
+// has them all; "" with `error` set when the check itself failed.
+std::optional<QString> MissingSchemaColumn(Database& database, QString* error);

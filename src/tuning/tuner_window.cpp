@@ -30,7 +30,7 @@ TunerWindow::TunerWindow(const LanguageTable& texts, QWidget* parent)
 
   auto* frame = new QGroupBox(texts.uiText(44), this);
   frame->setGeometry(10, 10, 1020, 60);
-  stripImage_ = new QLabel(this);
+  stripImage_ = NewPlainLabel(QString(), this);
   stripImage_->setObjectName("stripImage");
   stripImage_->setFrameShape(QFrame::Box);
   stripImage_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -39,7 +39,7 @@ TunerWindow::TunerWindow(const LanguageTable& texts, QWidget* parent)
   blank.fill(Qt::black);
   ShowMarkedStrip(blank);
 
-  auto* textLabel = new QLabel(texts.uiText(43) + ":", this);
+  auto* textLabel = NewPlainLabel(texts.uiText(43) + ":", this);
   textLabel->setGeometry(10, 80, 250, 15);
   recognisedText_ = new QLineEdit(this);
   recognisedText_->setObjectName("recognisedText");
@@ -60,15 +60,15 @@ TunerWindow::TunerWindow(const LanguageTable& texts, QWidget* parent)
   moveUp_ = AddStepButton("moveUpButton", texts.uiText(18), {950, 80, 80, 25}, top_, -1);
   moveDown_ = AddStepButton("moveDownButton", texts.uiText(19), {950, 110, 80, 25}, top_, 1);
 
-  auto* previewLabel = new QLabel(texts.uiText(47) + ":", this);
+  auto* previewLabel = NewPlainLabel(texts.uiText(47) + ":", this);
   previewLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
   previewLabel->setGeometry(260, 260, 100, 25);
-  preview_ = new QLabel(this);
+  preview_ = NewPlainLabel(QString(), this);
   preview_->setObjectName("previewImage");
   preview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   preview_->setGeometry(380, 160, 650, 370);
 
-  warnings_ = new QLabel(this);
+  warnings_ = NewPlainLabel(QString(), this);
   warnings_->setObjectName("warningLine");
   warnings_->setWordWrap(true);
   warnings_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -78,7 +78,7 @@ TunerWindow::TunerWindow(const LanguageTable& texts, QWidget* parent)
 }
 
 QLineEdit* TunerWindow::AddField(const QString& name, const QString& label, int y) {
-  auto* caption = new QLabel(label + ":", this);
+  auto* caption = NewPlainLabel(label + ":", this);
   caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
   caption->setGeometry(10, y + 5, 170, 15);
   auto* field = new QLineEdit(this);

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
 #include <memory>
 #include <vector>
 
 #include "app/application.h"
+#include "app/control_window.h"
 #include "capture/ocr_engine.h"
+#include "editor/editor.h"
+#include "editor/editor_window.h"
 #include "platform/monitor_list.h"
 #include "platform/screen_source.h"
 #include "support/new_translation_file.h"
@@ -56,6 +61,20 @@ class AppTest : public ::testing::Test {
                                }});
     startStatus = app->Start();
     return *app;
+  }
+
+  // Opens what the mode's windows open with a click: the About windows and the repository
+  // browser, and in the editor the debug and translation settings windows.
+  void OpenFurtherWindows(RunMode mode) {
+    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("aboutButton"), Qt::LeftButton);
+    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("translationAboutButton"),
+                      Qt::LeftButton);
+    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("repositoryButton"),
+                      Qt::LeftButton);
+    if (mode == RunMode::Editor) {
+      QTest::mouseClick(app->editor()->window().debugButton(), Qt::LeftButton);
+      QTest::mouseClick(app->editor()->window().settingsButton(), Qt::LeftButton);
+    }
   }
 
   TempWorkDir workDir;

@@ -5,8 +5,10 @@
 #include "app/app_fixture.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "info/deepl_fields.h"
 #include "online/deepl_client.h"
 #include "support/local_http_server.h"
+#include "support/refusing_session_bus.h"
 
 namespace {
 
@@ -54,6 +56,51 @@ TEST_F(DeeplRequestTest, AFailureKeepsTheFieldAndShowsTheServiceAnswer) {
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(dialogs.errors[0].title, "StatusCode: 456");
   EXPECT_EQ(dialogs.errors[0].text, "Response: Quota exceeded");
+}
+
+// No key in the settings file, and a keychain that never answers (as when the user declines the
+// keyring's prompt).
+class DeeplWithoutKeyTest : public AppTest {
+ protected:
+  void SetUp() override {
+    qputenv(kDeeplUrlVariable, server.Url("").toUtf8());
+    server.Serve("/v2/translate", HttpReply::Body(R"({"translations":[{"text":"Ahoj"}]})"));
+    MakeTranslation("empty");
+    StartApp(RunMode::Editor);
+    ASSERT_EQ(startStatus, 0);
+  }
+  void TearDown() override { qunsetenv(kDeeplUrlVariable); }
+
+  RefusingSessionBus keychainBus;
+  LocalHttpServer server;
+};
+
+TEST_F(DeeplWithoutKeyTest, TheKeychainIsAskedOnceWhenAKeyIsNeededAndAMissingKeyIsNamed) {
+  EXPECT_EQ(keychainBus.connections(), 0) << "asked at start-up";
+  EditorWindow& editor = app->editor()->window();
+  editor.sourceField()->setText("Hello");
+  QTest::mouseClick(editor.deeplButton(), Qt::LeftButton);
+  const int asked = keychainBus.connections();
+  EXPECT_GT(asked, 0);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].text, app->texts().uiText(170));
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(editor.translationField()->isEnabled());
+
+  // The refusal is remembered: a second request, the settings window and its save ask no more.
+  QTest::mouseClick(editor.deeplButton(), Qt::LeftButton);
+  EXPECT_EQ(dialogs.errors.size(), 2u);
+  TranslationSettingsWindow* settings = app->OpenTranslationSettings(&editor);
+  settings->deeplFields()->keyField()->setText("typed:fx");
+  QTest::mouseClick(settings->deeplFields()->saveButton(), Qt::LeftButton);
+  EXPECT_EQ(keychainBus.connections(), asked);
+
+  // The key now in the file is sent.
+  QTest::mouseClick(editor.deeplButton(), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editor.translationField()->text() == "Ahoj"; }, 30000));
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].headers.at("authorization"), "DeepL-Auth-Key typed:fx");
+  EXPECT_EQ(keychainBus.connections(), asked);
 }
 
 }  // namespace

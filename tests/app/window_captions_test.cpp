@@ -1,6 +1,8 @@
-// Every caption of every window the program opens fits its control, in Czech and in English.
+// Every caption of every window the program opens fits its control, in Czech and in English, and
+// no label reads its text as HTML.
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -35,19 +37,6 @@ class WindowCaptionsTest : public AppTest {
     ASSERT_EQ(startStatus, 0);
   }
 
-  // Opens what the mode's windows open with a click, so those are checked too.
-  void OpenFurtherWindows(RunMode mode) {
-    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("aboutButton"), Qt::LeftButton);
-    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("translationAboutButton"),
-                      Qt::LeftButton);
-    QTest::mouseClick(app->controlWindow()->findChild<QPushButton*>("repositoryButton"),
-                      Qt::LeftButton);
-    if (mode == RunMode::Editor) {
-      QTest::mouseClick(app->editor()->window().debugButton(), Qt::LeftButton);
-      QTest::mouseClick(app->editor()->window().settingsButton(), Qt::LeftButton);
-    }
-  }
-
   QStringList CutOffInVisibleWindows() {
     QStringList faults;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -72,6 +61,23 @@ TEST_F(WindowCaptionsTest, EveryCaptionFitsInEveryModeAndLanguage) {
       app.reset();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+  }
+}
+
+// A label's text may come from a translation file or a language file; HTML in it stays text.
+TEST_F(WindowCaptionsTest, EveryLabelOfEveryWindowShowsPlainText) {
+  for (const RunMode mode : {RunMode::Editor, RunMode::Tuner}) {
+    StartIn(mode, "cs");
+    OpenFurtherWindows(mode);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      for (const QLabel* label : window->findChildren<QLabel*>()) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText)
+            << window->objectName().toStdString() << ": " << label->text().toStdString();
+      }
+    }
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "support/renamed_font.h"
 #include "support/temp_work_dir.h"
 #include "support/test_doubles.h"
+#include "translation/translation_assets.h"
 #include "translation/translation_file.h"
 
 namespace {
@@ -95,7 +96,9 @@ TEST_F(TranslationSettingsWindowTest, OpensOverTheEditorWithTheStoredRecordAndDe
 
   TranslationSettingsWindow* window = Open();
   EXPECT_EQ(window->parentWidget(), &editor_);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  // In front of the editor as its own window, not above every window: one opened later (the
+  // debug window) comes up in front of it.
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(window->size(), QSize(620, 760));
   EXPECT_EQ(window->windowTitle(), "Nastavení překladu");
   EXPECT_EQ(window->geometry().center(), editor_.geometry().center());
@@ -251,6 +254,24 @@ TEST_F(TranslationSettingsWindowTest, AFileThatIsNoIconIsRefusedAndNothingIsTake
   Click(window->iconButton());
   EXPECT_EQ(dialogs_.errors.size(), 2u);
   EXPECT_EQ(state_.newIconBytes, dir_.ReadFile("red.ico"));
+}
+
+// The file would go into the translation and be loaded at every start: it is not even read.
+TEST_F(TranslationSettingsWindowTest, AnIconOrFontFileOverTheLimitIsRefusedUnread) {
+  QFile huge(dir_.filePath("huge.ico"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(huge.resize(kMaxInfoBlobBytes + 1));  // sparse: no disk is used
+  huge.close();
+  TranslationSettingsWindow* window = Open();
+  dialogs_.chosenFile = huge.fileName();
+  Click(window->iconButton());
+  Click(window->fontButton());
+  ASSERT_EQ(dialogs_.errors.size(), 2u);
+  for (const auto& error : dialogs_.errors) {
+    EXPECT_EQ(error.text, "Soubor " + huge.fileName() + " je větší než 64 MB; nic se nemění.");
+  }
+  EXPECT_TRUE(state_.newIconBytes.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(TemporaryFontPath(state_.fontChoiceCounter)));
 }
 
 TEST_F(TranslationSettingsWindowTest, AChosenFontIsPreviewedByNameStoredBySavingAndRestarts) {

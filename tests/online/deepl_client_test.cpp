@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <QUrlQuery>
 
+#include "settings/language_table.h"
 #include "support/local_http_server.h"
 
 namespace {
@@ -51,6 +53,7 @@ class DeeplClientTest : public ::testing::Test {
     return DeeplFailure{};
   }
 
+  LanguageTable texts_;
   LocalHttpServer server_;
 };
 
@@ -58,7 +61,7 @@ TEST_F(DeeplClientTest, SendsTheKeyInTheHeaderEveryValueEncodedAndReadsTheJsonAn
   server_.Serve("/v2/translate",
                 HttpReply::Body(R"({"translations":[{"detected_source_language":"EN",)"
                                 R"("text":"Řekl \"ano\"\na šel"}]})"));
-  DeeplClient client;
+  DeeplClient client(texts_);
   const QString text = QStringLiteral("Tom & Jerry + 50% \"ok\" = žluťoučký kůň");
   const auto answer = Send(client, text, Access());
 
@@ -101,7 +104,7 @@ TEST_F(DeeplClientTest, EveryFailureGivesTheStatusBoxWithTheAnswerAndNeverTheKey
   };
   for (const Case& c : cases) {
     server_.Serve("/v2/translate", c.reply);
-    DeeplClient client;
+    DeeplClient client(texts_);
     const auto answer = Send(client, "Hello", Access());
     ASSERT_TRUE(std::holds_alternative<DeeplFailure>(answer)) << c.title.toStdString();
     const DeeplFailure failure = std::get<DeeplFailure>(answer);
@@ -110,6 +113,45 @@ TEST_F(DeeplClientTest, EveryFailureGivesTheStatusBoxWithTheAnswerAndNeverTheKey
     EXPECT_FALSE(failure.text.contains(kKey));
     EXPECT_LT(failure.text.size(), 600);
   }
+}
+
+// Wherever and however the answer repeats the key, none of it reaches the box.
+TEST_F(DeeplClientTest, EveryFormOfTheKeyIsMaskedBeforeTheAnswerIsCut) {
+  const QByteArray key = kKey.toUtf8();
+  const QByteArray encoded = QUrl::toPercentEncoding(kKey);
+  ASSERT_NE(encoded, key);
+  const QByteArray cases[] = {
+      QByteArray(491, '.') + key,
+      QByteArray(495, '.') + key + " and " + key,
+      "Key " + key.toUpper(),
+      "Key " + encoded,
+      "Key " + encoded.toLower(),
+      "Key " + QUrl::toPercentEncoding(kKey, {}, "kyc").toLower() + " as typed",
+  };
+  for (const QByteArray& body : cases) {
+    SCOPED_TRACE(body.right(60).constData());
+    server_.Serve("/v2/translate", HttpReply::Body(body, 403));
+    DeeplClient client(texts_);
+    const auto answer = Send(client, "Hello", Access());
+    ASSERT_TRUE(std::holds_alternative<DeeplFailure>(answer));
+    const QString text = std::get<DeeplFailure>(answer).text;
+    // Not even the key's first four characters remain, in any case.
+    EXPECT_FALSE(text.contains(kKey.left(4), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(text.contains("k3y", Qt::CaseInsensitive));
+    EXPECT_FALSE(text.contains("%6b%33", Qt::CaseInsensitive));
+    EXPECT_LT(text.size(), 600);
+  }
+}
+
+TEST_F(DeeplClientTest, AnAnswerOverOneMebibyteIsRefusedUnread) {
+  const QByteArray huge = QByteArray(R"({"translations":[{"text":")") + QByteArray(2 << 20, 'x') +
+                          QByteArray(R"("}]})");
+  server_.Serve("/v2/translate", HttpReply::Body(huge));
+  DeeplClient client(texts_);
+  const auto answer = Send(client, "Hello", Access());
+  ASSERT_TRUE(std::holds_alternative<DeeplFailure>(answer));
+  EXPECT_EQ(std::get<DeeplFailure>(answer).text,
+            "Response: " + texts_.uiText(174).arg(QLocale::c().formattedDataSize(1 << 20)));
 }
 
 TEST_F(DeeplClientTest, NoConnectionAndAServerThatNeverAnswersFailWithoutAStatus) {
@@ -121,7 +163,7 @@ TEST_F(DeeplClientTest, NoConnectionAndAServerThatNeverAnswersFailWithoutAStatus
   closed.close();
 
   for (const quint16 port : {silent.serverPort(), closedPort}) {
-    DeeplClient client(1000);
+    DeeplClient client(texts_, 1000);
     DeeplAccess access = Access();
     access.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
     const auto answer = Send(client, "Hello", access);

@@ -42,6 +42,20 @@ class RepositoryBrowserTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window().loadButton()->isEnabled(); }, kWaitMs));
   }
 
+  // Opens the browser, loads a list that names the current file "game" and downloads `newer`
+  // as it; waits until the list has been loaded again.
+  void DownloadTheCurrentFile(const QByteArray& newer) {
+    server.Serve("/repo.txt",
+                 HttpReply::Body("Game 2|cs|Ann|game|" + server.Url("/game.tr").toUtf8() + "\n"));
+    server.Serve("/game.tr", HttpReply::Body(newer));
+    Open();
+    PressAndWait(window().loadButton());
+    list().selectRow(0);
+    PressAndWait(window().downloadButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().loadButton()->isEnabled(); }, kWaitMs));
+  }
+
   RepositoryWindow& window() { return *browser.window(); }
   QTableWidget& list() { return *window().list(); }
   QString Cell(int row, int column) { return list().item(row, column)->text(); }
@@ -66,9 +80,14 @@ class RepositoryBrowserTest : public ::testing::Test {
   std::vector<bool> locks;
   int saves = 0;
   int restarts = 0;
-  RepositoryBrowser browser{texts, dialogs, settings,
-                            RepositoryBrowserHooks{[this](bool locked) { locks.push_back(locked); },
-                                                   [this] { ++saves; }, [this] { ++restarts; }}};
+  bool restartSucceeds = true;
+  RepositoryBrowser browser{
+      texts, dialogs, settings,
+      RepositoryBrowserHooks{[this](bool locked) { locks.push_back(locked); }, [this] { ++saves; },
+                             [this] {
+                               ++restarts;
+                               return restartSucceeds;
+                             }}};
   QByteArray gameFile;
 };
 
@@ -158,13 +177,18 @@ TEST_F(RepositoryBrowserTest, AHostileListIsShownButNothingOfItIsWritten) {
 TEST_F(RepositoryBrowserTest, AListThatCannotBeFetchedKeepsTheLocalRows) {
   server.Serve("/big.txt", HttpReply::Body(QByteArray(kMaxRepositoryListBytes + 1, 'x')));
   Open();
-  for (const QByteArray path : {"/missing.txt", "/big.txt"}) {
+  const struct {
+    QByteArray path;
+    QString reason;
+  } cases[] = {{"/missing.txt", "Server odpověděl stavem 404."},
+               {"/big.txt", "Odpověď serveru je větší než 1.00 MiB."}};
+  for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path.constData());
     dialogs.errors.clear();
     window().urlField()->setText(server.Url(path));
     PressAndWait(window().loadButton());
     ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_EQ(dialogs.errors[0].text, "Nepodařilo se stáhnout obsah repozitáře.");
+    EXPECT_EQ(dialogs.errors[0].text, "Nepodařilo se stáhnout obsah repozitáře.\n" + reason);
     ASSERT_EQ(list().rowCount(), 1);
     EXPECT_EQ(Cell(0, 0), "Game");
     EXPECT_EQ(window().loadButton()->text(), "Načíst seznam titulků z repozitáře");
@@ -182,7 +206,10 @@ TEST_F(RepositoryBrowserTest, AFailedDownloadNamesTheAddressAndPutsItOnTheClipbo
   PressAndWait(window().downloadButton());
 
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0].text, "Nepodařilo se stáhnout titulky. " + server.Url("/page.html"));
+  EXPECT_TRUE(dialogs.errors[0].text.startsWith("Nepodařilo se stáhnout titulky. " +
+                                                server.Url("/page.html") +
+                                                "\nStažený soubor není soubor překladu: "))
+      << dialogs.errors[0].text.toStdString();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), server.Url("/page.html"));
   EXPECT_EQ(workDir.ReadFile("tr/game.tr"), gameFile);
   EXPECT_EQ(window().downloadButton()->text(), "Stáhnout označené titulky");
@@ -219,19 +246,11 @@ TEST_F(RepositoryBrowserTest, DownloadingAnotherFileListsItBesideItsRepositoryRo
 }
 
 TEST_F(RepositoryBrowserTest, DownloadingTheCurrentFileRestartsWhenTheBrowserCloses) {
-  server.Serve("/repo.txt",
-               HttpReply::Body("Game 2|cs|Ann|game|" + server.Url("/game.tr").toUtf8() + "\n"));
   const QByteArray newer = TranslationFileBytes(workDir, "Game 2");
-  server.Serve("/game.tr", HttpReply::Body(newer));
   QString error;
   const auto current = TranslationFile::Open("tr/game.tr", &error);
   ASSERT_TRUE(current);
-  Open();
-  PressAndWait(window().loadButton());
-  list().selectRow(0);
-  PressAndWait(window().downloadButton());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, kWaitMs));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window().loadButton()->isEnabled(); }, kWaitMs));
+  DownloadTheCurrentFile(newer);
 
   EXPECT_EQ(workDir.ReadFile("tr/game.tr"), newer);
   // The open translation keeps reading the file it opened until the restart.
@@ -308,6 +327,46 @@ TEST_F(RepositoryBrowserTest, ClosingStoresTheTypedAddressAndUnlocksTheControlWi
   EXPECT_EQ(settings.repoUrl, "https://example.org/other/repo.txt");
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(restarts, 0);
+}
+
+// The transfer given up by closing ends while the next window works: it must neither block that
+// window's own transfers nor end them.
+TEST_F(RepositoryBrowserTest, AWindowReopenedAtOnceIsNeverTouchedByTheTransferOfTheOldOne) {
+  server.Serve("/repo.txt", HttpReply::Stalling("Slow|cs|Ann|slow|"));
+  server.Serve("/second.txt", HttpReply::Stalling("Second|cs|Ann|second|"));
+  Open();
+  window().loadButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, kWaitMs));
+  window().close();
+
+  Open();
+  window().urlField()->setText(server.Url("/second.txt"));
+  window().loadButton()->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, kWaitMs));
+  // Long enough for the old transfer to have seen its cancellation.
+  QTest::qWait(2500);
+  EXPECT_FALSE(window().loadButton()->isEnabled());
+  EXPECT_TRUE(window().cancelButton()->isVisible());
+  EXPECT_EQ(window().loadButton()->text(), "Stahuje se...");
+  EXPECT_TRUE(dialogs.errors.empty());
+
+  server.Serve("/second.txt", HttpReply::Body("Second|cs|Ann|second|"));
+  PressAndWait(window().cancelButton());
+  PressAndWait(window().loadButton());
+  EXPECT_GE(RowNamed("second", false), 0);
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(RepositoryBrowserTest, ARestartThatFailsOnCloseStillClosesTheWindowAndUnlocks) {
+  restartSucceeds = false;
+  DownloadTheCurrentFile(TranslationFileBytes(workDir, "Game 2"));
+  ASSERT_TRUE(browser.restartOnClose());
+
+  window().close();
+
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(browser.window(), nullptr);
+  EXPECT_EQ(locks, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

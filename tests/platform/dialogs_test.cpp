@@ -13,6 +13,8 @@ namespace {
 struct SeenBox {
   bool found = false;
   bool staysOnTop = false;
+  Qt::TextFormat format = Qt::AutoText;
+  QString shownText;
   QWidget* parent = nullptr;
   QPoint centre;
 };
@@ -25,6 +27,8 @@ SeenBox WatchBox(const std::function<void()>& open) {
     if (!box) return;
     seen.found = true;
     seen.staysOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    seen.format = box->textFormat();
+    seen.shownText = box->text();
     seen.parent = box->parentWidget();
     seen.centre = box->frameGeometry().center();
     box->done(QMessageBox::Yes);
@@ -68,6 +72,22 @@ TEST(QtDialogsTest, ABoxOpensOverTheWindowTheUserWorksIn) {
   ASSERT_TRUE(seen.found);
   EXPECT_EQ(seen.parent, &editor);
   EXPECT_LE((seen.centre - editor.frameGeometry().center()).manhattanLength(), 4);
+}
+
+TEST(QtDialogsTest, ABoxShowsHtmlFromAServerAsTheCharactersItIs) {
+  QtDialogs dialogs;
+  const QString page = "<h1>502</h1><a href='x'>link</a><img src='/etc/passwd'>";
+  const std::function<void()> boxes[] = {
+      [&] { dialogs.ShowError("Chyba", page); },
+      [&] { dialogs.ShowMessage("Info", page); },
+      [&] { dialogs.AskYesNo("Otázka", page); },
+  };
+  for (const auto& open : boxes) {
+    const SeenBox seen = WatchBox(open);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.shownText, page);
+  }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(HttpClientTest, FailedTransfersLeaveNoTargetFile) {
   };
   const Case cases[] = {
       {"/missing", HttpResult::Outcome::kCompleted, 404},
-      {"/truncated", HttpResult::Outcome::kFailed, 200},
+      {"/truncated", HttpResult::Outcome::kCutShort, 200},
       {"/to-file", HttpResult::Outcome::kFailed, 302},
       {"/to-ftp", HttpResult::Outcome::kFailed, 302},
       {"/huge", HttpResult::Outcome::kTooLarge, 200},
@@ -149,11 +149,11 @@ TEST_F(HttpClientTest, AStallingServerIsGivenUpOnOrCancelled) {
 
   HttpRequest stall = Get("/stall", workDir.filePath("stall.part"));
   stall.stallTimeoutSeconds = 1;
-  EXPECT_EQ(Run(stall).outcome, HttpResult::Outcome::kFailed);
+  EXPECT_EQ(Run(stall).outcome, HttpResult::Outcome::kTooSlow);
 
   HttpRequest limited = Get("/stall", workDir.filePath("stall.part"));
   limited.totalTimeoutMs = 500;
-  EXPECT_EQ(Run(limited).outcome, HttpResult::Outcome::kFailed);
+  EXPECT_EQ(Run(limited).outcome, HttpResult::Outcome::kTimedOut);
 
   QSignalSpy finished(&client, &HttpClient::finished);
   QSignalSpy progress(&client, &HttpClient::progress);
@@ -165,6 +165,24 @@ TEST_F(HttpClientTest, AStallingServerIsGivenUpOnOrCancelled) {
   EXPECT_EQ(finished.value(0).value(0).value<HttpResult>().outcome,
             HttpResult::Outcome::kCancelled);
   EXPECT_FALSE(QFile::exists(workDir.filePath("stall.part")));
+}
+
+// A server that sends a byte now and then never stands still; only a rate limit ends it.
+TEST_F(HttpClientTest, ATransferBelowTheLowSpeedLimitIsGivenUp) {
+  server.Serve("/trickle", HttpReply::Trickling("0123456789abcdefghij", 100));
+
+  HttpRequest slow = Get("/trickle", workDir.filePath("slow.part"));
+  slow.stallTimeoutSeconds = 1;
+  slow.lowSpeedBytesPerSecond = 1000;
+  const HttpResult given = Run(slow);
+  EXPECT_EQ(given.outcome, HttpResult::Outcome::kTooSlow);
+  EXPECT_FALSE(QFile::exists(workDir.filePath("slow.part")));
+
+  HttpRequest patient = Get("/trickle");
+  patient.stallTimeoutSeconds = 1;
+  const HttpResult whole = Run(patient);
+  EXPECT_TRUE(whole.ok());
+  EXPECT_EQ(whole.body, "0123456789abcdefghij");
 }
 
 }  // namespace

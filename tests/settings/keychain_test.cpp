@@ -38,6 +38,11 @@ TEST(KeychainWithSecretService, KeepsTheKeyAndMovesAnOlderFilesKeyThereAtTheFirs
   SettingsStore store("data/settings.txt", keychain);
   Settings settings = store.Load();
   EXPECT_EQ(settings.deeplKey, "older-key:fx");
+  // Until a key is needed the keychain is not asked, and the file keeps the key.
+  ASSERT_TRUE(store.Save(settings));
+  EXPECT_EQ(StoredKey("data/settings.txt"), "older-key:fx");
+  store.LoadDeeplKey(settings);
+  EXPECT_EQ(settings.deeplKey, "older-key:fx");
   ASSERT_TRUE(store.Save(settings));
   EXPECT_EQ(StoredKey("data/settings.txt"), "");
   EXPECT_EQ(KeyValueFile::Load("data/settings.txt").ReadText("deepl_to", ""), "CS");
@@ -46,7 +51,11 @@ TEST(KeychainWithSecretService, KeepsTheKeyAndMovesAnOlderFilesKeyThereAtTheFirs
   settings.deeplKey = "new-key";
   ASSERT_TRUE(store.Save(settings));
   EXPECT_EQ(StoredKey("data/settings.txt"), "");
-  EXPECT_EQ(SettingsStore("data/settings.txt", keychain).Load().deeplKey, "new-key");
+  SettingsStore next("data/settings.txt", keychain);
+  Settings loaded = next.Load();
+  EXPECT_EQ(loaded.deeplKey, "");
+  next.LoadDeeplKey(loaded);
+  EXPECT_EQ(loaded.deeplKey, "new-key");
 }
 
 TEST(KeychainMissing, TheKeyStaysInAFileOnlyItsOwnerCanRead) {
@@ -57,11 +66,15 @@ TEST(KeychainMissing, TheKeyStaysInAFileOnlyItsOwnerCanRead) {
 
   SettingsStore store("data/settings.txt", keychain);
   Settings settings = store.Load();
+  store.LoadDeeplKey(settings);
   settings.deeplKey = "plain-key:fx";
   ASSERT_TRUE(store.Save(settings));
   EXPECT_EQ(StoredKey("data/settings.txt"), "plain-key:fx");
   EXPECT_EQ(PermissionBits("data/settings.txt"), kOwnerOnly);
-  EXPECT_EQ(SettingsStore("data/settings.txt", keychain).Load().deeplKey, "plain-key:fx");
+  SettingsStore next("data/settings.txt", keychain);
+  Settings loaded = next.Load();
+  next.LoadDeeplKey(loaded);
+  EXPECT_EQ(loaded.deeplKey, "plain-key:fx");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <optional>
 
 namespace {
@@ -70,6 +71,12 @@ HttpReply HttpReply::Stalling(const QByteArray& start) {
   return reply;
 }
 
+HttpReply HttpReply::Trickling(const QByteArray& body, int intervalMs) {
+  HttpReply reply = Body(body);
+  reply.trickleIntervalMs = intervalMs;
+  return reply;
+}
+
 LocalHttpServer::LocalHttpServer() {
   context_ = new QObject;
   context_->moveToThread(&thread_);
@@ -133,7 +140,24 @@ void LocalHttpServer::Answer(QTcpSocket* socket, const ReceivedHttpRequest& requ
       "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + ReasonPhrase(reply.status) +
       "\r\nContent-Length: " + QByteArray::number(announced) + "\r\nConnection: close\r\n";
   for (const QByteArray& header : reply.headers) head += header + "\r\n";
+  if (reply.trickleIntervalMs > 0) {
+    socket->write(head + "\r\n");
+    Trickle(socket, reply.body, reply.trickleIntervalMs);
+    return;
+  }
   socket->write(head + "\r\n" + reply.body);
   socket->flush();
   if (!reply.stall) socket->disconnectFromHost();
+}
+
+void LocalHttpServer::Trickle(QTcpSocket* socket, const QByteArray& rest, int intervalMs) {
+  if (rest.isEmpty() || socket->state() != QAbstractSocket::ConnectedState) {
+    socket->disconnectFromHost();
+    return;
+  }
+  socket->write(rest.left(1));
+  socket->flush();
+  QTimer::singleShot(intervalMs, socket, [this, socket, rest, intervalMs] {
+    Trickle(socket, rest.mid(1), intervalMs);
+  });
 }

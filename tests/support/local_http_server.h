@@ -20,11 +20,14 @@ struct HttpReply {
   bool truncate = false;
   // Sends the headers and the body, then keeps the connection open without another byte.
   bool stall = false;
+  // Sends the body one byte at a time, this many milliseconds apart (0: all at once).
+  int trickleIntervalMs = 0;
 
   static HttpReply Body(const QByteArray& body, int status = 200);
   static HttpReply RedirectTo(const QByteArray& location);
   static HttpReply Truncated(const QByteArray& start);
   static HttpReply Stalling(const QByteArray& start);
+  static HttpReply Trickling(const QByteArray& body, int intervalMs);
 };
 
 struct ReceivedHttpRequest {
@@ -51,6 +54,7 @@ class LocalHttpServer {
  private:
   void Answer(QTcpSocket* socket, const ReceivedHttpRequest& request);
   void Read(QTcpSocket* socket);
+  void Trickle(QTcpSocket* socket, const QByteArray& rest, int intervalMs);
 
   QThread thread_;
   // Lives in thread_, so that work handed to it runs there.
