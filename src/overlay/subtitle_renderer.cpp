@@ -39,17 +39,22 @@ void DrawOpaqueText(QPainter& painter, int x, int top, const QString& text) {
 SubtitleRenderer::SubtitleRenderer(Lookup& lookup) : lookup_(lookup) {}
 
 bool SubtitleRenderer::RenderSubtitle(const QString& text1, const QString& text2) {
+  if (!looked_.valid || text1 != looked_.text1 || text2 != looked_.text2) LookUp(text1, text2);
+  if (looked_.row1.isEmpty()) return false;
+  if (looked_.row1 == lastShown1_ && looked_.row2 == lastShown2_) return false;
+  return Paint(looked_.row1, looked_.row2,
+               looked_.uncertain ? kUncertainTextColour : kTextColour);
+}
+
+void SubtitleRenderer::LookUp(const QString& text1, const QString& text2) {
   QString row1 = lookup_.LookupTranslation(text1);
   QString row2 = lookup_.LookupTranslation(text2);
-  if (row1.isEmpty()) return false;
   const qsizetype split = row1.indexOf(kRowSeparator);
   if (split >= 0) {
     row2 = row1.mid(split + kRowSeparator.size());
     row1.truncate(split);
   }
-  if (row1 == lastShown1_ && row2 == lastShown2_) return false;
-  const QColor& colour = lookup_.context().uncertainMatch ? kUncertainTextColour : kTextColour;
-  return Paint(row1, row2, colour);
+  looked_ = {text1, text2, row1, row2, lookup_.context().uncertainMatch, true};
 }
 
 bool SubtitleRenderer::Paint(const QString& row1, const QString& row2, const QColor& textColour) {
@@ -86,4 +91,5 @@ bool SubtitleRenderer::Paint(const QString& row1, const QString& row2, const QCo
 void SubtitleRenderer::ResetShown() {
   lastShown1_.clear();
   lastShown2_.clear();
+  looked_ = {};
 }

@@ -18,14 +18,18 @@ class SubtitleRenderer {
   const QFont& font() const { return font_; }
 
   // Looks both lines up and paints the translation; true when a new picture was painted. False
-  // when the first line has no translation or the same rows were painted last.
+  // when the first line has no translation or the same rows were painted last. Texts equal to
+  // the last call's are not looked up again: the lookup would find the same lines.
   bool RenderSubtitle(const QString& text1, const QString& text2);
+  // Whether the lines of the last RenderSubtitle have a translation to show.
+  bool hasTranslation() const { return !looked_.row1.isEmpty(); }
 
   const QImage& picture() const { return picture_; }
   // Milliseconds the picture painted last stays on show.
   qint64 displayTime() const { return displayTime_; }
 
-  // Forgets the rows painted last, so the same translation can be shown again.
+  // Forgets the rows painted last, so the same translation can be shown again, and the texts
+  // looked up last (the lookup's context may have been reset with it).
   void ResetShown();
   const QString& lastShown1() const { return lastShown1_; }
   const QString& lastShown2() const { return lastShown2_; }
@@ -33,7 +37,17 @@ class SubtitleRenderer {
  private:
   bool Paint(const QString& row1, const QString& row2, const QColor& textColour);
 
+  // The texts of the last lookup and what it gave.
+  struct LookedUp {
+    QString text1, text2;
+    QString row1, row2;
+    bool uncertain = false;
+    bool valid = false;
+  };
+  void LookUp(const QString& text1, const QString& text2);
+
   Lookup& lookup_;
+  LookedUp looked_;
   QFont font_;
   QImage picture_;
   qint64 displayTime_ = 0;
