@@ -78,8 +78,9 @@ void CaptureCycle::StartCycleIfDue() {
   }
   const CaptureSetup setup = setup_();
   const bool changeDriven = intervalMs_ == kChangeDriven && !setup.tuner;
-  nextCaptureTime_ =
-      now + (changeDriven ? kCheckPeriodMs : setup.tuner ? kCyclePeriodMs : intervalMs_);
+  nextCaptureTime_ = now + (changeDriven  ? kCheckPeriodMs
+                            : setup.tuner ? kCyclePeriodMs
+                                          : intervalMs_);
   if (setup.oneLine != lastSetupOneLine_) fullCycleDue_ = true;
   lastSetupOneLine_ = setup.oneLine;
 
@@ -142,8 +143,7 @@ bool CaptureCycle::SeesChange(int lines, qint64 now) const {
   return false;
 }
 
-void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found,
-                                         bool& saved) {
+void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool& saved) {
   ReadStrip& read = strips_[line - 1];
   if (found) {
     emit lineImageSaved(line, cleaned);

@@ -42,8 +42,7 @@ bool SubtitleRenderer::RenderSubtitle(const QString& text1, const QString& text2
   if (!looked_.valid || text1 != looked_.text1 || text2 != looked_.text2) LookUp(text1, text2);
   if (looked_.row1.isEmpty()) return false;
   if (looked_.row1 == lastShown1_ && looked_.row2 == lastShown2_) return false;
-  return Paint(looked_.row1, looked_.row2,
-               looked_.uncertain ? kUncertainTextColour : kTextColour);
+  return Paint(looked_.row1, looked_.row2, looked_.uncertain ? kUncertainTextColour : kTextColour);
 }
 
 void SubtitleRenderer::LookUp(const QString& text1, const QString& text2) {

@@ -31,11 +31,10 @@ class XcbShmGrabber : public XShmGrabber {
     xcb_generic_error_t* error = nullptr;
     xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
         connection_,
-        xcb_shm_get_image(connection_, root_, static_cast<int16_t>(rootRect.x()),
-                          static_cast<int16_t>(rootRect.y()),
-                          static_cast<uint16_t>(rootRect.width()),
-                          static_cast<uint16_t>(rootRect.height()), ~0u,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
+        xcb_shm_get_image(
+            connection_, root_, static_cast<int16_t>(rootRect.x()),
+            static_cast<int16_t>(rootRect.y()), static_cast<uint16_t>(rootRect.width()),
+            static_cast<uint16_t>(rootRect.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
         &error);
     const bool copied = reply != nullptr && error == nullptr && reply->size == bytes;
     std::free(reply);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -51,6 +52,7 @@ enum class LineQuery {
   kNextCategory,  // anywhere in the category: the one with the smallest position
   kChapterCount,  // anywhere in the chapter: how many, and one of them
 };
+inline constexpr size_t kLineQueryCount = 6;
 
 // One row of a LineQuery. For the counting queries `count` is the number of matches and the
 // other fields belong to one of them; for the others it is 1 for a found line and 0 for none.
@@ -221,4 +223,7 @@ class TranslationFile {
   void RollBackOpenBatch();
 
   std::unique_ptr<Database> database_;
+  // The lookup runs its queries twice a cycle: each is prepared once, by LineQuery. Declared
+  // after the connection, so they are finalised before it closes.
+  std::array<std::optional<Statement>, kLineQueryCount> lineQueries_;
 };

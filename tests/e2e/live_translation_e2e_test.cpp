@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -185,7 +185,8 @@ TEST_F(LiveTranslationOnDemoGame, ATranslationStaysAsLongAsItsSubtitleAndGoesWit
   onScreen.start();
   ASSERT_TRUE(Shown(WaitForTranslation(Shown, 5000))) << "no translation appeared";
   while (onScreen.elapsed() < 9000) {
-    ASSERT_TRUE(Shown(YellowSpan())) << "hidden " << onScreen.elapsed() << " ms after its line came";
+    ASSERT_TRUE(Shown(YellowSpan()))
+        << "hidden " << onScreen.elapsed() << " ms after its line came";
     QTest::qWait(100);
   }
   game.ShowSubtitle("");
