@@ -17,6 +17,12 @@ bool HasBytes(const QString& path) {
   return info.isFile() && info.size() > 0;
 }
 
+// A cleaned strip as an engine that takes pixels reads it.
+QImage PixelLine(QImage cleaned) {
+  ScaleToHeight(cleaned, kPixelLineHeight);
+  return cleaned.convertToFormat(QImage::Format_Grayscale8);
+}
+
 }  // namespace
 
 CaptureCycle::CaptureCycle(ScreenSource& screen, OcrEngine& ocr, const Clock& clock,
@@ -47,6 +53,7 @@ void CaptureCycle::Start() {
   if (setup_().oneLine) {
     // A second line image left by two-line capture must never be read as the current line.
     RemoveSecondLineImage();
+    pixelLines_[1] = QImage();
     line2Saved_ = false;
   }
   ScheduleNextCycle();
@@ -116,7 +123,7 @@ void CaptureCycle::StartCycleIfDue() {
   }
   state_ = State::Grabbed;
 
-  if (HasBytes(LineImagePath(1))) {
+  if (LineReady(1)) {
     state_ = State::ReadingFirst;
     ReadLine(1);
   } else {
@@ -147,6 +154,14 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool f
   ReadStrip& read = strips_[line - 1];
   if (found) {
     emit lineImageSaved(line, cleaned);
+    if (!ocr_.ReadsLineImageFiles()) {
+      if (!saved || !read.print.SameTextAs(read.written)) {
+        read.written = read.print;
+        pixelLines_[line - 1] = PixelLine(cleaned);
+      }
+      saved = true;
+      return;
+    }
     const QString path = LineImagePath(line);
     // The file on disk already holds this very line.
     if (saved && read.print.SameTextAs(read.written) && HasBytes(path)) return;
@@ -163,6 +178,7 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool f
     }
   } else if (saved) {
     RemoveFileIfPresent(LineImagePath(line));
+    pixelLines_[line - 1] = QImage();
     saved = false;
     emit lineImageRemoved(line);
   }
@@ -176,8 +192,12 @@ void CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRo
   }
   emit stripMarked(marked);
   // The author sees what the engine makes of the band even when the cleaning rejects it.
-  ScaleToHeight(strip, kLineImageHeight);
-  WriteJpeg(strip, LineImagePath(1));
+  if (ocr_.ReadsLineImageFiles()) {
+    ScaleToHeight(strip, kLineImageHeight);
+    WriteJpeg(strip, LineImagePath(1));
+  } else {
+    pixelLines_[0] = PixelLine(strip);
+  }
   line1Saved_ = false;
 }
 
@@ -197,7 +217,9 @@ void CaptureCycle::StartOcr(int line) {
   jobGeneration_ = generation_;
   OcrEngine* engine = &ocr_;
   ocrWatcher_.setFuture(
-      QtConcurrent::run(&ocrThread_, [engine, line] { return engine->ReadLine(line); }));
+      QtConcurrent::run(&ocrThread_, [engine, line, pixels = pixelLines_[line - 1]] {
+        return pixels.isNull() ? engine->ReadLine(line) : engine->ReadPixels(pixels);
+      }));
 }
 
 void CaptureCycle::OnOcrFinished() {
@@ -234,7 +256,7 @@ void CaptureCycle::TakeText(int line, const QString& text) {
   }
   line1Text_ = text;
   state_ = State::ReadingSecond;
-  if (HasBytes(LineImagePath(2))) {
+  if (LineReady(2)) {
     ReadLine(2);
     return;
   }
@@ -254,6 +276,11 @@ void CaptureCycle::FinishCycle(const QString& secondText) {
   state_ = State::Idle;
   emit cycleFinished(line1Text_, line2Text_);
   ScheduleNextCycle();
+}
+
+bool CaptureCycle::LineReady(int line) const {
+  return ocr_.ReadsLineImageFiles() ? HasBytes(LineImagePath(line))
+                                    : !pixelLines_[line - 1].isNull();
 }
 
 void CaptureCycle::ScheduleNextCycle() {

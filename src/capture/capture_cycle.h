@@ -27,8 +27,9 @@ struct CaptureSetup {
   bool tuner = false;
 };
 
-// The capture cycle: grab the band, clean the line strips, save them as line images, have the OCR
-// engine read them one after the other on a worker thread, and hand the texts on. A cycle never
+// The capture cycle: grab the band, clean the line strips, save them as line images (or keep them
+// as pixels for an engine that takes them), have the OCR engine read them one after the other on a
+// worker thread, and hand the texts on. A cycle never
 // starts while the previous one is unfinished, and at most one OCR job exists.
 //
 // Two cadences: a fixed one, where every cycle reads and hands on its texts, and change-driven
@@ -101,6 +102,8 @@ class CaptureCycle : public QObject {
   bool SeesChange(int lines, qint64 now) const;
   void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool& saved);
   void SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
+  // Whether the engine has a line to read: its image file, or its pixels.
+  bool LineReady(int line) const;
   // Reads the line's image, or takes the text read last time when its strip has not changed.
   void ReadLine(int line);
   void StartOcr(int line);
@@ -154,4 +157,7 @@ class CaptureCycle : public QObject {
   };
   ReadStrip strips_[2];
   TextPrint jobPrint_;
+  // The lines an engine that takes pixels reads (no line image files are written for it); null
+  // when the strip holds no line.
+  QImage pixelLines_[2];
 };
