@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "translation/lookup.h"
-
 namespace {
 
 const QColor kTextColour(255, 255, 100);
@@ -39,10 +37,14 @@ void DrawOpaqueText(QPainter& painter, int x, int top, const QString& text) {
 SubtitleRenderer::SubtitleRenderer(Lookup& lookup) : lookup_(lookup) {}
 
 bool SubtitleRenderer::RenderSubtitle(const QString& text1, const QString& text2) {
-  if (!looked_.valid || text1 != looked_.text1 || text2 != looked_.text2) LookUp(text1, text2);
+  if (!looked_.valid || text1 != looked_.text1 || text2 != looked_.text2 ||
+      lookup_.context() != looked_.contextAfter) {
+    LookUp(text1, text2);
+  }
   if (looked_.row1.isEmpty()) return false;
   if (looked_.row1 == lastShown1_ && looked_.row2 == lastShown2_) return false;
-  return Paint(looked_.row1, looked_.row2, looked_.uncertain ? kUncertainTextColour : kTextColour);
+  return Paint(looked_.row1, looked_.row2,
+               looked_.contextAfter.uncertainMatch ? kUncertainTextColour : kTextColour);
 }
 
 void SubtitleRenderer::LookUp(const QString& text1, const QString& text2) {
@@ -53,7 +55,7 @@ void SubtitleRenderer::LookUp(const QString& text1, const QString& text2) {
     row2 = row1.mid(split + kRowSeparator.size());
     row1.truncate(split);
   }
-  looked_ = {text1, text2, row1, row2, lookup_.context().uncertainMatch, true};
+  looked_ = {text1, text2, row1, row2, lookup_.context(), true};
 }
 
 bool SubtitleRenderer::Paint(const QString& row1, const QString& row2, const QColor& textColour) {
@@ -90,5 +92,4 @@ bool SubtitleRenderer::Paint(const QString& row1, const QString& row2, const QCo
 void SubtitleRenderer::ResetShown() {
   lastShown1_.clear();
   lastShown2_.clear();
-  looked_ = {};
 }

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-class Lookup;
+#include "translation/lookup.h"
 
 inline constexpr int kOverlayWidth = 1000, kOverlayHeight = 80;
 
@@ -19,7 +19,8 @@ class SubtitleRenderer {
 
   // Looks both lines up and paints the translation; true when a new picture was painted. False
   // when the first line has no translation or the same rows were painted last. Texts equal to
-  // the last call's are not looked up again: the lookup would find the same lines.
+  // the last call's are not looked up again while the lookup's context is as that call left it:
+  // the lookup would find the same lines.
   bool RenderSubtitle(const QString& text1, const QString& text2);
   // Whether the lines of the last RenderSubtitle have a translation to show.
   bool hasTranslation() const { return !looked_.row1.isEmpty(); }
@@ -28,8 +29,7 @@ class SubtitleRenderer {
   // Milliseconds the picture painted last stays on show.
   qint64 displayTime() const { return displayTime_; }
 
-  // Forgets the rows painted last, so the same translation can be shown again, and the texts
-  // looked up last (the lookup's context may have been reset with it).
+  // Forgets the rows painted last, so the same translation can be shown again.
   void ResetShown();
   const QString& lastShown1() const { return lastShown1_; }
   const QString& lastShown2() const { return lastShown2_; }
@@ -41,7 +41,7 @@ class SubtitleRenderer {
   struct LookedUp {
     QString text1, text2;
     QString row1, row2;
-    bool uncertain = false;
+    LookupContext contextAfter;
     bool valid = false;
   };
   void LookUp(const QString& text1, const QString& text2);

@@ -113,13 +113,14 @@ TEST_F(ChangeDrivenCaptureTest, AChangeIsReadAtTheNextCheckAndNoCycleStartsWhile
   clock.Advance(10 * CaptureCycle::kCheckPeriodMs);
   cycle.StartCycleIfDue();
   EXPECT_EQ(screen.grabs(), grabs);
+  EXPECT_EQ(ocr.lines().size(), 0u);
+  // Then the check that is overdue runs at once and reads the new line.
   ocr.Script({"Follow me.", "Stay here."});
   ocr.Release();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
-  clock.Advance(CaptureCycle::kCheckPeriodMs);
-  cycle.StartCycleIfDue();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 2; }, 5000));
+  EXPECT_EQ(finished[0][0].toString(), "Follow me.");
   EXPECT_EQ(finished[1][0].toString(), "Stay here.");
+  EXPECT_EQ(ocr.lines().size(), 2u);
 }
 
 // An empty read may be an engine's failure: the still line is read again, at the fixed pace only.
