@@ -6,8 +6,6 @@
 // change-driven capture (the default) and once with a capture every 400 ms, in the same run.
 // Needs a 1920x1080 X display (bench/run.sh under xvfb-run).
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -25,6 +23,7 @@
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
 #include "platform/x_shm_grabber.h"
+#include "process_stat.h"
 #include "settings/settings.h"
 #include "support/temp_work_dir.h"
 
@@ -53,24 +52,11 @@ double Ms(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// User and system seconds of a process, 0 when it has gone.
-double ProcessSeconds(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray text = stat.readAll();
-  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-  if (fields.size() < 13) return 0;
-  return (fields[11].toDouble() + fields[12].toDouble()) / sysconf(_SC_CLK_TCK);
-}
-
 // The program's children (its OCR helper).
 std::vector<qint64> ChildrenOf(qint64 pid) {
   std::vector<qint64> children;
   for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const QList<QByteArray> fields = ProcessStatFields(entry.toLongLong());
     if (fields.size() > 1 && fields[1].toLongLong() == pid) children.push_back(entry.toLongLong());
   }
   return children;
