@@ -24,9 +24,10 @@ class OcrEngine {
   virtual QString Unavailable() const { return {}; }
 };
 
-// Height of the line handed to an engine as pixels: the resident engine reads 50-row lines in
-// about half the time of 100-row ones, with the same texts on the demo game's lines.
-inline constexpr int kPixelLineHeight = 50;
+// Height of the line handed to an engine as pixels. Tesseract's time grows with the area; at 40
+// rows it reads every test and demo line as it reads the 100-row files, where 50 and 36 rows each
+// misread a short line ("Yes...") and 31 rows two dots.
+inline constexpr int kPixelLineHeight = 40;
 
 // The line image the engine reads for a line number, relative to the working folder.
 QString LineImagePath(int lineNumber);

@@ -90,6 +90,7 @@ TEST_F(ResidentOcrTest, ReadsLinesHandedOverAsPixelsAsItReadsTheirFiles) {
       QStringLiteral("Follow me."),
       QStringLiteral("Where is the ship, captain?"),
       QStringLiteral("Yes..."),
+      QStringLiteral("I can't do that!"),
   };
   ResidentOcr resident(RealHelper());
   ASSERT_FALSE(resident.ReadsLineImageFiles());
