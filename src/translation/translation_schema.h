@@ -14,6 +14,5 @@ bool CreateTranslationSchema(Database& database);
 bool SchemaReadable(Database& database, QString* error);
 
 // Adds the indexes the lookup and the category listing need when the file lacks them and can be
-// written now; the
-// connection's own wait, `busyTimeoutMs`, is set again afterwards.
+// written now; the connection's own wait, `busyTimeoutMs`, is set again afterwards.
 void AddIndexesIfMissing(Database& database, int busyTimeoutMs);
