@@ -18,6 +18,7 @@
 
 #include "bench_support.h"
 #include "capture/resident_ocr.h"
+#include "process_stat.h"
 #include "subtitle_scene.h"
 
 namespace {
@@ -46,17 +47,6 @@ double RusageSeconds(int who) {
   rusage usage{};
   getrusage(who, &usage);
   return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-
-// User and system time of a running process, 0 when it cannot be read.
-double ProcessSeconds(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (pid <= 0 || !stat.open(QIODevice::ReadOnly)) return 0;
-  // The fields after the command name, which is in parentheses and may hold spaces.
-  const QByteArray text = stat.readAll();
-  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-  if (fields.size() < 13) return 0;
-  return (fields[11].toDouble() + fields[12].toDouble()) / sysconf(_SC_CLK_TCK);
 }
 
 struct CpuSample {

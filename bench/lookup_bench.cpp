@@ -1,7 +1,7 @@
-// Looking up one recognised line in a generated 100,000-line translation file: with the lookup
+// Looking up one recognised line in a generated 1,000,000-line translation file: with the lookup
 // index that opening a file adds, against a copy of the same file without it. Prints the median,
-// mean and worst lookup (with its line) in context (a playthrough in story order) and out of
-// context (every lookup searches the whole chapter), and the ratios of the medians.
+// mean, 99th percentile and worst lookup (with its line) in context (a playthrough in story order)
+// and out of context (every lookup searches the whole chapter), and the ratios of the medians.
 
 #include <benchmark/benchmark.h>
 
@@ -22,12 +22,12 @@
 
 namespace {
 
-constexpr int kLines = 100000;
+constexpr int kLines = 1000000;
 constexpr int kLinesPerCategory = 50;
 constexpr int kChapters = 2;
 constexpr int kCharacters = 12;
 constexpr int kIndexedLookups = 20000;
-constexpr int kUnindexedLookups = 300;
+constexpr int kUnindexedLookups = 30;
 constexpr double kTargetIndexedMs = 0.1;
 
 // Short lines every game repeats in many scenes.
@@ -156,9 +156,12 @@ void PrintRatio(const char* what, const Scenario& indexed, const Scenario& unind
       indexedMs < kTargetIndexedMs ? "met" : "NOT met", indexed.found, indexed.msPerLookup.size(),
       unindexed.found, unindexed.msPerLookup.size());
   for (const auto& [name, scenario] : {std::pair{"indexed", &indexed}, {"unindexed", &unindexed}}) {
-    std::printf("  %s: median %.4f ms, mean %.4f ms, worst %.3f ms for \"%s\"\n", name,
-                Median(scenario->msPerLookup), Mean(scenario->msPerLookup), scenario->worstMs,
-                qPrintable(scenario->worstKey));
+    std::printf(
+        "  %s: median %.4f ms, mean %.4f ms (target < %.1f ms: %s), p99 %.3f ms, worst %.3f ms for "
+        "\"%s\"\n",
+        name, Median(scenario->msPerLookup), Mean(scenario->msPerLookup), kTargetIndexedMs,
+        Mean(scenario->msPerLookup) < kTargetIndexedMs ? "met" : "NOT met",
+        Percentile(scenario->msPerLookup, 99), scenario->worstMs, qPrintable(scenario->worstKey));
   }
 }
 

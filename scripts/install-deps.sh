@@ -9,7 +9,8 @@ packages=(
   tesseract-ocr tesseract-ocr-eng libtesseract-dev libleptonica-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libxcb1-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-liberation openssl openbox
+  libxcb1-dev libxcb-shm0-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-liberation
+  openssl openbox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -82,7 +82,7 @@ int Application::Start() {
   overlay_->move(0, 0);
   live_ = std::make_unique<LiveTranslation>(
       LiveTranslation::Parts{texts_, services_.dialogs, services_.clock, *controlWindow_, *overlay_,
-                             *configs_, monitors_, *lookup_, *renderer_},
+                             *configs_, monitors_, *lookup_, *renderer_, settings_},
       services_.screen, *ocr_);
   live_->SetIdlePicture(LoadIdlePicture());
   connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {

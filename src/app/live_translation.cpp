@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "settings/language_table.h"
+#include "settings/settings.h"
 #include "translation/lookup.h"
 #include "tuning/capture_configs.h"
 #include "tuning/monitor_selection.h"
@@ -20,8 +21,7 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
   hideTimer_.setSingleShot(true);
   connect(&hideTimer_, &QTimer::timeout, this, &LiveTranslation::HideExpiredOverlay);
   connect(&cycle_, &CaptureCycle::cycleFinished, this, &LiveTranslation::OnCycleFinished);
-  // Once the line has left the screen, its next utterance is a new subtitle to show.
-  connect(&cycle_, &CaptureCycle::firstLineLeft, this, [this] { parts_.renderer.ResetShown(); });
+  connect(&cycle_, &CaptureCycle::firstLineLeft, this, &LiveTranslation::OnFirstLineLeft);
   connect(&cycle_, &CaptureCycle::grabFailed, this, &LiveTranslation::captureFailed);
   // Queued, so that the box runs from the main loop and not inside a step of the cycle.
   connect(&cycle_, &CaptureCycle::ocrUnavailable, this, &LiveTranslation::ReportCaptureProblem,
@@ -59,6 +59,7 @@ bool LiveTranslation::StartLive() {
   parts_.controlWindow.ShowRunning(true);
   overlayHidden_ = true;
   liveRunning_ = true;
+  cycle_.SetInterval(parts_.settings.captureIntervalMs);
   cycle_.Start();
   return true;
 }
@@ -93,6 +94,7 @@ bool LiveTranslation::CheckMonitorResolution() {
 
 void LiveTranslation::StartScanCapture() {
   scanRecording_ = true;
+  cycle_.SetInterval(parts_.settings.captureIntervalMs);
   cycle_.Start();
 }
 
@@ -143,12 +145,37 @@ void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2
     parts_.dialogs.ShowError(parts_.texts.uiText(41), lookupFailure_);
     return;
   }
-  if (!painted) return;
+  if (!painted) {
+    // The line on screen has no translation: the one of the line before must not stand for it.
+    if (FollowsSubtitle() && !parts_.renderer.hasTranslation()) {
+      parts_.renderer.ResetShown();
+      HideOverlay();
+    }
+    return;
+  }
+  // The new picture replaces the shown one in place, without an empty frame between them.
   parts_.overlay.ShowLayeredImage(parts_.renderer.picture(), true);
   parts_.overlay.show();
   overlayHidden_ = false;
   overlayShownAt_ = parts_.clock.NowMs();
-  hideTimer_.start(static_cast<int>(parts_.renderer.displayTime()) + 1);
+  if (!FollowsSubtitle()) hideTimer_.start(static_cast<int>(parts_.renderer.displayTime()) + 1);
+}
+
+void LiveTranslation::OnFirstLineLeft() {
+  // Once the line has left the screen, its next utterance is a new subtitle to show.
+  parts_.renderer.ResetShown();
+  if (FollowsSubtitle() && !scanRecording_) HideOverlay();
+}
+
+bool LiveTranslation::FollowsSubtitle() const {
+  return parts_.settings.overlayFollowsSubtitle && liveRunning_;
+}
+
+void LiveTranslation::HideOverlay() {
+  if (overlayHidden_ || !liveRunning_) return;
+  hideTimer_.stop();
+  parts_.overlay.hide();
+  overlayHidden_ = true;
 }
 
 void LiveTranslation::HideExpiredOverlay() {
@@ -158,8 +185,7 @@ void LiveTranslation::HideExpiredOverlay() {
     hideTimer_.start(static_cast<int>(remaining) + 1);
     return;
   }
-  parts_.overlay.hide();
-  overlayHidden_ = true;
+  HideOverlay();
 }
 
 void LiveTranslation::ReportCaptureProblem(const QString& message) {

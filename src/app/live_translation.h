@@ -19,10 +19,12 @@ class LanguageTable;
 class Lookup;
 class OverlayWindow;
 class SubtitleRenderer;
+struct Settings;
 
 // Live translation: Start/Stop from the control window, the capture setup from the active
 // configuration and the chosen monitor, painting each new translation into the overlay and
-// hiding it after its display time. Scan recording borrows its capture.
+// hiding it when its English line leaves (or, as the settings choose, after its display time).
+// Scan recording borrows its capture.
 class LiveTranslation : public QObject, public ScanCapture {
   Q_OBJECT
 
@@ -37,6 +39,8 @@ class LiveTranslation : public QObject, public ScanCapture {
     const std::vector<Monitor>& monitors;
     Lookup& lookup;
     SubtitleRenderer& renderer;
+    // The capture cadence and whether the overlay follows the subtitle, read at each start.
+    const Settings& settings;
   };
 
   LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEngine& ocr,
@@ -74,6 +78,9 @@ class LiveTranslation : public QObject, public ScanCapture {
 
  private:
   void OnCycleFinished(const QString& line1, const QString& line2);
+  void OnFirstLineLeft();
+  void HideOverlay();
+  bool FollowsSubtitle() const;
   void OnOverlayPressed();
   // Tells the user why nothing is recognised; the capture goes on in case it recovers.
   void ReportCaptureProblem(const QString& message);

@@ -17,6 +17,12 @@ bool HasBytes(const QString& path) {
   return info.isFile() && info.size() > 0;
 }
 
+// A cleaned strip as an engine that takes pixels reads it.
+QImage PixelLine(QImage cleaned) {
+  ScaleToHeight(cleaned, kPixelLineHeight);
+  return cleaned.convertToFormat(QImage::Format_Grayscale8);
+}
+
 }  // namespace
 
 CaptureCycle::CaptureCycle(ScreenSource& screen, OcrEngine& ocr, const Clock& clock,
@@ -43,9 +49,11 @@ void CaptureCycle::RemoveSecondLineImage() { RemoveFileIfPresent(LineImagePath(2
 
 void CaptureCycle::Start() {
   active_ = true;
+  fullCycleDue_ = true;
   if (setup_().oneLine) {
     // A second line image left by two-line capture must never be read as the current line.
     RemoveSecondLineImage();
+    pixelLines_[1] = QImage();
     line2Saved_ = false;
   }
   ScheduleNextCycle();
@@ -62,6 +70,7 @@ void CaptureCycle::ResetRecognition() {
   line2Text_.clear();
   previousLine1_.clear();
   previousLine2_.clear();
+  fullCycleDue_ = true;
   state_ = State::Idle;
   ScheduleNextCycle();
 }
@@ -74,10 +83,15 @@ void CaptureCycle::StartCycleIfDue() {
     ScheduleNextCycle();
     return;
   }
-  nextCaptureTime_ = now + kCyclePeriodMs;
-
   const CaptureSetup setup = setup_();
-  for (ReadStrip& read : strips_) read.mask = QImage();
+  const bool changeDriven = intervalMs_ == kChangeDriven && !setup.tuner;
+  nextCaptureTime_ = now + (changeDriven  ? kCheckPeriodMs
+                            : setup.tuner ? kCyclePeriodMs
+                                          : intervalMs_);
+  if (setup.oneLine != lastSetupOneLine_) fullCycleDue_ = true;
+  lastSetupOneLine_ = setup.oneLine;
+
+  for (ReadStrip& read : strips_) read.print = TextPrint();
   auto grabbed = GrabLines(screen_, setup.band, setup.oneLine, setup.secondLineOffset);
   if (!grabbed) {
     Stop();
@@ -88,14 +102,28 @@ void CaptureCycle::StartCycleIfDue() {
   if (tunerCycle_) {
     SaveMarkedLineImage(grabbed->strip1, grabbed->bandWidth, setup.rows);
   } else {
-    SaveOrRemoveLineImage(1, grabbed->strip1, grabbed->bandWidth, setup.rows, line1Saved_);
-  }
-  if (!setup.oneLine) {
-    SaveOrRemoveLineImage(2, grabbed->strip2, grabbed->bandWidth, setup.rows, line2Saved_);
+    const int lines = setup.oneLine ? 1 : 2;
+    QImage* strips[] = {&grabbed->strip1, &grabbed->strip2};
+    bool found[2] = {};
+    for (int line = 1; line <= lines; ++line) {
+      found[line - 1] = CleanLine(line, *strips[line - 1], grabbed->bandWidth, setup.rows);
+    }
+    if (changeDriven && !fullCycleDue_ && !SeesChange(lines, now)) {
+      ScheduleNextCycle();
+      return;
+    }
+    fullCycleDue_ = false;
+    lastFullCycleAt_ = now;
+    bool* saved[] = {&line1Saved_, &line2Saved_};
+    for (int line = 1; line <= lines; ++line) {
+      strips_[line - 1].seen = strips_[line - 1].print;
+      strips_[line - 1].readEmpty = false;
+      SaveOrRemoveLineImage(line, *strips[line - 1], found[line - 1], *saved[line - 1]);
+    }
   }
   state_ = State::Grabbed;
 
-  if (HasBytes(LineImagePath(1))) {
+  if (LineReady(1)) {
     state_ = State::ReadingFirst;
     ReadLine(1);
   } else {
@@ -105,18 +133,42 @@ void CaptureCycle::StartCycleIfDue() {
   }
 }
 
-void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
-                                         const ScanRows& rows, bool& saved) {
+bool CaptureCycle::CleanLine(int line, QImage& strip, int bandWidth, const ScanRows& rows) {
+  int keptLeft = 0;
+  if (!CleanLineStrip(strip, kBrightThreshold, bandWidth, rows, nullptr, &keptLeft)) return false;
+  strips_[line - 1].print = TextPrint(strip, keptLeft, kBrightThreshold);
+  return true;
+}
+
+bool CaptureCycle::SeesChange(int lines, qint64 now) const {
+  for (int line = 1; line <= lines; ++line) {
+    const ReadStrip& read = strips_[line - 1];
+    if (!read.print.SameTextAs(read.seen)) return true;
+    // An empty read may come from an engine that failed once: try again, at the fixed pace.
+    if (read.readEmpty && now - lastFullCycleAt_ >= kCyclePeriodMs) return true;
+  }
+  return false;
+}
+
+void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool& saved) {
   ReadStrip& read = strips_[line - 1];
-  if (CleanLineStrip(strip, kBrightThreshold, bandWidth, rows)) {
-    emit lineImageSaved(line, strip);
-    read.mask = TextMask(strip, kBrightThreshold);
+  if (found) {
+    emit lineImageSaved(line, cleaned);
+    if (!ocr_.ReadsLineImageFiles()) {
+      if (!saved || !read.print.SameTextAs(read.written)) {
+        read.written = read.print;
+        pixelLines_[line - 1] = PixelLine(cleaned);
+      }
+      saved = true;
+      return;
+    }
     const QString path = LineImagePath(line);
     // The file on disk already holds this very line.
-    if (saved && read.mask == read.written && HasBytes(path)) return;
-    read.written = read.mask;
-    ScaleToHeight(strip, kLineImageHeight);
-    saved = WriteJpeg(strip, path);
+    if (saved && read.print.SameTextAs(read.written) && HasBytes(path)) return;
+    read.written = read.print;
+    QImage scaled = cleaned;
+    ScaleToHeight(scaled, kLineImageHeight);
+    saved = WriteJpeg(scaled, path);
     if (saved) return;
     // The file left by an earlier cycle holds another line; it must not be read as this one.
     RemoveFileIfPresent(path);
@@ -126,6 +178,7 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
     }
   } else if (saved) {
     RemoveFileIfPresent(LineImagePath(line));
+    pixelLines_[line - 1] = QImage();
     saved = false;
     emit lineImageRemoved(line);
   }
@@ -133,18 +186,24 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
 
 void CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows) {
   QImage marked;
-  CleanLineStrip(strip, kBrightThreshold, bandWidth, rows, &marked);
+  int keptLeft = 0;
+  if (CleanLineStrip(strip, kBrightThreshold, bandWidth, rows, &marked, &keptLeft)) {
+    strips_[0].print = TextPrint(strip, keptLeft, kBrightThreshold);
+  }
   emit stripMarked(marked);
   // The author sees what the engine makes of the band even when the cleaning rejects it.
-  strips_[0].mask = TextMask(strip, kBrightThreshold);
-  ScaleToHeight(strip, kLineImageHeight);
-  WriteJpeg(strip, LineImagePath(1));
+  if (ocr_.ReadsLineImageFiles()) {
+    ScaleToHeight(strip, kLineImageHeight);
+    WriteJpeg(strip, LineImagePath(1));
+  } else {
+    pixelLines_[0] = PixelLine(strip);
+  }
   line1Saved_ = false;
 }
 
 void CaptureCycle::ReadLine(int line) {
   const ReadStrip& read = strips_[line - 1];
-  if (!read.mask.isNull() && read.mask == read.lastRead) {
+  if (!read.print.empty() && read.print.SameTextAs(read.lastRead)) {
     TakeText(line, read.lastText);
     return;
   }
@@ -153,12 +212,14 @@ void CaptureCycle::ReadLine(int line) {
 
 void CaptureCycle::StartOcr(int line) {
   jobRunning_ = true;
-  jobMask_ = strips_[line - 1].mask;
+  jobPrint_ = strips_[line - 1].print;
   jobLine_ = line;
   jobGeneration_ = generation_;
   OcrEngine* engine = &ocr_;
   ocrWatcher_.setFuture(
-      QtConcurrent::run(&ocrThread_, [engine, line] { return engine->ReadLine(line); }));
+      QtConcurrent::run(&ocrThread_, [engine, line, pixels = pixelLines_[line - 1]] {
+        return pixels.isNull() ? engine->ReadLine(line) : engine->ReadPixels(pixels);
+      }));
 }
 
 void CaptureCycle::OnOcrFinished() {
@@ -170,10 +231,11 @@ void CaptureCycle::OnOcrFinished() {
     emit ocrUnavailable(unavailable);
   }
   // An empty text may come from an engine that failed this once: read such a strip again.
-  if (!text.isEmpty() && !jobMask_.isNull()) {
-    strips_[jobLine_ - 1].lastRead = jobMask_;
+  if (!text.isEmpty() && !jobPrint_.empty()) {
+    strips_[jobLine_ - 1].lastRead = jobPrint_;
     strips_[jobLine_ - 1].lastText = text;
   }
+  strips_[jobLine_ - 1].readEmpty = text.isEmpty();
   if (jobGeneration_ != generation_) {
     ScheduleNextCycle();
     return;
@@ -194,7 +256,7 @@ void CaptureCycle::TakeText(int line, const QString& text) {
   }
   line1Text_ = text;
   state_ = State::ReadingSecond;
-  if (HasBytes(LineImagePath(2))) {
+  if (LineReady(2)) {
     ReadLine(2);
     return;
   }
@@ -214,6 +276,11 @@ void CaptureCycle::FinishCycle(const QString& secondText) {
   state_ = State::Idle;
   emit cycleFinished(line1Text_, line2Text_);
   ScheduleNextCycle();
+}
+
+bool CaptureCycle::LineReady(int line) const {
+  return ocr_.ReadsLineImageFiles() ? HasBytes(LineImagePath(line))
+                                    : !pixelLines_[line - 1].isNull();
 }
 
 void CaptureCycle::ScheduleNextCycle() {

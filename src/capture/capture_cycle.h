@@ -10,6 +10,7 @@
 
 #include "capture/line_grabber.h"
 #include "capture/strip_cleaner.h"
+#include "capture/text_print.h"
 
 class Clock;
 class OcrEngine;
@@ -26,15 +27,24 @@ struct CaptureSetup {
   bool tuner = false;
 };
 
-// The capture cycle: grab the band, clean the line strips, save them as line images, have the OCR
-// engine read them one after the other on a worker thread, and hand the texts on. A cycle starts
-// at most every 400 ms and never while the previous one is unfinished; at most one OCR job exists.
+// The capture cycle: grab the band, clean the line strips, save them as line images (or keep them
+// as pixels for an engine that takes them), have the OCR engine read them one after the other on a
+// worker thread, and hand the texts on. A cycle never
+// starts while the previous one is unfinished, and at most one OCR job exists.
+//
+// Two cadences: a fixed one, where every cycle reads and hands on its texts, and change-driven
+// capture, where the band is grabbed and cleaned every kCheckPeriodMs and the cycle goes on to
+// the engine only when the text of a line differs from the one the last full cycle saw (a line
+// came, changed or left). The tuner always runs at the fixed kCyclePeriodMs.
 class CaptureCycle : public QObject {
   Q_OBJECT
 
  public:
   enum class State { Idle, Grabbed, ReadingFirst, ReadingSecond };
   static constexpr qint64 kCyclePeriodMs = 400;
+  // About 30 checks a second: a new subtitle waits 17 ms on average before it is read.
+  static constexpr qint64 kCheckPeriodMs = 33;
+  static constexpr qint64 kChangeDriven = 0;
   static constexpr int kLineImageHeight = 100;
 
   CaptureCycle(ScreenSource& screen, OcrEngine& ocr, const Clock& clock,
@@ -51,6 +61,9 @@ class CaptureCycle : public QObject {
   // Forgets every recognised text and returns to Idle; a result still being read is dropped.
   void ResetRecognition();
 
+  // Milliseconds between cycle starts, or kChangeDriven; kCyclePeriodMs until set.
+  void SetInterval(qint64 ms) { intervalMs_ = ms; }
+
   // Starts a cycle when capture is active, the state is Idle, no job runs and the cycle is due.
   void StartCycleIfDue();
 
@@ -62,9 +75,11 @@ class CaptureCycle : public QObject {
   // The cleaned strip of a line before scaling (the editor shows it), or its image being deleted.
   void lineImageSaved(int line, const QImage& strip);
   void lineImageRemoved(int line);
-  // End of every cycle that read the first line: both texts, changed or not.
+  // End of every cycle that read the first line: both texts, changed or not. Change-driven, only
+  // cycles that saw a change read.
   void cycleFinished(const QString& line1, const QString& line2);
-  // A cycle found no first line on screen: the subtitle shown before has left it.
+  // A cycle found no first line on screen: the subtitle shown before has left it. Change-driven,
+  // once when it leaves.
   void firstLineLeft();
   // A non-empty text that differs from the last one recognised for that line.
   void newLineRecognised(int line, const QString& text);
@@ -80,9 +95,15 @@ class CaptureCycle : public QObject {
   void firstLineRead(const QString& text);
 
  private:
-  void SaveOrRemoveLineImage(int line, QImage strip, int bandWidth, const ScanRows& rows,
-                             bool& saved);
+  // Cleans a line's strip and takes its print (empty when it holds no line); true when it does.
+  bool CleanLine(int line, QImage& strip, int bandWidth, const ScanRows& rows);
+  // Change-driven: whether a line's text differs from what the last full cycle saw, or a line
+  // the engine read as empty is due to be read again.
+  bool SeesChange(int lines, qint64 now) const;
+  void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool& saved);
   void SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
+  // Whether the engine has a line to read: its image file, or its pixels.
+  bool LineReady(int line) const;
   // Reads the line's image, or takes the text read last time when its strip has not changed.
   void ReadLine(int line);
   void StartOcr(int line);
@@ -107,7 +128,13 @@ class CaptureCycle : public QObject {
 
   bool active_ = false;
   State state_ = State::Idle;
+  qint64 intervalMs_ = kCyclePeriodMs;
   qint64 nextCaptureTime_ = 0;
+  // Change-driven: the next check reads whatever it sees (after a start, a reset or a change of
+  // the capture's shape), and when the last full cycle ran.
+  bool fullCycleDue_ = true;
+  bool lastSetupOneLine_ = true;
+  qint64 lastFullCycleAt_ = 0;
   bool line1Saved_ = false;
   bool line2Saved_ = false;
   QString line1Text_;
@@ -117,15 +144,20 @@ class CaptureCycle : public QObject {
   bool ocrProblemReported_ = false;
   bool writeProblemReported_ = false;
 
-  // A subtitle stays on screen for seconds: a strip whose text pixels (TextMask) equal those of
-  // the one read last is neither written nor read again, even when the scenery behind the text
+  // A subtitle stays on screen for seconds: a strip that shows the same text (TextPrint) as the
+  // one read last is neither written nor read again, even when the scenery behind the text
   // moved. Index 0 is line 1.
   struct ReadStrip {
-    QImage mask;     // this cycle's text pixels; null when the strip held no line
-    QImage written;  // the text pixels of the strip the line image file was written from
-    QImage lastRead;
+    TextPrint print;    // this cycle's; empty when the strip held no line
+    TextPrint seen;     // what the last full cycle saw
+    TextPrint written;  // of the strip the line image file was written from
+    TextPrint lastRead;
     QString lastText;
+    bool readEmpty = false;  // the engine read the line the last full cycle saw as empty
   };
   ReadStrip strips_[2];
-  QImage jobMask_;
+  TextPrint jobPrint_;
+  // The lines an engine that takes pixels reads (no line image files are written for it); null
+  // when the strip holds no line.
+  QImage pixelLines_[2];
 };

@@ -9,6 +9,8 @@ constexpr int kKillWaitMs = 1000;
 
 }  // namespace
 
+QString OcrEngine::ReadPixels(const QImage&) { return {}; }
+
 QString LineImagePath(int lineNumber) {
   return QStringLiteral("data/resized%1.jpg").arg(lineNumber);
 }

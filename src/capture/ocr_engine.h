@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QImage;
 class QProcess;
 class QProcessEnvironment;
 
@@ -13,10 +14,20 @@ class OcrEngine {
   // normalised text, "" when nothing was read. Blocking; called on a worker thread, one call at
   // a time.
   virtual QString ReadLine(int lineNumber) = 0;
+  // Whether the engine reads the line image files. One that does not is handed each line as
+  // 8-bit grey pixels, kPixelLineHeight rows high, through ReadPixels instead: no file is
+  // written, encoded or decoded for it.
+  virtual bool ReadsLineImageFiles() const { return true; }
+  virtual QString ReadPixels(const QImage& greyLine);
   // Why the engine cannot read anything at all (its program or model is missing), in a sentence
   // for the user; empty while it works. Read between reads only.
   virtual QString Unavailable() const { return {}; }
 };
+
+// Height of the line handed to an engine as pixels. Tesseract's time grows with the area; at 40
+// rows it reads every test and demo line as it reads the 100-row files, where 50 and 36 rows each
+// misread a short line ("Yes...") and 31 rows two dots.
+inline constexpr int kPixelLineHeight = 40;
 
 // The line image the engine reads for a line number, relative to the working folder.
 QString LineImagePath(int lineNumber);

@@ -8,6 +8,10 @@ inline constexpr char kOcrReplyEnd = '\0';
 // The helper's exit status when Tesseract's English model cannot be loaded.
 inline constexpr int kOcrModelMissingExitCode = 3;
 
+// Starts a request that hands the line over as pixels: this word, a space, the width and the
+// height in decimal and a line feed, then width × height bytes of 8-bit grey, row by row.
+inline constexpr char kOcrPixelsRequest[] = "grey";
+
 // Images larger than a line image can be are refused before they are decoded: a line image is
 // 100 pixels high, and at most as wide as a monitor's band scaled to that height.
 inline constexpr int kOcrMaxImageWidth = 32000;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QThread>
 #include <algorithm>
@@ -63,10 +64,26 @@ QString ResidentOcr::DefaultProgramPath() {
 qint64 ResidentOcr::HelperProcessId() const { return helper_ ? helper_->processId() : 0; }
 
 QString ResidentOcr::ReadLine(int lineNumber) {
+  return Read(QFile::encodeName(QFileInfo(LineImagePath(lineNumber)).absoluteFilePath()) + '\n');
+}
+
+QString ResidentOcr::ReadPixels(const QImage& greyLine) {
+  const QImage grey = greyLine.convertToFormat(QImage::Format_Grayscale8);
+  if (grey.isNull() || grey.width() > kOcrMaxImageWidth || grey.height() > kOcrMaxImageHeight) {
+    return {};
+  }
+  QByteArray request = QByteArray(kOcrPixelsRequest) + ' ' + QByteArray::number(grey.width()) +
+                       ' ' + QByteArray::number(grey.height()) + '\n';
+  request.reserve(request.size() + qsizetype(grey.width()) * grey.height());
+  for (int y = 0; y < grey.height(); ++y) {
+    request.append(reinterpret_cast<const char*>(grey.constScanLine(y)), grey.width());
+  }
+  return Read(request);
+}
+
+QString ResidentOcr::Read(const QByteArray& request) {
   const QDeadlineTimer deadline(timeoutMs_);
   if (helper_ && helper_->thread() != QThread::currentThread()) StopHelper();
-  const QByteArray request =
-      QFile::encodeName(QFileInfo(LineImagePath(lineNumber)).absoluteFilePath()) + '\n';
   const bool reusedHelper = helper_ != nullptr;
   std::optional<QByteArray> reply = Ask(request, deadline);
   // A helper that died while idle costs a new start, not the line.

@@ -26,6 +26,8 @@ class ResidentOcr : public OcrEngine {
   ResidentOcr& operator=(const ResidentOcr&) = delete;
 
   QString ReadLine(int lineNumber) override;
+  bool ReadsLineImageFiles() const override { return false; }
+  QString ReadPixels(const QImage& greyLine) override;
   QString Unavailable() const override { return unavailable_; }
 
   // "varnolet-ocr" beside the running program.
@@ -34,6 +36,8 @@ class ResidentOcr : public OcrEngine {
   qint64 HelperProcessId() const;
 
  private:
+  // The normalised text the helper replies to one request, "" when there is none.
+  QString Read(const QByteArray& request);
   // The helper's raw reply to one request, nothing when it could not be started, died, hung or
   // answered garbage; the helper is then stopped.
   std::optional<QByteArray> Ask(const QByteArray& request, const QDeadlineTimer& deadline);

@@ -187,7 +187,7 @@ QImage MarkedCopy(const QImage& strip, const StripScanner& scanner, const Span& 
 }  // namespace
 
 bool CleanLineStrip(QImage& strip, int threshold, int bandWidth, const ScanRows& rows,
-                    QImage* markedCopy) {
+                    QImage* markedCopy, int* keptLeft) {
   if (!strip.isNull() && strip.format() != QImage::Format_RGB32) {
     strip = strip.convertToFormat(QImage::Format_RGB32);
   }
@@ -223,23 +223,8 @@ bool CleanLineStrip(QImage& strip, int threshold, int bandWidth, const ScanRows&
   if (found) {
     InvertColumns(strip, span.left, span.end);
     if (span.width != 0) strip = strip.copy(span.left, 0, span.width, kStripHeight);
+    if (keptLeft != nullptr) *keptLeft = span.width != 0 ? span.left : 0;
   }
   if (markedCopy != nullptr) *markedCopy = MarkedCopy(strip, scanner, span);
   return found;
-}
-
-QImage TextMask(const QImage& cleanedStrip, int threshold) {
-  const QImage strip = cleanedStrip.convertToFormat(QImage::Format_RGB32);
-  QImage mask(strip.size(), QImage::Format_MonoLSB);
-  mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-  mask.fill(0);
-  // Inverting every channel turns a packed value v into 0xFFFFFF - v.
-  const int invertedThreshold = 0xFFFFFF - threshold;
-  for (int y = 0; y < strip.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
-    for (int x = 0; x < strip.width(); ++x) {
-      if (PackedValue(line[x]) <= invertedThreshold) mask.setPixel(x, y, 1);
-    }
-  }
-  return mask;
 }

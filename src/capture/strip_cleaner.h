@@ -15,11 +15,7 @@ struct ScanRows {
 // text plus a small margin (left uncropped when the text nearly fills it), and the result is
 // true. Pixels count as bright at `threshold`; `bandWidth` is the width the grab reported.
 // Scan rows outside the strip read as dark. With `markedCopy`, it receives the strip as left by
-// the call with the scanned pixels of the kept span painted red (for the tuner).
+// the call with the scanned pixels of the kept span painted red (for the tuner). With
+// `keptLeft`, it receives the column of the grabbed strip the cleaned one starts at.
 bool CleanLineStrip(QImage& strip, int threshold, int bandWidth, const ScanRows& rows,
-                    QImage* markedCopy = nullptr);
-
-// The text's pixels of a strip that CleanLineStrip accepted (and so inverted): those that were
-// bright at `threshold` before the inversion, as a one-bit image. Two strips with the same mask
-// hold the same text for the engine, whatever the scenery behind it did meanwhile.
-QImage TextMask(const QImage& cleanedStrip, int threshold);
+                    QImage* markedCopy = nullptr, int* keptLeft = nullptr);

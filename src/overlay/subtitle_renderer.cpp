@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "translation/lookup.h"
-
 namespace {
 
 const QColor kTextColour(255, 255, 100);
@@ -39,17 +37,25 @@ void DrawOpaqueText(QPainter& painter, int x, int top, const QString& text) {
 SubtitleRenderer::SubtitleRenderer(Lookup& lookup) : lookup_(lookup) {}
 
 bool SubtitleRenderer::RenderSubtitle(const QString& text1, const QString& text2) {
+  if (!looked_.valid || text1 != looked_.text1 || text2 != looked_.text2 ||
+      lookup_.context() != looked_.contextAfter) {
+    LookUp(text1, text2);
+  }
+  if (looked_.row1.isEmpty()) return false;
+  if (looked_.row1 == lastShown1_ && looked_.row2 == lastShown2_) return false;
+  return Paint(looked_.row1, looked_.row2,
+               looked_.contextAfter.uncertainMatch ? kUncertainTextColour : kTextColour);
+}
+
+void SubtitleRenderer::LookUp(const QString& text1, const QString& text2) {
   QString row1 = lookup_.LookupTranslation(text1);
   QString row2 = lookup_.LookupTranslation(text2);
-  if (row1.isEmpty()) return false;
   const qsizetype split = row1.indexOf(kRowSeparator);
   if (split >= 0) {
     row2 = row1.mid(split + kRowSeparator.size());
     row1.truncate(split);
   }
-  if (row1 == lastShown1_ && row2 == lastShown2_) return false;
-  const QColor& colour = lookup_.context().uncertainMatch ? kUncertainTextColour : kTextColour;
-  return Paint(row1, row2, colour);
+  looked_ = {text1, text2, row1, row2, lookup_.context(), true};
 }
 
 bool SubtitleRenderer::Paint(const QString& row1, const QString& row2, const QColor& textColour) {

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-class Lookup;
+#include "translation/lookup.h"
 
 inline constexpr int kOverlayWidth = 1000, kOverlayHeight = 80;
 
@@ -18,8 +18,12 @@ class SubtitleRenderer {
   const QFont& font() const { return font_; }
 
   // Looks both lines up and paints the translation; true when a new picture was painted. False
-  // when the first line has no translation or the same rows were painted last.
+  // when the first line has no translation or the same rows were painted last. Texts equal to
+  // the last call's are not looked up again while the lookup's context is as that call left it:
+  // the lookup would find the same lines.
   bool RenderSubtitle(const QString& text1, const QString& text2);
+  // Whether the lines of the last RenderSubtitle have a translation to show.
+  bool hasTranslation() const { return !looked_.row1.isEmpty(); }
 
   const QImage& picture() const { return picture_; }
   // Milliseconds the picture painted last stays on show.
@@ -33,7 +37,17 @@ class SubtitleRenderer {
  private:
   bool Paint(const QString& row1, const QString& row2, const QColor& textColour);
 
+  // The texts of the last lookup and what it gave.
+  struct LookedUp {
+    QString text1, text2;
+    QString row1, row2;
+    LookupContext contextAfter;
+    bool valid = false;
+  };
+  void LookUp(const QString& text1, const QString& text2);
+
   Lookup& lookup_;
+  LookedUp looked_;
   QFont font_;
   QImage picture_;
   qint64 displayTime_ = 0;

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/x_shm_grabber.h"
+
 namespace {
 
 QImage BlackImage(const QSize& size) {
@@ -66,9 +68,30 @@ QPoint OffsetInGrab(const QRect& physicalPart, const QRect& localLogical,
   return physicalPart.topLeft() - logicalGeometry.topLeft() - grabStart;
 }
 
+QtScreenSource::QtScreenSource() = default;
+QtScreenSource::~QtScreenSource() = default;
+
+QImage QtScreenSource::GrabThroughSharedMemory(const QRect& physicalRect) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return {};
+  if (!shmTried_) {
+    shmTried_ = true;
+    shm_ = XShmGrabber::Open();
+  }
+  if (!shm_) return {};
+  // X's root window holds every screen at its physical place; what lies between screens is not
+  // guaranteed black, so only a rectangle inside one screen is taken from it.
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (PhysicalScreenRect(screen->geometry(), screen->devicePixelRatio()).contains(physicalRect)) {
+      return shm_->Grab(physicalRect);
+    }
+  }
+  return {};
+}
+
 QImage QtScreenSource::Grab(const QRect& physicalRect) {
   const QList<QScreen*> screens = QGuiApplication::screens();
   if (screens.isEmpty()) return {};
+  if (QImage shared = GrabThroughSharedMemory(physicalRect); !shared.isNull()) return shared;
   // A fresh full-monitor image costs as much again as the copy itself (its pages are new), so a
   // rectangle on one screen is handed over as grabbed, without a black canvas to place it on.
   QImage result;

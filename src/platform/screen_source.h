@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <memory>
 
 // Seam over the screen copy: a test double is an image standing for the screen.
 class ScreenSource {
@@ -34,10 +35,22 @@ QPoint LogicalPointOnScreen(const QPoint& physical, const QRect& logicalGeometry
 // holds it (the primary screen when none does). Windows are placed with this.
 QPoint LogicalFromPhysical(const QPoint& physical);
 
-// The real screens through QScreen::grabWindow, one grab per screen the rectangle touches.
+class XShmGrabber;
+
+// The real screens. On X a rectangle inside one screen comes through shared memory (the change
+// check copies the band 30 times a second); otherwise through QScreen::grabWindow, one grab per
+// screen the rectangle touches.
 class QtScreenSource : public ScreenSource {
  public:
+  QtScreenSource();
+  ~QtScreenSource() override;
   QImage Grab(const QRect& physicalRect) override;
+
+ private:
+  QImage GrabThroughSharedMemory(const QRect& physicalRect);
+
+  std::unique_ptr<XShmGrabber> shm_;
+  bool shmTried_ = false;
 };
 
 // A desktop image whose top-left pixel lies at `origin` of the virtual screen.

@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include <algorithm>
+
 #include "settings/key_value_file.h"
 
 const char kDefaultRepoUrl[] = "https://varnolet.cz/repo.txt";
@@ -16,6 +18,8 @@ constexpr char kRepoUrl[] = "repo_url";
 constexpr char kCurrentTitles[] = "current_titles";
 constexpr char kLanguage[] = "language";
 constexpr char kOcrEngine[] = "ocr_engine";
+constexpr char kCaptureIntervalMs[] = "capture_interval_ms";
+constexpr char kOverlayFollowsSubtitle[] = "overlay_follows_subtitle";
 
 }  // namespace
 
@@ -33,6 +37,11 @@ Settings LoadSettings(const QString& path) {
   settings.currentTitles = file.ReadText(kCurrentTitles, defaults.currentTitles);
   settings.language = file.ReadText(kLanguage, defaults.language);
   settings.ocrEngine = file.ReadText(kOcrEngine, defaults.ocrEngine);
+  // A negative interval would start cycles back to back: it means the default.
+  settings.captureIntervalMs =
+      std::max<qint64>(0, file.ReadInteger(kCaptureIntervalMs, defaults.captureIntervalMs));
+  settings.overlayFollowsSubtitle =
+      file.ReadInteger(kOverlayFollowsSubtitle, defaults.overlayFollowsSubtitle ? 1 : 0) != 0;
   return settings;
 }
 
@@ -48,5 +57,7 @@ bool SaveSettings(const Settings& settings, const QString& path, bool ownerOnly)
   file.WriteText(kCurrentTitles, settings.currentTitles);
   file.WriteText(kLanguage, settings.language);
   file.WriteText(kOcrEngine, settings.ocrEngine);
+  file.WriteInteger(kCaptureIntervalMs, settings.captureIntervalMs);
+  file.WriteInteger(kOverlayFollowsSubtitle, settings.overlayFollowsSubtitle ? 1 : 0);
   return file.Save(path, ownerOnly);
 }

@@ -17,11 +17,16 @@ struct Settings {
   QString language = "cs";
   // Which OCR engine reads the lines: "resident" (loaded once) or "process" (one run per line).
   QString ocrEngine = "resident";
+  // Milliseconds between capture cycles; 0 reads the band as soon as its text changes.
+  qint64 captureIntervalMs = 0;
+  // Whether the translation stays exactly as long as its English line (otherwise for a display
+  // time that depends on its length).
+  bool overlayFollowsSubtitle = true;
 };
 
 // A missing, unreadable or unusable file gives the defaults of the keys it lacks.
 Settings LoadSettings(const QString& path = kSettingsPath);
-// Rewrites the whole file with the ten keys in their fixed order. False when it could not be
+// Rewrites the whole file with every key in its fixed order. False when it could not be
 // written; the caller keeps its values in memory and reports nothing.
 // `ownerOnly` keeps the file from other users' eyes (it then holds a secret).
 bool SaveSettings(const Settings& settings, const QString& path = kSettingsPath,

@@ -63,11 +63,16 @@ ReadResult<StoredLine> LineTable::LinesInStoryOrder() {
 LineMatch LineTable::FindLine(LineQuery query, const QString& key, qint64 category, qint64 position,
                               int chapter, bool* ok) {
   const LineQuerySql sql = SqlFor(query);
-  Statement statement = database_.Prepare(
-      QStringLiteral("SELECT t.ta,t.c,t.p,a.a,t.rowid,%1 FROM t LEFT JOIN ca ON ca.rowid=t.c "
-                     "LEFT JOIN a ON a.rowid=t.a WHERE t.so=?1 AND ca.k=?2%2")
-          .arg(sql.counts ? QStringLiteral("COUNT(t.rowid),MAX(t.rowid)") : QStringLiteral("1"),
-               QLatin1String(sql.condition)));
+  std::optional<Statement>& prepared = lineQueries_[static_cast<size_t>(query)];
+  // A failed statement stays failed; the next lookup prepares it again.
+  if (!prepared || prepared->failed()) {
+    prepared.emplace(database_.Prepare(
+        QStringLiteral("SELECT t.ta,t.c,t.p,a.a,t.rowid,%1 FROM t LEFT JOIN ca ON ca.rowid=t.c "
+                       "LEFT JOIN a ON a.rowid=t.a WHERE t.so=?1 AND ca.k=?2%2")
+            .arg(sql.counts ? QStringLiteral("COUNT(t.rowid),MAX(t.rowid)") : QStringLiteral("1"),
+                 QLatin1String(sql.condition))));
+  }
+  Statement& statement = prepared->Reset();
   statement.Bind(1, key).Bind(2, chapter);
   if (sql.usesCategory) statement.Bind(3, category);
   if (sql.usesPosition) statement.Bind(4, position);
@@ -80,6 +85,8 @@ LineMatch LineTable::FindLine(LineQuery query, const QString& key, qint64 catego
   match.speaker = statement.Text(3);
   match.rowid = statement.Int64(4);
   match.count = statement.Int(5);
+  // Done with the row: a statement left on it would hold the file's read lock.
+  statement.Reset();
   return match;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@ enum class LineQuery {
   kNextCategory,  // anywhere in the category: the one with the smallest position
   kChapterCount,  // anywhere in the chapter: how many, and one of them
 };
+inline constexpr size_t kLineQueryCount = 6;
 
 // One row of a LineQuery. For the counting queries `count` is the number of matches and the
 // other fields belong to one of them; for the others it is 1 for a found line and 0 for none.
@@ -94,4 +96,7 @@ class LineTable {
 
  private:
   Database& database_;
+  // The lookup runs its queries twice a cycle: each is prepared once, by LineQuery. The
+  // connection is closed with sqlite3_close_v2, which waits for them to be finalised.
+  std::array<std::optional<Statement>, kLineQueryCount> lineQueries_;
 };

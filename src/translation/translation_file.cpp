@@ -22,7 +22,7 @@ std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QStr
                                                        int busyTimeoutMs) {
   std::unique_ptr<Database> database = Database::Open(path, error, busyTimeoutMs);
   if (!database || !SchemaReadable(*database, error)) return nullptr;
-  AddLookupIndexIfMissing(*database, busyTimeoutMs);
+  AddIndexesIfMissing(*database, busyTimeoutMs);
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
 }
 

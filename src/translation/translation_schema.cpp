@@ -16,14 +16,14 @@ constexpr const char* kSchema[] = {
     "INSERT INTO i (t,a,n,i,fn,l,v,u) VALUES ('','','','','','','','')",
 };
 
-// True when table t has an index, under any name, whose first columns are so, c and p and that
-// covers every row, so the lookup's queries in context find their few rows in it. A check that
-// fails counts as yes: nothing is tried.
-bool HasLookupIndex(Database& database) {
+// True when table t has an index, under any name, whose first columns are `columns` (as
+// "so,c,p") and that covers every row. A check that fails counts as yes: nothing is tried.
+bool HasIndexStartingWith(Database& database, const QString& columns) {
   Statement statement = database.Prepare(QStringLiteral(
       "SELECT 1 FROM pragma_index_list('t') AS l WHERE l.partial=0 AND "
       "(SELECT group_concat(lower(c.name), ',') FROM (SELECT name FROM pragma_index_info(l.name) "
-      "WHERE seqno<3 ORDER BY seqno) AS c)='so,c,p'"));
+      "WHERE seqno<?1 ORDER BY seqno) AS c)=?2"));
+  statement.Bind(1, static_cast<int>(columns.count(u',') + 1)).Bind(2, columns);
   return statement.Next() || statement.failed();
 }
 
@@ -50,14 +50,27 @@ bool SchemaReadable(Database& database, QString* error) {
 // Every lookup compares t.so for equality; on a large file without an index each comparison
 // scans the whole table, and with an index on so alone a line that occurs thousands of times
 // still visits every occurrence. The index on (so, c, p) serves the searches in a scene directly.
-// An index is not a table, so readers of the file see no change. The index is only a gain: a file
-// that cannot be written now (read-only, or locked by another writer) is left as it is, without
-// waiting for the lock.
-void AddLookupIndexIfMissing(Database& database, int busyTimeoutMs) {
-  if (!HasLineTable(database) || HasLookupIndex(database)) return;
-  database.Exec(QStringLiteral("PRAGMA busy_timeout=0"));
-  database.Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS t_so_c_p ON t(so,c,p)"));
-  database.Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs));
+// The editor lists a category's lines by position: the index on (c, p) gives them in that order
+// (rowid last) without sorting the whole table. An index is not a table, so readers of the file
+// see no change. The indexes are only a gain: a file that cannot be written now (read-only, or
+// locked by another writer) is left as it is, without waiting for the lock.
+void AddIndexesIfMissing(Database& database, int busyTimeoutMs) {
+  if (!HasLineTable(database)) return;
+  const struct {
+    const char* columns;
+    const char* create;
+  } indexes[] = {
+      {"so,c,p", "CREATE INDEX IF NOT EXISTS t_so_c_p ON t(so,c,p)"},
+      {"c,p", "CREATE INDEX IF NOT EXISTS t_c_p ON t(c,p)"},
+  };
+  bool waitChanged = false;
+  for (const auto& index : indexes) {
+    if (HasIndexStartingWith(database, QLatin1String(index.columns))) continue;
+    if (!waitChanged) database.Exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    waitChanged = true;
+    database.Exec(QLatin1String(index.create));
+  }
+  if (waitChanged) database.Exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMs));
 }
 
 std::optional<QString> MissingSchemaColumn(Database& database, QString* error) {

@@ -14,9 +14,9 @@ bool CreateTranslationSchema(Database& database);
 // a failed open instead of a failure of every later statement.
 bool SchemaReadable(Database& database, QString* error);
 
-// Adds the index the lookup needs when the file lacks it and can be written now; the
-// connection's own wait, `busyTimeoutMs`, is set again afterwards.
-void AddLookupIndexIfMissing(Database& database, int busyTimeoutMs);
+// Adds the indexes the lookup and the category listing need when the file lacks them and can be
+// written now; the connection's own wait, `busyTimeoutMs`, is set again afterwards.
+void AddIndexesIfMissing(Database& database, int busyTimeoutMs);
 
 // The first column of the program's schema ("table.column") that the file lacks; nullopt when it
 // has them all; "" with `error` set when the check itself failed.

@@ -9,6 +9,7 @@
 #include "app/app_fixture.h"
 #include "app/control_window.h"
 #include "overlay/overlay_window.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -23,6 +24,12 @@ class LiveTranslationTest : public AppTest {
     });
     StartApp();
     ASSERT_EQ(startStatus, 0);
+  }
+  // The translation stays for its display time instead of as long as its line.
+  static void UseDisplayTimes() {
+    Settings settings;
+    settings.overlayFollowsSubtitle = false;
+    ASSERT_TRUE(SaveSettings(settings));
   }
   LiveTranslation& live() { return *app->live(); }
   void FinishCycle(const QString& line1) { emit live().cycle().cycleFinished(line1, QString()); }
@@ -63,6 +70,7 @@ TEST_F(LiveTranslationTest, StartAndStopSwitchTheControlsAndTheOverlay) {
 }
 
 TEST_F(LiveTranslationTest, ATranslationIsShownOnceAndHiddenAfterItsDisplayTime) {
+  UseDisplayTimes();
   StartWith(Config1080(700));
   ASSERT_TRUE(live().StartLive());
   FinishCycle("Yes.");
@@ -83,6 +91,7 @@ TEST_F(LiveTranslationTest, ATranslationIsShownOnceAndHiddenAfterItsDisplayTime)
 // "Thank you.", a pause without subtitle, "Thank you." again: two utterances, both shown. A pause
 // is a cycle without a first line or one whose first line reads empty.
 TEST_F(LiveTranslationTest, ALineRepeatedAfterAPauseIsShownAgain) {
+  UseDisplayTimes();
   StartWith(Config1080(700));
   ASSERT_TRUE(live().StartLive());
   const std::vector<std::function<void()>> pauses = {
@@ -102,6 +111,48 @@ TEST_F(LiveTranslationTest, ALineRepeatedAfterAPauseIsShownAgain) {
     clock.Advance(1001);
     live().HideExpiredOverlay();
   }
+}
+
+// Counts how often a widget was hidden.
+class HideCounter : public QObject {
+ public:
+  explicit HideCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int hides = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Hide) ++hides;
+    return false;
+  }
+};
+
+TEST_F(LiveTranslationTest, TheTranslationStaysAsLongAsItsLineAndGoesWithIt) {
+  StartWith(Config1080(700));
+  ASSERT_TRUE(live().StartLive());
+  OverlayWindow& overlay = *app->overlay();
+  HideCounter counter(overlay);
+  FinishCycle("Yes.");
+  ASSERT_TRUE(overlay.isVisible());
+  const QImage yes = overlay.shownImage();
+  clock.Advance(60000);
+  live().HideExpiredOverlay();
+  EXPECT_TRUE(overlay.isVisible()) << "hidden while its line was still on screen";
+
+  // Another line takes the shown one's place at once.
+  FinishCycle("Follow me.");
+  EXPECT_TRUE(overlay.isVisible());
+  EXPECT_NE(overlay.shownImage(), yes);
+  EXPECT_EQ(counter.hides, 0) << "an empty overlay was shown between two translations";
+
+  // A line without a translation must not keep the last one on show.
+  FinishCycle("Words nobody translated.");
+  EXPECT_FALSE(overlay.isVisible());
+  FinishCycle("Yes.");
+  EXPECT_TRUE(overlay.isVisible());
+  // The line leaves the screen: the translation goes with it.
+  emit live().cycle().firstLineLeft();
+  EXPECT_FALSE(overlay.isVisible());
+  EXPECT_TRUE(live().overlayHidden());
 }
 
 TEST_F(LiveTranslationTest, ABrokenFileIsReportedOnceAndStopsLiveTranslation) {

@@ -299,6 +299,48 @@ TEST_F(CaptureCycleTest, AStillSubtitleOverMovingSceneryIsReadOnce) {
   EXPECT_EQ(ocr.lines().size(), 2u);
 }
 
+// An engine that takes each line as pixels, as the resident one does.
+class PixelOcr : public OcrEngine {
+ public:
+  QString ReadLine(int) override {
+    ++fileReads;
+    return {};
+  }
+  bool ReadsLineImageFiles() const override { return false; }
+  QString ReadPixels(const QImage& line) override {
+    lines.push_back(line);
+    return QStringLiteral("Follow me.");
+  }
+  std::vector<QImage> lines;
+  int fileReads = 0;
+};
+
+TEST_F(CaptureCycleTest, AnEngineThatTakesPixelsGetsGreyLinesAndNoFile) {
+  oneLine = false;
+  SwitchableScreen screen(Desktop(true, true));
+  PixelOcr ocr;
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+  cycle.Start();
+  RunOneCycle(cycle);
+  ASSERT_EQ(ocr.lines.size(), 2u);
+  for (const QImage& line : ocr.lines) {
+    EXPECT_EQ(line.format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(line.height(), kPixelLineHeight);
+  }
+  EXPECT_EQ(ocr.fileReads, 0);
+  EXPECT_FALSE(QFile::exists("data/resized1.jpg"));
+  EXPECT_FALSE(QFile::exists("data/resized2.jpg"));
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished[0][0].toString(), "Follow me.");
+
+  // Once the lines have left, nothing is read.
+  screen.SetDesktop(Desktop(false));
+  RunOneCycle(cycle);
+  EXPECT_EQ(ocr.lines.size(), 2u);
+  EXPECT_EQ(finished.count(), 1);
+}
+
 TEST_F(CaptureCycleTest, AnEmptyReadIsTriedAgainOnTheNextCycle) {
   SwitchableScreen screen(Desktop(true));
   ScriptedOcr ocr({"", "Follow me."});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -140,12 +141,13 @@ TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
   const TextSpan twoRows = WaitForTranslation([](const TextSpan& s) { return s.topRow; });
   EXPECT_TRUE(twoRows.topRow && twoRows.bottomRow);
 
-  // "Děkuji." stays three seconds; then the overlay hides and does not come back for it.
+  // "Děkuji." goes when "Thank you." leaves the screen, and does not come back without it.
   game.ShowSubtitle("Thank you.");
   ASSERT_TRUE(Shown(WaitForTranslation([](const TextSpan& s) { return !s.topRow && Shown(s); })));
+  game.ShowSubtitle("");
   EXPECT_FALSE(Shown(WaitForTranslation([](const TextSpan& s) { return !Shown(s); })));
   EXPECT_FALSE(QTest::qWaitFor([] { return Shown(YellowSpan()); }, kWatchMs))
-      << "the same translation was shown a second time";
+      << "the translation came back without its line";
 
   // A click on the visible overlay stops live translation: the idle picture comes back.
   game.ShowSubtitle("Halt! Who goes there?");
@@ -169,6 +171,34 @@ TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
 
 INSTANTIATE_TEST_SUITE_P(Engines, LiveTranslationEndToEnd,
                          ::testing::Values("resident", "process"));
+
+// The translation is on screen exactly as long as its line: a subtitle shown for nine seconds
+// stays translated until it leaves, and the translation goes within 0.2 s after it.
+TEST_F(LiveTranslationOnDemoGame, ATranslationStaysAsLongAsItsSubtitleAndGoesWithIt) {
+  UseEngine("resident");
+  game.ShowSubtitle("");
+  varnolet.Start();
+  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000);
+  ASSERT_TRUE(control) << "the control window did not appear";
+  x_desktop::Click(control->topLeft() + QPoint(160, 207));
+  QTest::qWait(1000);  // live translation runs over an empty band
+
+  game.ShowSubtitle("Thank you.");
+  QElapsedTimer onScreen;
+  onScreen.start();
+  ASSERT_TRUE(Shown(WaitForTranslation(Shown, 5000))) << "no translation appeared";
+  while (onScreen.elapsed() < 9000) {
+    ASSERT_TRUE(Shown(YellowSpan()))
+        << "hidden " << onScreen.elapsed() << " ms after its line came";
+    QTest::qWait(100);
+  }
+  game.ShowSubtitle("");
+  QElapsedTimer sinceLeaving;
+  sinceLeaving.start();
+  ASSERT_TRUE(QTest::qWaitFor([] { return !Shown(YellowSpan()); }, 5000));
+  EXPECT_LE(sinceLeaving.elapsed(), 200) << "the translation stayed after its line left";
+  EXPECT_EQ(varnolet.Terminate(), 0);
+}
 
 // A failing lookup shows a box from inside the capture cycle; a signal while it is open ends the
 // program in order, without releasing the capture under the running cycle.

@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <cerrno>
 
+#include "capture/line_grabber.h"
 #include "capture/ocr_engine_choice.h"
 #include "capture/tesseract_process.h"
 #include "platform/jpeg_writer.h"
@@ -81,6 +82,33 @@ TEST_F(ResidentOcrTest, ReadsTheSameTextsAsTheCommandLineEngine) {
     EXPECT_FALSE(expected.isEmpty()) << text.toStdString();
     EXPECT_EQ(resident.ReadLine(lineNumber), expected) << text.toStdString();
   }
+}
+
+// Handed over as grey pixels at the height the capture hands them, a line reads as its file did.
+TEST_F(ResidentOcrTest, ReadsLinesHandedOverAsPixelsAsItReadsTheirFiles) {
+  const QString texts[] = {
+      QStringLiteral("Follow me."),
+      QStringLiteral("Where is the ship, captain?"),
+      QStringLiteral("Yes..."),
+      QStringLiteral("I can't do that!"),
+  };
+  ResidentOcr resident(RealHelper());
+  ASSERT_FALSE(resident.ReadsLineImageFiles());
+  for (const QString& text : texts) {
+    WriteLine(1, text);
+    const QString fromFile = resident.ReadLine(1);
+    QImage line = DrawLine(text);
+    ScaleToHeight(line, kPixelLineHeight);
+    EXPECT_EQ(resident.ReadPixels(line.convertToFormat(QImage::Format_Grayscale8)), fromFile)
+        << text.toStdString();
+    EXPECT_EQ(fromFile, text);
+  }
+  // Pixels of a size no line has are refused before they are sent; the helper goes on.
+  const qint64 pid = resident.HelperProcessId();
+  QImage huge(40000, 40, QImage::Format_Grayscale8);
+  huge.fill(255);
+  EXPECT_EQ(resident.ReadPixels(huge), QString());
+  EXPECT_EQ(resident.HelperProcessId(), pid);
 }
 
 struct Read {

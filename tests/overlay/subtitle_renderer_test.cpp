@@ -208,6 +208,32 @@ TEST_F(SubtitleRendererTest, TheSameTranslationIsPaintedOnceUntilTheShownRowsAre
   EXPECT_TRUE(renderer_->RenderSubtitle("Four", ""));
 }
 
+// A still subtitle ends cycle after cycle with the same texts: only a change is looked up.
+TEST_F(SubtitleRendererTest, TextsEqualToTheLastOnesAreNotLookedUpAgain) {
+  int lookups = 0;
+  lookup_->onMatched = [&](qint64) { ++lookups; };
+  const struct {
+    const char *line1, *line2;
+    int lookupsSoFar;  // the first line's and, when not empty, the second line's
+    bool translated;
+  } cycles[] = {
+      {"Four", "", 1, true},      {"Four", "", 1, true},     {"Four", "Other", 3, true},
+      {"Four", "Other", 3, true}, {"Unknown", "", 4, false}, {"Unknown", "", 4, false},
+      {"Four", "", 5, true},
+  };
+  for (const auto& cycle : cycles) {
+    SCOPED_TRACE(std::string(cycle.line1) + " / " + cycle.line2);
+    renderer_->RenderSubtitle(cycle.line1, cycle.line2);
+    EXPECT_EQ(lookups, cycle.lookupsSoFar);
+    EXPECT_EQ(renderer_->hasTranslation(), cycle.translated);
+  }
+  // A reset may come with a new context: the same texts are looked up again.
+  renderer_->ResetShown();
+  lookup_->Reset();
+  EXPECT_TRUE(renderer_->RenderSubtitle("Four", ""));
+  EXPECT_EQ(lookups, 6);
+}
+
 TEST_F(SubtitleRendererTest, AnUncertainMatchIsDrawnInLightRed) {
   ASSERT_TRUE(renderer_->RenderSubtitle("Repeated", ""));
   ASSERT_TRUE(lookup_->context().uncertainMatch);

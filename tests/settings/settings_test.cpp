@@ -18,6 +18,8 @@ void ExpectSameSettings(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.currentTitles, expected.currentTitles);
   EXPECT_EQ(actual.language, expected.language);
   EXPECT_EQ(actual.ocrEngine, expected.ocrEngine);
+  EXPECT_EQ(actual.captureIntervalMs, expected.captureIntervalMs);
+  EXPECT_EQ(actual.overlayFollowsSubtitle, expected.overlayFollowsSubtitle);
 }
 
 TEST(Settings, MissingFileGivesDefaults) {
@@ -29,6 +31,8 @@ TEST(Settings, MissingFileGivesDefaults) {
   EXPECT_EQ(settings.currentTitles, "empty");
   EXPECT_EQ(settings.language, "cs");
   EXPECT_EQ(settings.ocrEngine, "resident");
+  EXPECT_EQ(settings.captureIntervalMs, 0);
+  EXPECT_TRUE(settings.overlayFollowsSubtitle);
   ExpectSameSettings(settings, Settings{});
 }
 
@@ -46,7 +50,9 @@ TEST(Settings, DefaultsAreWrittenExactly) {
             "repo_url = https://varnolet.cz/repo.txt\r\n"
             "current_titles = empty\r\n"
             "language = cs\r\n"
-            "ocr_engine = resident\r\n");
+            "ocr_engine = resident\r\n"
+            "capture_interval_ms = 0\r\n"
+            "overlay_follows_subtitle = 1\r\n");
 }
 
 // Most editors save UTF-8 without a byte order mark; such a file must survive a save unchanged.
@@ -75,6 +81,8 @@ TEST(Settings, SavedValuesReadBack) {
   saved.currentTitles = QString::fromUtf8("Příběh");
   saved.language = "en";
   saved.ocrEngine = "process";
+  saved.captureIntervalMs = 400;
+  saved.overlayFollowsSubtitle = false;
   ASSERT_TRUE(SaveSettings(saved));
   ExpectSameSettings(LoadSettings(), saved);
 }
@@ -87,11 +95,15 @@ TEST(Settings, HandWrittenFileIsReadLeniently) {
                  "chapter_combo = x\n"
                  "deepl_key =\n"
                  "; note\n"
+                 "capture_interval_ms = -5\n"
+                 "overlay_follows_subtitle = 2\n"
                  "[more]\n"
                  "language = en\n");
   Settings expected;
   expected.configCombo = 3;
   expected.monitorCombo = 2;
+  expected.captureIntervalMs = 0;  // no interval below zero
+  expected.overlayFollowsSubtitle = true;
   ExpectSameSettings(LoadSettings(), expected);
 }
 

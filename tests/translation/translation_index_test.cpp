@@ -1,4 +1,5 @@
-// The lookup index on t(so, c, p) that opening a translation file adds when it is missing.
+// The indexes opening a translation file adds when they are missing: the lookup's on t(so, c, p)
+// and the category listing's on t(c, p).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,11 +34,14 @@ std::unique_ptr<TranslationFile> OpenTestFile() {
   return file;
 }
 
-// Builds the story file and takes its index away again, as an older file comes.
+const std::vector<QString> kAddedIndexes = {"t_c_p:c", "t_so_c_p:so"};
+
+// Builds the story file and takes its indexes away again, as an older file comes.
 void BuildUnindexedStoryFile() {
   std::unique_ptr<TranslationFile> file = BuildTranslationFile("test", StoryFile());
   ASSERT_TRUE(file);
   ASSERT_TRUE(file->database().Exec("DROP INDEX t_so_c_p"));
+  ASSERT_TRUE(file->database().Exec("DROP INDEX t_c_p"));
 }
 
 // A playthrough over both chapters: repeats, endings, lines of chapter 0, unknown lines.
@@ -71,12 +75,12 @@ class TranslationIndexTest : public ::testing::Test {
   TempWorkDir dir_;
 };
 
-TEST_F(TranslationIndexTest, OpeningAddsTheIndexOnceAndKeepsTheFileUsable) {
+TEST_F(TranslationIndexTest, OpeningAddsTheIndexesOnceAndKeepsTheFileUsable) {
   ASSERT_TRUE(TranslationFile::Create(kPath, nullptr));
   for (int open = 0; open < 2; ++open) {
     std::unique_ptr<TranslationFile> file = OpenTestFile();
     ASSERT_TRUE(file);
-    EXPECT_EQ(IndexesOnLines(file->database()), std::vector<QString>{"t_so_c_p:so"});
+    EXPECT_EQ(IndexesOnLines(file->database()), kAddedIndexes);
     const std::optional<TableCounts> counts = file->CountRows();
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->lines, 0);
@@ -84,19 +88,23 @@ TEST_F(TranslationIndexTest, OpeningAddsTheIndexOnceAndKeepsTheFileUsable) {
   }
 }
 
-TEST_F(TranslationIndexTest, AnIndexThatServesTheLookupIsRespected) {
+TEST_F(TranslationIndexTest, AnIndexThatServesTheLookupOrTheListingIsRespected) {
   struct Case {
     const char* existing;
     std::vector<QString> after;
   };
   const Case cases[] = {
-      {"CREATE UNIQUE INDEX lines_by_source ON t(so, c, p)", {"lines_by_source:so"}},
-      {"CREATE INDEX lines_by_source ON t(SO, C, P, v)", {"lines_by_source:so"}},
-      // These do not serve the lookup's queries in a scene over all lines.
-      {"CREATE INDEX lines_by_source ON t(so)", {"lines_by_source:so", "t_so_c_p:so"}},
-      {"CREATE INDEX lines_by_source ON t(so, c)", {"lines_by_source:so", "t_so_c_p:so"}},
-      {"CREATE INDEX lines_by_category ON t(c, so)", {"lines_by_category:c", "t_so_c_p:so"}},
-      {"CREATE INDEX filled_lines ON t(so, c, p) WHERE so<>''", {"filled_lines:so", "t_so_c_p:so"}},
+      {"CREATE UNIQUE INDEX lines_by_source ON t(so, c, p)", {"lines_by_source:so", "t_c_p:c"}},
+      {"CREATE INDEX lines_by_source ON t(SO, C, P, v)", {"lines_by_source:so", "t_c_p:c"}},
+      {"CREATE INDEX lines_in_order ON t(c, p, so)", {"lines_in_order:c", "t_so_c_p:so"}},
+      // These serve neither the lookup's queries in a scene nor the listing by position.
+      {"CREATE INDEX lines_by_source ON t(so)", {"lines_by_source:so", "t_c_p:c", "t_so_c_p:so"}},
+      {"CREATE INDEX lines_by_source ON t(so, c)",
+       {"lines_by_source:so", "t_c_p:c", "t_so_c_p:so"}},
+      {"CREATE INDEX lines_by_category ON t(c, so)",
+       {"lines_by_category:c", "t_c_p:c", "t_so_c_p:so"}},
+      {"CREATE INDEX filled_lines ON t(so, c, p) WHERE so<>''",
+       {"filled_lines:so", "t_c_p:c", "t_so_c_p:so"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.existing);
@@ -155,7 +163,7 @@ TEST_F(TranslationIndexTest, FileLockedByAWriterOpensAtOnceWithoutIndex) {
   ASSERT_TRUE(writer->Exec("COMMIT"));
   file = OpenTestFile();
   ASSERT_TRUE(file);
-  EXPECT_EQ(IndexesOnLines(file->database()), std::vector<QString>{"t_so_c_p:so"});
+  EXPECT_EQ(IndexesOnLines(file->database()), kAddedIndexes);
 }
 
 // The program's windows must not freeze while another program writes the file: their connection

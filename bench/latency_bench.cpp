@@ -1,0 +1,200 @@
+// Black-box latency and processor time of live translation, as a new user meets them: the real
+// program on the demo translation beside the demo game, whose subtitles are set through its
+// standard input at random moments. A poller copies the subtitle band and the overlay through X
+// shared memory every 2 ms and times, for each new subtitle, the band's change and the overlay's
+// change. Processor time is that of the program and its OCR helper together. Runs once with
+// change-driven capture (the default) and once with a capture every 400 ms, in the same run.
+// Needs a 1920x1080 X display (bench/run.sh under xvfb-run).
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "bench_stats.h"
+#include "e2e/demo_game_process.h"
+#include "e2e/varnolet_process.h"
+#include "e2e/x_desktop.h"
+#include "platform/x_shm_grabber.h"
+#include "process_stat.h"
+#include "settings/settings.h"
+#include "support/temp_work_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Where the demo translation's 1920x1080 configuration grabs and puts the overlay.
+const QRect kBand(260, 896, 1400, 31);
+const QRect kOverlay(460, 756, 1000, 80);
+const QSize kControlWindowSize(220, 355);
+const QPoint kStartButton(160, 207);
+constexpr int kChanges = 30;
+constexpr int kStillSeconds = 10;
+constexpr double kTargetMedianMs = 100, kTargetP90Ms = 160;
+constexpr double kTargetStillPercent = 1, kTargetChangingPercent = 8;
+
+// Chapter 1 of the demo translation; consecutive lines have different translations.
+const char* const kSubtitles[] = {
+    "Halt! Who goes there?", "Just a traveller looking for the old mill.",
+    "Will you let me pass?", "Who is there? Come closer to the fire.",
+    "Are you the miller?",   "Show me.",
+};
+
+double Ms(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// The program's children (its OCR helper).
+std::vector<qint64> ChildrenOf(qint64 pid) {
+  std::vector<qint64> children;
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    const QList<QByteArray> fields = ProcessStatFields(entry.toLongLong());
+    if (fields.size() > 1 && fields[1].toLongLong() == pid) children.push_back(entry.toLongLong());
+  }
+  return children;
+}
+
+double TreeSeconds(qint64 pid) {
+  double seconds = ProcessSeconds(pid);
+  for (qint64 child : ChildrenOf(pid)) seconds += ProcessSeconds(child);
+  return seconds;
+}
+
+struct Run {
+  qint64 intervalMs;
+  std::vector<double> latencyMs{};
+  int missed = 0;
+  double stillPercent = 0;
+  double changingPercent = 0;
+  bool ran = false;
+};
+
+// Waits until the band shows something other than `before` and then until the overlay changes
+// from `overlayBefore`; the milliseconds between the two, nothing when either did not happen.
+std::optional<double> TimeChange(XShmGrabber& screen, const QImage& bandBefore,
+                                 const QImage& overlayBefore, QImage* overlayAfter) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
+  std::optional<Clock::time_point> bandChanged;
+  while (Clock::now() < deadline) {
+    const Clock::time_point now = Clock::now();
+    if (!bandChanged && screen.Grab(kBand) != bandBefore) bandChanged = now;
+    if (bandChanged) {
+      QImage overlay = screen.Grab(kOverlay);
+      if (overlay != overlayBefore) {
+        *overlayAfter = std::move(overlay);
+        return Ms(now - *bandChanged);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return std::nullopt;
+}
+
+// Percent of one core the program and its helper used while `during` ran.
+double CpuPercentDuring(qint64 pid, const std::function<void()>& during) {
+  const double before = TreeSeconds(pid);
+  const Clock::time_point start = Clock::now();
+  during();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return 100.0 * (TreeSeconds(pid) - before) / seconds;
+}
+
+void Measure(Run& run, XShmGrabber& screen) {
+  DemoGameProcess game;
+  VarnoletProcess varnolet;
+  if (!game.Start()) return;
+  QFile::copy(RunDir() + "/tr/demo.tr", varnolet.workDir().filePath("tr/demo.tr"));
+  Settings settings;
+  settings.currentTitles = "demo";
+  settings.configCombo = 1;   // 1920x1080
+  settings.chapterCombo = 1;  // chapter 1
+  settings.captureIntervalMs = run.intervalMs;
+  if (!SaveSettings(settings, varnolet.workDir().filePath("data/settings.txt"))) return;
+  game.ShowSubtitle("");
+  varnolet.Start();
+  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 15000);
+  if (!control) return;
+  x_desktop::Click(control->topLeft() + kStartButton);
+  // The first line also starts the OCR helper; it is not timed.
+  game.ShowSubtitle("Yes.");
+  QTest::qWait(3000);
+
+  std::mt19937 random(20261214);
+  QImage overlay = screen.Grab(kOverlay);
+  run.changingPercent = CpuPercentDuring(varnolet.pid(), [&] {
+    for (int change = 0; change < kChanges; ++change) {
+      const QImage band = screen.Grab(kBand);
+      game.ShowSubtitle(kSubtitles[change % std::size(kSubtitles)]);
+      const std::optional<double> latency = TimeChange(screen, band, overlay, &overlay);
+      if (latency) {
+        run.latencyMs.push_back(*latency);
+      } else {
+        ++run.missed;
+        overlay = screen.Grab(kOverlay);
+      }
+      // A subtitle about every 1.5 s, at a random moment of the capture's cadence.
+      QTest::qWait(1300 + static_cast<int>(random() % 400));
+    }
+  });
+  game.ShowSubtitle("Are you the miller?");
+  QTest::qWait(2000);
+  run.stillPercent = CpuPercentDuring(varnolet.pid(), [] { QTest::qWait(kStillSeconds * 1000); });
+  varnolet.Terminate();
+  run.ran = true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  if (QGuiApplication::primaryScreen()->size() != QSize(1920, 1080)) {
+    std::fprintf(stderr, "latency_bench needs a 1920x1080 X display\n");
+    return 1;
+  }
+  std::unique_ptr<XShmGrabber> screen = XShmGrabber::Open();
+  if (!screen) {
+    std::fprintf(stderr, "latency_bench needs an X server with shared memory\n");
+    return 1;
+  }
+  Run changeDriven{0};
+  Run fixed{400};
+  for (Run* run : {&changeDriven, &fixed}) {
+    Measure(*run, *screen);
+    if (!run->ran) {
+      std::fprintf(stderr, "the run with capture_interval_ms = %lld did not start\n",
+                   static_cast<long long>(run->intervalMs));
+      return 1;
+    }
+    std::printf(
+        "capture_interval_ms = %lld: screen-to-overlay latency median %.0f ms, p90 %.0f ms, "
+        "max %.0f ms over %zu subtitles (%d missed); CPU of program and helper %.2f %% of a core "
+        "with a still subtitle, %.2f %% with a subtitle every 1.5 s\n",
+        static_cast<long long>(run->intervalMs), Median(run->latencyMs),
+        Percentile(run->latencyMs, 90), Max(run->latencyMs), run->latencyMs.size(), run->missed,
+        run->stillPercent, run->changingPercent);
+  }
+  const double median = Median(changeDriven.latencyMs);
+  const double p90 = Percentile(changeDriven.latencyMs, 90);
+  std::printf(
+      "latency ratio: every 400 ms median %.0f ms / change-driven median %.0f ms = %.1fx "
+      "(target median <= %.0f ms: %s; p90 %.0f ms <= %.0f ms: %s)\n",
+      Median(fixed.latencyMs), median, median > 0 ? Median(fixed.latencyMs) / median : 0,
+      kTargetMedianMs, median <= kTargetMedianMs ? "met" : "NOT met", p90, kTargetP90Ms,
+      p90 <= kTargetP90Ms ? "met" : "NOT met");
+  std::printf(
+      "CPU ratio: still subtitle change-driven %.2f %% / every 400 ms %.2f %% (target <= %.0f %%: "
+      "%s); changing every 1.5 s %.2f %% (target <= %.0f %%: %s)\n",
+      changeDriven.stillPercent, fixed.stillPercent, kTargetStillPercent,
+      changeDriven.stillPercent <= kTargetStillPercent ? "met" : "NOT met",
+      changeDriven.changingPercent, kTargetChangingPercent,
+      changeDriven.changingPercent <= kTargetChangingPercent ? "met" : "NOT met");
+  return 0;
+}

@@ -1,0 +1,78 @@
+#include "capture/text_print.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// A narrow letter of a subtitle font is about this many columns wide.
+constexpr int kWindowColumns = 8;
+// Pixels of such a stretch that may turn from core to background and still show the same
+// letters (a stray pixel); the dot of an "i" against the stem of an "l" differs in two.
+constexpr int kWindowTolerance = 1;
+// The strip rows a column's bits hold.
+constexpr int kRows = 31;
+
+int PackedValue(QRgb pixel) { return qRed(pixel) + 256 * qGreen(pixel) + 65536 * qBlue(pixel); }
+
+}  // namespace
+
+TextPrint::TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold) {
+  const QImage strip = cleanedStrip.convertToFormat(QImage::Format_RGB32);
+  const int rows = std::min(strip.height(), kRows);
+  // The cleaned strip is inverted: inverting again gives the grabbed colours. The text threshold
+  // acts mainly on blue; cores are the upper quarter between it and the brightest text pixel,
+  // whatever colour the game draws its text in.
+  const auto original = [&](int x, int y) {
+    return reinterpret_cast<const QRgb*>(strip.constScanLine(y))[x] ^ 0x00ffffff;
+  };
+  const int thresholdBlue = threshold / 65536;
+  int brightestBlue = thresholdBlue;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < strip.width(); ++x) {
+      const QRgb pixel = original(x, y);
+      if (PackedValue(pixel) >= threshold) brightestBlue = std::max(brightestBlue, qBlue(pixel));
+    }
+  }
+  const int coreBlue = brightestBlue - (brightestBlue - thresholdBlue) / 4;
+  left_ = keptLeft;
+  cores_.assign(strip.width(), 0);
+  text_.assign(strip.width(), 0);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < strip.width(); ++x) {
+      const QRgb pixel = original(x, y);
+      if (PackedValue(pixel) < threshold) continue;
+      text_[x] |= quint32(1) << y;
+      if (qBlue(pixel) >= coreBlue) cores_[x] |= quint32(1) << y;
+    }
+  }
+}
+
+quint32 TextPrint::CoreColumn(int x) const {
+  const int index = x - left_;
+  return index < 0 || index >= static_cast<int>(cores_.size()) ? 0 : cores_[index];
+}
+
+quint32 TextPrint::TextColumn(int x) const {
+  const int index = x - left_;
+  return index < 0 || index >= static_cast<int>(text_.size()) ? 0 : text_[index];
+}
+
+bool TextPrint::SameTextAs(const TextPrint& other) const {
+  if (empty() || other.empty()) return empty() == other.empty();
+  const int from = std::min(left_, other.left_);
+  const int to = std::max(left_ + static_cast<int>(cores_.size()),
+                          other.left_ + static_cast<int>(other.cores_.size()));
+  // A running count over the last kWindowColumns columns.
+  std::vector<int> lost(to - from, 0);
+  int window = 0;
+  for (int x = from; x < to; ++x) {
+    const int i = x - from;
+    lost[i] = std::popcount((CoreColumn(x) & ~other.TextColumn(x)) |
+                            (other.CoreColumn(x) & ~TextColumn(x)));
+    window += lost[i];
+    if (i >= kWindowColumns) window -= lost[i - kWindowColumns];
+    if (window > kWindowTolerance) return false;
+  }
+  return true;
+}

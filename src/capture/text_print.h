@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QtGlobal>
+#include <vector>
+
+// The text pixels of a subtitle line by their place in the grabbed strip, in two grades: glyph
+// cores, well above the brightness that makes a pixel text, and every text pixel. Anti-aliased
+// glyph edges take part of their colour from the scenery behind them and cross the text
+// threshold as it moves; a core cannot become background that way, only a changed letter does
+// that.
+class TextPrint {
+ public:
+  TextPrint() = default;
+  // The print of a strip that CleanLineStrip accepted (and so inverted and cropped); `keptLeft`
+  // is the strip column the cleaned strip starts at, `threshold` the cleaning's.
+  TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold);
+
+  bool empty() const { return cores_.empty(); }
+
+  // Whether both prints show the same text: no stretch of columns as wide as a narrow letter
+  // holds more than one pixel that are a core in one print and no text at all in the
+  // other. Two empty prints are the same text.
+  bool SameTextAs(const TextPrint& other) const;
+
+ private:
+  // One column's bits (row y in bit y), 0 outside the print.
+  quint32 CoreColumn(int x) const;
+  quint32 TextColumn(int x) const;
+
+  int left_ = 0;
+  std::vector<quint32> cores_;
+  std::vector<quint32> text_;
+};

@@ -1,0 +1,142 @@
+// Change-driven capture over the demo game's scene: the band is checked at every check period,
+// and the cycle reads only when the text of the line changes.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "capture/capture_cycle.h"
+#include "demo_layout.h"
+#include "demo_scene.h"
+#include "support/scripted_ocr.h"
+#include "support/switchable_screen.h"
+#include "support/temp_work_dir.h"
+#include "support/test_doubles.h"
+
+namespace {
+
+const QSize kScreen(1920, 1080);
+
+// The demo game's screen as it is `elapsedMs` into its drifting scene.
+QImage GameScreen(qint64 elapsedMs, const QString& subtitle) {
+  QImage screen(kScreen, QImage::Format_RGB32);
+  QPainter painter(&screen);
+  PaintDemoScene(painter, kScreen, elapsedMs, QString(),
+                 subtitle.isEmpty() ? QStringList() : QStringList{subtitle});
+  return screen;
+}
+
+class ChangeDrivenCaptureTest : public ::testing::Test {
+ protected:
+  ChangeDrivenCaptureTest() { cycle.SetInterval(CaptureCycle::kChangeDriven); }
+
+  static CaptureSetup DemoSetup() {
+    const CaptureConfig config = DemoCaptureConfig(kScreen);
+    CaptureSetup setup;
+    setup.band = CaptureBand(config.t1y, config.twi, config.th, 0, kScreen.width());
+    setup.rows = {config.rl1, config.rl2, config.rl3};
+    return setup;
+  }
+
+  // One check period later, with the game showing `subtitle`: runs the check and, when it starts
+  // a cycle, waits for the cycle to end.
+  void CheckWhileShowing(const QString& subtitle) {
+    sceneMs += 700;  // the hills move visibly between two checks
+    screen.SetDesktop(GameScreen(sceneMs, subtitle));
+    clock.Advance(CaptureCycle::kCheckPeriodMs);
+    cycle.StartCycleIfDue();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); }, 5000));
+  }
+
+  TempWorkDir workDir;
+  ManualClock clock;
+  qint64 sceneMs = 0;
+  SwitchableScreen screen{GameScreen(0, QString())};
+  ScriptedOcr ocr;
+  CaptureCycle cycle{screen, ocr, clock, [] { return DemoSetup(); }};
+  QSignalSpy finished{&cycle, &CaptureCycle::cycleFinished};
+  QSignalSpy left{&cycle, &CaptureCycle::firstLineLeft};
+};
+
+TEST_F(ChangeDrivenCaptureTest, OnlyAChangedLineIsRead) {
+  const struct {
+    const char* shown;
+    const char* engineReads;  // nullptr: the engine is not asked
+    int linesLeft;            // firstLineLeft so far
+  } checks[] = {
+      {"", nullptr, 1},  // the first check after the start reads whatever it sees
+      {"", nullptr, 1},
+      {"Who goes there?", "Who goes there?", 1},
+      // The hills drift behind the line at every check: still the same text.
+      {"Who goes there?", nullptr, 1},
+      {"Who goes there?", nullptr, 1},
+      {"Who goes there?", nullptr, 1},
+      // One letter changed, then an "i" where an "l" stood: each is a new line.
+      {"Who goes here?", "Who goes here?", 1},
+      {"All of us.", "All of us.", 1},
+      {"Ail of us.", "Ail of us.", 1},
+      {"", nullptr, 2},  // the line left
+      {"", nullptr, 2},
+  };
+  cycle.Start();
+  int reads = 0;
+  for (const auto& check : checks) {
+    SCOPED_TRACE(check.shown);
+    if (check.engineReads != nullptr) ocr.Script({check.engineReads});
+    CheckWhileShowing(check.shown);
+    if (check.engineReads != nullptr) {
+      ++reads;
+      ASSERT_FALSE(finished.isEmpty());
+      EXPECT_EQ(finished.takeLast()[0].toString(), check.engineReads);
+    }
+    EXPECT_EQ(ocr.lines().size(), size_t(reads));
+    EXPECT_TRUE(finished.isEmpty()) << "a cycle ended without a change";
+    finished.clear();
+    EXPECT_EQ(left.count(), check.linesLeft);
+  }
+}
+
+TEST_F(ChangeDrivenCaptureTest, AChangeIsReadAtTheNextCheckAndNoCycleStartsWhileOneRuns) {
+  cycle.Start();
+  CheckWhileShowing("");
+  ocr.HoldReads();
+  screen.SetDesktop(GameScreen(sceneMs, "Follow me."));
+  clock.Advance(CaptureCycle::kCheckPeriodMs);
+  cycle.StartCycleIfDue();
+  ASSERT_TRUE(cycle.ocrRunning());
+  // The line changes again while the engine reads: nothing starts until it has finished.
+  screen.SetDesktop(GameScreen(sceneMs, "Stay here."));
+  const int grabs = screen.grabs();
+  clock.Advance(10 * CaptureCycle::kCheckPeriodMs);
+  cycle.StartCycleIfDue();
+  EXPECT_EQ(screen.grabs(), grabs);
+  EXPECT_EQ(ocr.lines().size(), 0u);
+  // Then the check that is overdue runs at once and reads the new line.
+  ocr.Script({"Follow me.", "Stay here."});
+  ocr.Release();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 2; }, 5000));
+  EXPECT_EQ(finished[0][0].toString(), "Follow me.");
+  EXPECT_EQ(finished[1][0].toString(), "Stay here.");
+  EXPECT_EQ(ocr.lines().size(), 2u);
+}
+
+// An empty read may be an engine's failure: the still line is read again, at the fixed pace only.
+TEST_F(ChangeDrivenCaptureTest, ALineReadAsEmptyIsReadAgainAtTheFixedPace) {
+  cycle.Start();
+  ocr.Script({"", "Follow me."});
+  CheckWhileShowing("Follow me.");
+  ASSERT_EQ(ocr.lines().size(), 1u);
+  const int checksBeforeRetry =
+      static_cast<int>(CaptureCycle::kCyclePeriodMs / CaptureCycle::kCheckPeriodMs);
+  for (int i = 1; i < checksBeforeRetry; ++i) CheckWhileShowing("Follow me.");
+  EXPECT_EQ(ocr.lines().size(), 1u);
+  CheckWhileShowing("Follow me.");
+  CheckWhileShowing("Follow me.");
+  EXPECT_EQ(ocr.lines().size(), 2u);
+  EXPECT_EQ(finished.last()[0].toString(), "Follow me.");
+}
+
+}  // namespace
