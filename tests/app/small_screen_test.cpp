@@ -14,6 +14,7 @@
 #include "app/control_window.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "overlay/overlay_window.h"
 
 namespace {
 
@@ -32,8 +33,11 @@ class SmallScreenTest : public AppTest {
   QStringList Faults() {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QStringList faults;
+    // Scroll views learn their ranges from events.
+    QApplication::processEvents();
     for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (!window->isVisible()) continue;
+      // The overlay stands where the configuration says the game draws its subtitles.
+      if (!window->isVisible() || window == app->overlay()) continue;
       const QString name = window->objectName();
       if (!available.contains(window->frameGeometry())) {
         faults << name + " stands outside the screen";
@@ -43,10 +47,14 @@ class SmallScreenTest : public AppTest {
             !qobject_cast<QComboBox*>(control)) {
           continue;
         }
-        if (!control->isVisibleTo(window) || control->objectName().isEmpty()) continue;
+        if (control->window() != window || !control->isVisibleTo(window) ||
+            control->objectName().isEmpty()) {
+          continue;
+        }
         for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
           if (auto* view = qobject_cast<QScrollArea*>(up)) view->ensureWidgetVisible(control, 0, 0);
         }
+        QApplication::processEvents();
         const QRect shown(control->mapTo(window, QPoint(0, 0)), control->size());
         if (!window->rect().contains(shown)) {
           faults << name + ": " + control->objectName() + " cannot be reached";
