@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libxcb1-dev libxcb-shm0-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-liberation
-  openssl openbox
+  openssl
 )
 missing=()
 for p in "${packages[@]}"; do
