@@ -126,6 +126,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {125, "Červená 3"},
     {126, "Červená 1, 2, 3"},
     {127, "Tento překlad nelze otevřít, používá se prázdný překlad."},
+    {250, "Nalezeno jen přibližně: OCR tento řádek čte s chybou."},
 };
 
 }  // namespace

@@ -17,11 +17,13 @@ struct Settings {
   QString language = "cs";
   // Which OCR engine reads the lines: "resident" (loaded once) or "process" (one run per line).
   QString ocrEngine = "resident";
+  // 1: a line the OCR misread slightly is looked up by the nearest stored key; 0: exact keys only.
+  qint64 tolerantMatch = 1;
 };
 
 // A missing, unreadable or unusable file gives the defaults of the keys it lacks.
 Settings LoadSettings(const QString& path = kSettingsPath);
-// Rewrites the whole file with the ten keys in their fixed order. False when it could not be
+// Rewrites the whole file with the eleven keys in their fixed order. False when it could not be
 // written; the caller keeps its values in memory and reports nothing.
 // `ownerOnly` keeps the file from other users' eyes (it then holds a secret).
 bool SaveSettings(const Settings& settings, const QString& path = kSettingsPath,

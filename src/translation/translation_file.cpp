@@ -177,6 +177,14 @@ ReadResult<StoredLine> TranslationFile::LinesInStoryOrder() {
   });
 }
 
+ReadResult<KeyInChapter> TranslationFile::KeysByChapter() {
+  Statement statement = database_->Prepare(
+      QStringLiteral("SELECT DISTINCT t.so,ca.k FROM t JOIN ca ON ca.rowid=t.c WHERE t.so<>''"));
+  return ReadRows<KeyInChapter>(statement, [](const Statement& row) -> KeyInChapter {
+    return {row.Text(0), row.Int(1)};
+  });
+}
+
 LineMatch TranslationFile::FindLine(LineQuery query, const QString& key, qint64 category,
                                     qint64 position, int chapter, bool* ok) {
   const LineQuerySql sql = SqlFor(query);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "translation/database.h"
+#include "translation/near_key_index.h"
 
 // The eleven integers of one capture configuration (a row of table c without its name).
 struct CaptureConfig {
@@ -136,6 +137,8 @@ class TranslationFile {
                      int chapter, bool* ok);
   // Every line, category by category in story order.
   ReadResult<StoredLine> LinesInStoryOrder();
+  // Each stored key once per chapter that holds it (lines without a category are never found).
+  ReadResult<KeyInChapter> KeysByChapter();
   // The lines of one category by position.
   ReadResult<EditorLine> LinesOfCategory(qint64 category);
   // The lines of every category of a chapter, category by category in story order.
