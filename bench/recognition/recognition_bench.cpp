@@ -101,17 +101,13 @@ void PrintRow(const QString& name, const StyleResult& result, bool meant) {
               meant ? "" : "(not meant)");
 }
 
+// A line tolerant matching does not show correctly, with what the engine read.
 void PrintOutcome(const LineOutcome& line) {
-  if (line.shownTolerant == line.expected && line.shownExact == line.expected) return;
-  std::printf("    shown \"%s\" read \"%s\"%s%s\n", qPrintable(line.shownText),
-              qPrintable(line.recognised),
-              line.shownTolerant == line.expected ? "" : " [tolerant: ",
-              line.shownTolerant == line.expected
-                  ? ""
-                  : qPrintable((line.shownTolerant.isEmpty()
-                                    ? QStringLiteral("missed")
-                                    : QStringLiteral("WRONG ") + line.shownTolerant) +
-                               QStringLiteral("]")));
+  if (line.shown == line.expected) return;
+  const QString fate =
+      line.shown.isEmpty() ? QStringLiteral("missed") : QStringLiteral("WRONG: ") + line.shown;
+  std::printf("    \"%s\" read \"%s\": %s\n", qPrintable(line.subtitle),
+              qPrintable(line.recognised), qPrintable(fate));
 }
 
 void PrintGoal(const char* what, double value, const char* relation, double goal, bool met) {

@@ -137,16 +137,15 @@ StyleResult MeasureStyle(const SubtitleStyle& style, const std::vector<Transcrip
     }
     screen.ShowSubtitle(line.text);
     LineOutcome outcome;
-    outcome.shownText = line.text;
+    outcome.subtitle = line.text;
     outcome.recognised = ReadShownLine(cycle, clock);
     const QString truth = NormaliseOcrText(line.text);
     result.characterErrors += EditDistance(outcome.recognised, truth);
     result.characters += truth.size();
-    outcome.shownExact =
-        LookUpAndCount(file, exact, truth, outcome.recognised, result.exact, &outcome.expected);
-    QString expectedTolerant;
-    outcome.shownTolerant = LookUpAndCount(file, tolerant, truth, outcome.recognised,
-                                           result.tolerant, &expectedTolerant);
+    QString expectedExact;
+    LookUpAndCount(file, exact, truth, outcome.recognised, result.exact, &expectedExact);
+    outcome.shown = LookUpAndCount(file, tolerant, truth, outcome.recognised, result.tolerant,
+                                   &outcome.expected);
     if (onLine) onLine(outcome);
   }
   cycle.Stop();

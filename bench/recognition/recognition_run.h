@@ -43,10 +43,10 @@ struct StyleResult {
   StyleResult& operator+=(const StyleResult& other);
 };
 
-// One line's fate, for a caller that wants to see the misreadings.
+// One line's fate under tolerant matching, for a caller that wants to see the misreadings.
 struct LineOutcome {
-  QString shownText, recognised;
-  QString expected, shownExact, shownTolerant;
+  QString subtitle, recognised;
+  QString expected, shown;
 };
 
 // Shows each transcript line in the style and takes it through the program's own path: the
