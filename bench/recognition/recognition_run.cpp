@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <map>
 
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 #include "manual_clock.h"
 #include "text/ocr_distance.h"
 #include "translation/lookup.h"
