@@ -4,10 +4,11 @@
 // exact lookup and with tolerant matching, and the engine's character error rate.
 //
 //   recognition_bench [--translation FILE.tr|SOURCE.txt] [--transcript LINES.txt]
-//                     [--style TEXT] [--show-misses]
+//                     [--style TEXT] [--every N] [--show-misses]
 //
 // Without --translation it measures the demo translation and the bench's own corpus, each over
-// its lines in story order. A transcript has one subtitle per row: "CHAPTER | line".
+// its lines in story order. A transcript has one subtitle per row: "CHAPTER | line". --every N
+// shows only every Nth line, for a quicker look on a busy machine.
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -101,11 +102,12 @@ void PrintRow(const QString& name, const StyleResult& result, bool meant) {
               meant ? "" : "(not meant)");
 }
 
-// A line tolerant matching does not show correctly, with what the engine read.
+// A line the engine misread, and what tolerant matching made of it.
 void PrintOutcome(const LineOutcome& line) {
-  if (line.shown == line.expected) return;
-  const QString fate =
-      line.shown.isEmpty() ? QStringLiteral("missed") : QStringLiteral("WRONG: ") + line.shown;
+  if (line.recognised == line.truth) return;
+  const QString fate = line.shown == line.expected ? QStringLiteral("shown correctly")
+                       : line.shown.isEmpty()      ? QStringLiteral("missed")
+                                                   : QStringLiteral("WRONG: ") + line.shown;
   std::printf("    \"%s\" read \"%s\": %s\n", qPrintable(line.subtitle),
               qPrintable(line.recognised), qPrintable(fate));
 }
@@ -167,10 +169,19 @@ int main(int argc, char** argv) {
   const QCommandLineOption styleOption(QStringLiteral("style"),
                                        QStringLiteral("Only styles whose name contains TEXT."),
                                        QStringLiteral("TEXT"));
-  const QCommandLineOption missesOption(QStringLiteral("show-misses"),
-                                        QStringLiteral("Print every line not shown correctly."));
-  parser.addOptions({translationOption, transcriptOption, styleOption, missesOption});
+  const QCommandLineOption everyOption(QStringLiteral("every"),
+                                       QStringLiteral("Show only every Nth line (default 1)."),
+                                       QStringLiteral("N"), QStringLiteral("1"));
+  const QCommandLineOption missesOption(
+      QStringLiteral("show-misses"),
+      QStringLiteral("Print every misread line and what tolerant matching showed for it."));
+  parser.addOptions({translationOption, transcriptOption, styleOption, everyOption, missesOption});
   parser.process(app);
+  const int every = parser.value(everyOption).toInt();
+  if (every < 1) {
+    Fail(QStringLiteral("--every needs a whole number of at least 1"));
+    return 2;
+  }
   if (parser.isSet(transcriptOption) && !parser.isSet(translationOption)) {
     Fail(QStringLiteral("--transcript needs --translation"));
     return 2;
@@ -200,6 +211,11 @@ int main(int argc, char** argv) {
   for (const QString& translation : translations) {
     std::optional<Measured> prepared = Prepare(translation, transcript);
     if (!prepared) return 1;
+    std::vector<TranscriptLine> sample;
+    for (size_t i = 0; i < prepared->transcript.size(); i += size_t(every)) {
+      sample.push_back(prepared->transcript[i]);
+    }
+    prepared->transcript = std::move(sample);
     measured.push_back(std::move(*prepared));
   }
   ResidentOcr ocr(kRunDir + QStringLiteral("/varnolet-ocr"));

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <map>
 
-#include "text/ocr_text.h"
 #include "manual_clock.h"
 #include "text/ocr_distance.h"
+#include "text/ocr_text.h"
 #include "translation/lookup.h"
 
 namespace {
@@ -35,17 +35,19 @@ QString ReadShownLine(CaptureCycle& cycle, ManualClock& clock) {
   return text;
 }
 
-// What `lookup` would show for the line read without fault, from where it stands now.
-QString ExpectedTranslation(TranslationFile& file, const Lookup& lookup, const QString& truth) {
+// What `lookup` would show for the line itself, from where it stands now. The line is looked up
+// as written, not as normalised: the normalisation drops a lone final character ("Pier 0."), so
+// such a line is reached only by tolerant matching, and that is still its right translation.
+QString ExpectedTranslation(TranslationFile& file, const Lookup& lookup, const QString& line) {
   Lookup probe(file);
   probe.SetSelectedChapter(lookup.selectedChapter());
   probe.SetContext(lookup.context());
-  return probe.LookupTranslation(truth);
+  return probe.LookupTranslation(line);
 }
 
-QString LookUpAndCount(TranslationFile& file, Lookup& lookup, const QString& truth,
+QString LookUpAndCount(TranslationFile& file, Lookup& lookup, const QString& line,
                        const QString& recognised, RecognitionTally& tally, QString* expected) {
-  *expected = ExpectedTranslation(file, lookup, truth);
+  *expected = ExpectedTranslation(file, lookup, line);
   const QString shown = lookup.LookupTranslation(recognised);
   ++tally.lines;
   if (shown == *expected) {
@@ -124,6 +126,8 @@ StyleResult MeasureStyle(const SubtitleStyle& style, const std::vector<Transcrip
   Lookup tolerant(file);
   tolerant.SetTolerant(true);
   StyleResult result;
+  // As at the program's start: a line image left by an earlier run is never read as this one's.
+  CaptureCycle::RemoveLineImages();
   cycle.Start();
   std::optional<int> chapter;
   for (const TranscriptLine& line : transcript) {
@@ -139,12 +143,13 @@ StyleResult MeasureStyle(const SubtitleStyle& style, const std::vector<Transcrip
     LineOutcome outcome;
     outcome.subtitle = line.text;
     outcome.recognised = ReadShownLine(cycle, clock);
-    const QString truth = NormaliseOcrText(line.text);
+    outcome.truth = NormaliseOcrText(line.text);
+    const QString& truth = outcome.truth;
     result.characterErrors += EditDistance(outcome.recognised, truth);
     result.characters += truth.size();
     QString expectedExact;
-    LookUpAndCount(file, exact, truth, outcome.recognised, result.exact, &expectedExact);
-    outcome.shown = LookUpAndCount(file, tolerant, truth, outcome.recognised, result.tolerant,
+    LookUpAndCount(file, exact, line.text, outcome.recognised, result.exact, &expectedExact);
+    outcome.shown = LookUpAndCount(file, tolerant, line.text, outcome.recognised, result.tolerant,
                                    &outcome.expected);
     if (onLine) onLine(outcome);
   }

@@ -46,6 +46,7 @@ struct StyleResult {
 // One line's fate under tolerant matching, for a caller that wants to see the misreadings.
 struct LineOutcome {
   QString subtitle, recognised;
+  QString truth;  // what an engine without fault would have read
   QString expected, shown;
 };
 
@@ -53,7 +54,7 @@ struct LineOutcome {
 // capture cycle grabs the band, cleans and scales the strip and has the engine read it; the text
 // is looked up twice in `file`, exactly and tolerantly, each lookup keeping its own context as
 // the player's does. A line counts as correct when the lookup shows what it would show for the
-// line read without fault from the same context. The working folder must be laid out like the
+// line itself, as written, from the same context. The working folder must be laid out like the
 // runnable one (data/tesseract/lumcfg).
 StyleResult MeasureStyle(const SubtitleStyle& style, const std::vector<TranscriptLine>& transcript,
                          TranslationFile& file, OcrEngine& ocr,
