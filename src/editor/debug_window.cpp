@@ -3,9 +3,9 @@
 #include <QGuiApplication>
 #include <QTreeWidget>
 
-#include "text/ocr_text.h"
 #include "editor/line_text.h"
 #include "platform/window_controls.h"
+#include "text/ocr_text.h"
 
 DebugWindow::DebugWindow(const EditorContext& context, int chapter, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags) {
