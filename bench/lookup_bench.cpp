@@ -2,12 +2,14 @@
 // index that opening a file adds, against a copy of the same file without it. Prints the median,
 // mean, 99th percentile and worst lookup (with its line) in context (a playthrough in story order)
 // and out of context (every lookup searches the whole chapter), and the ratios of the medians.
+// Then lines misread by one letter: tolerant matching against the exact lookup that misses them.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +31,8 @@ constexpr int kCharacters = 12;
 constexpr int kIndexedLookups = 20000;
 constexpr int kUnindexedLookups = 30;
 constexpr double kTargetIndexedMs = 0.1;
+constexpr int kMisreadLookups = 3000;
+constexpr double kTargetTolerantMs = 1.0;
 
 // Short lines every game repeats in many scenes.
 const char* const kCommonLines[] = {
@@ -80,6 +84,20 @@ QString GeneratedLine(std::mt19937& random) {
            QString::fromUtf8(Pick(kEndings, random)));
 }
 
+// The line as an engine may misread it: one letter taken for a look-alike, or lost.
+QString Misread(QString line, std::mt19937& random) {
+  const qsizetype at = qsizetype(random() % std::max<qsizetype>(1, line.size() - 1));
+  static const QHash<QChar, QChar> lookAlikes = {{u'I', u'l'}, {u'l', u'1'}, {u'o', u'0'},
+                                                 {u'O', u'0'}, {u'e', u'c'}, {u'a', u'o'}};
+  for (qsizetype i = at; i < line.size(); ++i) {
+    if (lookAlikes.contains(line[i])) {
+      line[i] = lookAlikes.value(line[i]);
+      return line;
+    }
+  }
+  return line.remove(at, 1);
+}
+
 // Writes the file and returns its lines in story order (category by category, by position).
 std::vector<QString> GenerateFile(const QString& path) {
   std::vector<QString> story;
@@ -117,6 +135,21 @@ struct Scenario {
   QString worstKey{};
 };
 
+// Looks one line up and records its time; returns the seconds it took.
+double TimeLookup(Scenario* scenario, const QString& recognised) {
+  const auto start = std::chrono::steady_clock::now();
+  const QString shown = scenario->lookup->LookupTranslation(recognised);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  const double ms = took.count() * 1000.0;
+  scenario->msPerLookup.push_back(ms);
+  if (ms > scenario->worstMs) {
+    scenario->worstMs = ms;
+    scenario->worstKey = recognised;
+  }
+  if (!shown.isEmpty()) ++scenario->found;
+  return took.count();
+}
+
 // In context the lookups follow the story line by line, as a playthrough does; out of context the
 // context is cleared before every lookup, so each one searches the whole chapter.
 void LookUpLines(benchmark::State& state, Scenario* scenario) {
@@ -127,18 +160,7 @@ void LookUpLines(benchmark::State& state, Scenario* scenario) {
     const size_t line = scenario->inContext ? next : (next * 7919) % chapterLines;
     ++next;
     if (!scenario->inContext) scenario->lookup->Reset();
-    const auto start = std::chrono::steady_clock::now();
-    const QString& recognised = story[line % chapterLines];
-    const QString shown = scenario->lookup->LookupTranslation(recognised);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(took.count());
-    const double ms = took.count() * 1000.0;
-    scenario->msPerLookup.push_back(ms);
-    if (ms > scenario->worstMs) {
-      scenario->worstMs = ms;
-      scenario->worstKey = recognised;
-    }
-    if (!shown.isEmpty()) ++scenario->found;
+    state.SetIterationTime(TimeLookup(scenario, story[line % chapterLines]));
   }
 }
 
@@ -163,6 +185,41 @@ void PrintRatio(const char* what, const Scenario& indexed, const Scenario& unind
         Mean(scenario->msPerLookup) < kTargetIndexedMs ? "met" : "NOT met",
         Percentile(scenario->msPerLookup, 99), scenario->worstMs, qPrintable(scenario->worstKey));
   }
+}
+
+// Misread lines of chapter 1 in story order, looked up with tolerant matching and exactly.
+void PrintTolerantRatio(const std::vector<QString>& story, TranslationFile& file) {
+  std::mt19937 random(7);
+  std::vector<QString> misread;
+  for (size_t line = 0; line < story.size() / kChapters; ++line) {
+    misread.push_back(Misread(story[line], random));
+  }
+  Lookup tolerant(file);
+  Lookup exact(file);
+  for (Lookup* lookup : {&tolerant, &exact}) lookup->SetSelectedChapter(1);
+  tolerant.SetTolerant(true);
+  // The index is built at the first miss; that is part of opening, not of each line.
+  const auto buildStart = std::chrono::steady_clock::now();
+  tolerant.LookupTranslation(QStringLiteral("Nothing like any line"));
+  const std::chrono::duration<double, std::milli> buildMs =
+      std::chrono::steady_clock::now() - buildStart;
+  Scenario byTolerance{.lookup = &tolerant, .story = &misread, .inContext = true};
+  Scenario byExactKey{.lookup = &exact, .story = &misread, .inContext = true};
+  for (Scenario* scenario : {&byTolerance, &byExactKey}) {
+    for (int i = 0; i < kMisreadLookups; ++i) {
+      TimeLookup(scenario, misread[size_t(i) % misread.size()]);
+    }
+  }
+  const double tolerantMs = Median(byTolerance.msPerLookup);
+  const double exactMs = Median(byExactKey.msPerLookup);
+  std::printf(
+      "lookup of misread lines ratio: tolerant median %.3f ms / exact median %.3f ms = %.1fx "
+      "(target tolerant < %.1f ms: %s; mean %.3f ms, worst %.3f ms for \"%s\"; found %d and %d of "
+      "%d; index built in %.0f ms)\n",
+      tolerantMs, exactMs, exactMs > 0 ? tolerantMs / exactMs : 0, kTargetTolerantMs,
+      tolerantMs < kTargetTolerantMs ? "met" : "NOT met", Mean(byTolerance.msPerLookup),
+      byTolerance.worstMs, qPrintable(byTolerance.worstKey), byTolerance.found, byExactKey.found,
+      kMisreadLookups, buildMs.count());
 }
 
 }  // namespace
@@ -201,5 +258,6 @@ int main(int argc, char** argv) {
 
   PrintRatio("in context", indexedInContext, unindexedInContext);
   PrintRatio("out of context", indexedOutOfContext, unindexedOutOfContext);
+  PrintTolerantRatio(story, *indexedFile);
   return 0;
 }

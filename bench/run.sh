@@ -13,7 +13,7 @@ for program in "$build"/bench/*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
   echo "== $(basename "$program")"
   if "$program" > "$log" 2>&1; then
-    grep -iw "ratio" "$log" || echo "(no ratio printed)"
+    grep -iwE "ratio|goal" "$log" || echo "(no ratio printed)"
   else
     cat "$log"
     status=1

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "capture/capture_cycle.h"
+#include "manual_clock.h"
 #include "overlay/subtitle_renderer.h"
 #include "platform/clock.h"
 #include "platform/screen_source.h"
@@ -46,16 +47,6 @@ class SceneScreen : public ScreenSource {
 // category of chapter 1. Null when any step fails.
 std::unique_ptr<TranslationFile> PrepareSceneFolder(const QTemporaryDir& work,
                                                     const QString& runDir);
-
-// A clock the benchmark moves by hand, so that every cycle is due at once.
-class ManualClock : public Clock {
- public:
-  qint64 NowMs() const override { return now_; }
-  void Advance(qint64 ms) { now_ += ms; }
-
- private:
-  qint64 now_ = 0;
-};
 
 // Live translation without its windows: the capture cycle on the scene, and every finished cycle
 // looked up and painted into the overlay picture, as the running program does.

@@ -9,8 +9,8 @@ packages=(
   tesseract-ocr tesseract-ocr-eng libtesseract-dev libleptonica-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libxcb1-dev libxcb-shm0-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-liberation
-  openssl
+  libxcb1-dev libxcb-shm0-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-dejavu-extra
+  fonts-liberation openssl
 )
 missing=()
 for p in "${packages[@]}"; do

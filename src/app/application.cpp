@@ -68,6 +68,7 @@ int Application::Start() {
 
   configs_ = std::make_unique<CaptureConfigs>(*file_);
   lookup_ = std::make_unique<Lookup>(*file_);
+  lookup_->SetTolerant(settings_.tolerantMatch != 0);
   renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
 
   if (mode_ == RunMode::Editor) BuildEditor();

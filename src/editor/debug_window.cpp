@@ -3,9 +3,9 @@
 #include <QGuiApplication>
 #include <QTreeWidget>
 
-#include "text/ocr_text.h"
 #include "editor/line_text.h"
 #include "platform/window_controls.h"
+#include "text/ocr_text.h"
 
 DebugWindow::DebugWindow(const EditorContext& context, int chapter, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags) {
@@ -22,6 +22,7 @@ DebugWindow::DebugWindow(const EditorContext& context, int chapter, QWidget* par
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tolerantNote_ = context.texts.uiText(250);
   FillDebugList(context, chapter);
   CentreOnScreen(this, QGuiApplication::primaryScreen());
 }
@@ -43,7 +44,13 @@ void DebugWindow::FillDebugList(const EditorContext& context, int chapter) {
   if (!items.isEmpty()) list_->setCurrentItem(items.first());
 }
 
-void DebugWindow::MarkMatchedLine(qint64 rowid) {
+void DebugWindow::MarkMatchedLine(qint64 rowid, MatchRule rule) {
   QTreeWidgetItem* item = rowsById_.value(rowid);
-  if (item) item->setBackground(0, kMatchedColour);
+  if (!item) return;
+  if (rule == MatchRule::kTolerant) {
+    item->setBackground(0, kTolerantColour);
+    item->setToolTip(0, tolerantNote_);
+  } else if (item->background(0).color() != kTolerantColour) {
+    item->setBackground(0, kMatchedColour);
+  }
 }

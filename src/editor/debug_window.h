@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "editor/editor_context.h"
+#include "translation/lookup.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -17,11 +18,14 @@ class DebugWindow : public QWidget {
   static constexpr int kWidth = 410;
   static constexpr int kHeight = 760;
   static inline const QColor kMatchedColour{255, 225, 200};
+  // A line found only by tolerant matching: the OCR misreads it. Kept once seen, so the author
+  // finds such lines after playing.
+  static inline const QColor kTolerantColour{200, 225, 255};
 
   DebugWindow(const EditorContext& context, int chapter, QWidget* parent = nullptr);
 
-  // Marks the row of that line; lines not listed are ignored.
-  void MarkMatchedLine(qint64 rowid);
+  // Marks the row of that line by the rule that found it; lines not listed are ignored.
+  void MarkMatchedLine(qint64 rowid, MatchRule rule = MatchRule::kExact);
   QTreeWidget* list() const { return list_; }
 
  private:
@@ -29,4 +33,5 @@ class DebugWindow : public QWidget {
 
   QTreeWidget* list_;
   QHash<qint64, QTreeWidgetItem*> rowsById_;
+  QString tolerantNote_;
 };

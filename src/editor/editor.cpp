@@ -54,7 +54,7 @@ Editor::Editor(TranslationFile& file, Lookup& lookup, Dialogs& dialogs, const La
   connect(window_->debugButton(), &QPushButton::clicked, this, &Editor::OpenDebugWindow);
   // Matches reach the debug window only while it exists.
   lookup_.onMatched = [this](qint64 rowid) {
-    if (debugWindow_) debugWindow_->MarkMatchedLine(rowid);
+    if (debugWindow_) debugWindow_->MarkMatchedLine(rowid, lookup_.lastRule());
   };
 
   ListCharacters();

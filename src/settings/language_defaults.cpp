@@ -151,6 +151,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {182, "Soubor překladu nemá sloupec %1."},
     {183, "Soubor nemá informační záznam."},
     {184, "Server neodpověděl včas (do %1 s)."},
+    {250, "Nalezeno jen přibližně: OCR tento řádek čte s chybou."},
 };
 
 }  // namespace

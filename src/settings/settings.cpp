@@ -20,6 +20,7 @@ constexpr char kLanguage[] = "language";
 constexpr char kOcrEngine[] = "ocr_engine";
 constexpr char kCaptureIntervalMs[] = "capture_interval_ms";
 constexpr char kOverlayFollowsSubtitle[] = "overlay_follows_subtitle";
+constexpr char kTolerantMatch[] = "tolerant_match";
 
 }  // namespace
 
@@ -42,6 +43,7 @@ Settings LoadSettings(const QString& path) {
       std::max<qint64>(0, file.ReadInteger(kCaptureIntervalMs, defaults.captureIntervalMs));
   settings.overlayFollowsSubtitle =
       file.ReadInteger(kOverlayFollowsSubtitle, defaults.overlayFollowsSubtitle ? 1 : 0) != 0;
+  settings.tolerantMatch = file.ReadInteger(kTolerantMatch, defaults.tolerantMatch);
   return settings;
 }
 
@@ -59,5 +61,6 @@ bool SaveSettings(const Settings& settings, const QString& path, bool ownerOnly)
   file.WriteText(kOcrEngine, settings.ocrEngine);
   file.WriteInteger(kCaptureIntervalMs, settings.captureIntervalMs);
   file.WriteInteger(kOverlayFollowsSubtitle, settings.overlayFollowsSubtitle ? 1 : 0);
+  file.WriteInteger(kTolerantMatch, settings.tolerantMatch);
   return file.Save(path, ownerOnly);
 }

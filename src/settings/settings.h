@@ -22,6 +22,8 @@ struct Settings {
   // Whether the translation stays exactly as long as its English line (otherwise for a display
   // time that depends on its length).
   bool overlayFollowsSubtitle = true;
+  // 1: a line the OCR misread slightly is looked up by the nearest stored key; 0: exact keys only.
+  qint64 tolerantMatch = 1;
 };
 
 // A missing, unreadable or unusable file gives the defaults of the keys it lacks.

@@ -190,6 +190,8 @@ bool Database::Exec(const QString& sql) { return Prepare(sql).Run(); }
 
 qint64 Database::lastInsertRowid() const { return sqlite3_last_insert_rowid(handle_); }
 
+qint64 Database::totalChanges() const { return sqlite3_total_changes64(handle_); }
+
 bool Database::inTransaction() const { return sqlite3_get_autocommit(handle_) == 0; }
 
 void Database::RememberError() {

@@ -80,6 +80,9 @@ class Database {
   // Prepares and runs one statement that returns no rows.
   bool Exec(const QString& sql);
   qint64 lastInsertRowid() const;
+  // Rows inserted, changed or deleted through this connection since it opened: a cheap sign that
+  // something read earlier may be out of date.
+  qint64 totalChanges() const;
   // True between BEGIN and the end of the transaction (also after a COMMIT that failed).
   bool inTransaction() const;
   QString lastError() const { return lastError_; }

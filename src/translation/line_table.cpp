@@ -51,6 +51,14 @@ qint64 LineTable::InsertLine(const QString& source, const QString& translation, 
           .Bind(7, mark));
 }
 
+ReadResult<KeyInChapter> LineTable::KeysByChapter() {
+  Statement statement = database_.Prepare(
+      QStringLiteral("SELECT DISTINCT t.so,ca.k FROM t JOIN ca ON ca.rowid=t.c WHERE t.so<>''"));
+  return ReadRows<KeyInChapter>(statement, [](const Statement& row) -> KeyInChapter {
+    return {row.Text(0), row.Int(1)};
+  });
+}
+
 ReadResult<StoredLine> LineTable::LinesInStoryOrder() {
   Statement statement = database_.Prepare(
       QStringLiteral("SELECT t.c,a.a,t.so,t.e,t.ta,t.v FROM t LEFT JOIN a ON a.rowid=t.a "

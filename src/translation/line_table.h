@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "translation/near_key_index.h"
 #include "translation/table_access.h"
 
 // The lookup's queries on table t; each reads the same columns (see LineMatch).
@@ -69,6 +70,9 @@ class LineTable {
                      int chapter, bool* ok);
   // Every line, category by category in story order.
   ReadResult<StoredLine> LinesInStoryOrder();
+  // Each non-empty stored key once per chapter that holds it (lines without a category are never
+  // found).
+  ReadResult<KeyInChapter> KeysByChapter();
   // The lines of one category by position.
   ReadResult<EditorLine> LinesOfCategory(qint64 category);
   // The lines of every category of a chapter, category by category in story order.

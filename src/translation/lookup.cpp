@@ -11,13 +11,52 @@ constexpr int kCommonChapter = 0;
 Lookup::Lookup(TranslationFile& file) : file_(file) {}
 
 QString Lookup::LookupTranslation(const QString& recognisedText) {
-  if (recognisedText.isEmpty()) return {};
+  if (recognisedText.isEmpty()) {
+    lastRule_ = MatchRule::kNone;
+    return {};
+  }
   const QString key = LineKey(recognisedText);
+  const LookupContext before = context_;
+  QString result = LookupKey(key);
+  lastRule_ = lastRowid_ > 0 ? MatchRule::kExact : MatchRule::kNone;
+  if (lastRule_ == MatchRule::kNone && tolerant_) {
+    if (const std::optional<QString> nearKey = NearestKey(key)) {
+      // The context rule applies to the line found as to an exact match, from where it stood.
+      const LookupContext afterMiss = context_;
+      context_ = before;
+      const QString nearResult = LookupKey(*nearKey);
+      if (lastRowid_ > 0) {
+        result = nearResult;
+        context_.uncertainMatch = true;
+        lastRule_ = MatchRule::kTolerant;
+      } else {
+        context_ = afterMiss;
+      }
+    }
+  }
+  if (onMatched) onMatched(lastRowid_);
+  return result;
+}
+
+QString Lookup::LookupKey(const QString& key) {
   lastRowid_ = 0;
   QString result;
   if (!SearchInContext(key, &result)) result = SearchChapter(key);
-  if (onMatched) onMatched(lastRowid_);
   return result;
+}
+
+std::optional<QString> Lookup::NearestKey(const QString& key) {
+  const qint64 changes = file_.database().totalChanges();
+  if (!nearKeys_ || nearKeysBuiltAt_ != changes) {
+    const ReadResult<KeyInChapter> keys = file_.KeysByChapter();
+    if (!keys.ok) {
+      if (onError) onError(file_.lastError());
+      return std::nullopt;
+    }
+    nearKeys_.emplace(keys.rows);
+    nearKeysBuiltAt_ = changes;
+  }
+  return nearKeys_->Nearest(key, selectedChapter_);
 }
 
 LineMatch Lookup::Find(LineQuery query, const QString& key, int chapter) {

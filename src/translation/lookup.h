@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 
 #include "translation/translation_file.h"
 
@@ -14,10 +15,19 @@ struct LookupContext {
   friend bool operator==(const LookupContext&, const LookupContext&) = default;
 };
 
+// Which rule found the line of the last lookup.
+enum class MatchRule {
+  kNone,      // no line
+  kExact,     // the recognised key itself
+  kTolerant,  // the stored key nearest to a misread one
+};
+
 // Turns a recognised subtitle line into the text to show, preferring occurrences that follow the
 // last match: later in the same category, earlier in it, the next category, the chosen chapter,
 // and finally the lines common to all chapters (chapter 0), which become the context only when
-// chapter 0 itself is chosen.
+// chapter 0 itself is chosen. With tolerant matching on, a line the OCR misread slightly is
+// looked up by the nearest stored key of the chosen chapter or chapter 0 when the exact key finds
+// nothing; such a result is always uncertain.
 class Lookup {
  public:
   explicit Lookup(TranslationFile& file);
@@ -28,11 +38,17 @@ class Lookup {
   void SetSelectedChapter(int chapter) { selectedChapter_ = chapter; }
   int selectedChapter() const { return selectedChapter_; }
 
+  // Off by default: the exact rules alone.
+  void SetTolerant(bool tolerant) { tolerant_ = tolerant; }
+  bool tolerant() const { return tolerant_; }
+  MatchRule lastRule() const { return lastRule_; }
+
   void Reset() { context_ = {}; }
   const LookupContext& context() const { return context_; }
   void SetContext(const LookupContext& context) { context_ = context; }
 
-  // Told the rowid of the line the last query of each lookup read (0 for none).
+  // Told the rowid of the line the last query of each lookup read (0 for none); lastRule() says
+  // how it was found.
   std::function<void(qint64 rowid)> onMatched;
   // Told the engine's message of each failed query; the lookup goes on with no match.
   std::function<void(const QString& message)> onError;
@@ -43,9 +59,16 @@ class Lookup {
   QString SearchChapter(const QString& key);
   QString SearchCommonLines(const QString& key);
   QString Accept(const LineMatch& match, bool uncertain);
+  QString LookupKey(const QString& key);
+  std::optional<QString> NearestKey(const QString& key);
 
   TranslationFile& file_;
   LookupContext context_;
   int selectedChapter_ = 0;
   qint64 lastRowid_ = 0;
+  bool tolerant_ = false;
+  MatchRule lastRule_ = MatchRule::kNone;
+  // Built at the first miss; built again once the file has changed since.
+  std::optional<NearKeyIndex> nearKeys_;
+  qint64 nearKeysBuiltAt_ = -1;
 };

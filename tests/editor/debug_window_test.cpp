@@ -13,10 +13,10 @@ std::vector<QString> Rows(const QTreeWidget* list) {
   return rows;
 }
 
-std::vector<bool> Marked(const QTreeWidget* list) {
+std::vector<bool> Marked(const QTreeWidget* list, const QColor& colour = kOrange) {
   std::vector<bool> marked;
   for (int i = 0; i < list->topLevelItemCount(); ++i) {
-    marked.push_back(list->topLevelItem(i)->background(0).color() == kOrange);
+    marked.push_back(list->topLevelItem(i)->background(0).color() == colour);
   }
   return marked;
 }
@@ -67,6 +67,24 @@ TEST_F(EditorTest, LinesTheLookupMatchesAreMarkedWhileTheWindowIsOpen) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(editor->debugWindow(), nullptr);
   lookup->LookupTranslation("Field");  // nothing left to mark, and nothing breaks
+}
+
+// Lines only tolerant matching finds are the ones the OCR misreads: they keep a mark of their own,
+// also when they are read right later.
+TEST_F(EditorTest, LinesFoundOnlyTolerantlyAreMarkedApart) {
+  Open(ChapterFile());
+  lookup->SetSelectedChapter(1);
+  lookup->SetTolerant(true);
+  window().debugButton()->click();
+  QTreeWidget* list = editor->debugWindow()->list();
+  ASSERT_EQ(lookup->LookupTranslation("Fie1d"), "Pole");
+  lookup->LookupTranslation("Hello.");
+  lookup->LookupTranslation("Field");
+  const QColor blue(200, 225, 255);
+  EXPECT_EQ(Marked(list, blue), (std::vector<bool>{false, false, false, false, true}));
+  EXPECT_EQ(Marked(list), (std::vector<bool>{true, false, false, false, false}));
+  EXPECT_EQ(list->topLevelItem(4)->toolTip(0), texts.uiText(250));
+  EXPECT_TRUE(list->topLevelItem(0)->toolTip(0).isEmpty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ void ExpectSameSettings(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.ocrEngine, expected.ocrEngine);
   EXPECT_EQ(actual.captureIntervalMs, expected.captureIntervalMs);
   EXPECT_EQ(actual.overlayFollowsSubtitle, expected.overlayFollowsSubtitle);
+  EXPECT_EQ(actual.tolerantMatch, expected.tolerantMatch);
 }
 
 TEST(Settings, MissingFileGivesDefaults) {
@@ -33,6 +34,7 @@ TEST(Settings, MissingFileGivesDefaults) {
   EXPECT_EQ(settings.ocrEngine, "resident");
   EXPECT_EQ(settings.captureIntervalMs, 0);
   EXPECT_TRUE(settings.overlayFollowsSubtitle);
+  EXPECT_EQ(settings.tolerantMatch, 1);
   ExpectSameSettings(settings, Settings{});
 }
 
@@ -52,7 +54,8 @@ TEST(Settings, DefaultsAreWrittenExactly) {
             "language = cs\r\n"
             "ocr_engine = resident\r\n"
             "capture_interval_ms = 0\r\n"
-            "overlay_follows_subtitle = 1\r\n");
+            "overlay_follows_subtitle = 1\r\n"
+            "tolerant_match = 1\r\n");
 }
 
 // Most editors save UTF-8 without a byte order mark; such a file must survive a save unchanged.
@@ -83,6 +86,7 @@ TEST(Settings, SavedValuesReadBack) {
   saved.ocrEngine = "process";
   saved.captureIntervalMs = 400;
   saved.overlayFollowsSubtitle = false;
+  saved.tolerantMatch = 0;
   ASSERT_TRUE(SaveSettings(saved));
   ExpectSameSettings(LoadSettings(), saved);
 }

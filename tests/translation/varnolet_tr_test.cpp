@@ -37,13 +37,24 @@ TEST_F(VarnoletTrTest, LookupReplaysATranscriptThroughOneContext) {
                               "Come here.\nWhere is it?\n\nYes.\r\nHello\nNothing like it\n");
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out,
-            "Jana: Pojď sem.\t0\t2\t3\n"
-            "Kde to je?\t0\t1\t7\n"
-            "\t0\t1\t7\n"
-            "Jana: Ano (20)\t0\t1\t20\n"
-            "Petr: Ahoj\t0\t0\t20\n"
-            "\t0\t0\t20\n");
+            "Jana: Pojď sem.\t0\t2\t3\texact\n"
+            "Kde to je?\t0\t1\t7\texact\n"
+            "\t0\t1\t7\t-\n"
+            "Jana: Ano (20)\t0\t1\t20\texact\n"
+            "Petr: Ahoj\t0\t0\t20\texact\n"
+            "\t0\t0\t20\t-\n");
   EXPECT_EQ(run.err, "");
+}
+
+// A misread line is found by tolerant matching unless it is turned off, and the output says so.
+TEST_F(VarnoletTrTest, LookupSaysWhichRuleFoundEachLine) {
+  const QByteArray transcript = "Where ls it?\nCome here.\n";
+  EXPECT_EQ(RunTool({"lookup", "tr/story.tr", "--chapter", "1"}, transcript).out,
+            "Kde to je?\t1\t1\t7\ttolerant\n"
+            "Jana: Pojď sem.\t0\t2\t3\texact\n");
+  EXPECT_EQ(RunTool({"lookup", "tr/story.tr", "--chapter", "1", "--tolerant", "0"}, transcript).out,
+            "\t0\t0\t0\t-\n"
+            "Jana: Pojď sem.\t0\t2\t3\texact\n");
 }
 
 TEST_F(VarnoletTrTest, LookupReportsDatabaseErrorsGoesOnAndFails) {
@@ -51,7 +62,7 @@ TEST_F(VarnoletTrTest, LookupReportsDatabaseErrorsGoesOnAndFails) {
   ASSERT_TRUE(TranslationFile::Open("tr/broken.tr", nullptr)->database().Exec("DROP TABLE ca"));
   const ToolRun run = RunTool({"lookup", "tr/broken.tr", "--chapter", "1"}, "Yes.\nNo.\n");
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.out, "\t0\t0\t0\n\t0\t0\t0\n");
+  EXPECT_EQ(run.out, "\t0\t0\t0\t-\n\t0\t0\t0\t-\n");
   EXPECT_TRUE(run.err.contains("varnolet-tr: cannot read tr/broken.tr: no such table: ca"))
       << run.err.toStdString();
 }
@@ -59,7 +70,7 @@ TEST_F(VarnoletTrTest, LookupReportsDatabaseErrorsGoesOnAndFails) {
 TEST_F(VarnoletTrTest, LookupWarnsOfAChapterTheFileLacks) {
   const ToolRun run = RunTool({"lookup", "tr/story.tr", "--chapter", "7"}, "Hello\n");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, "Petr: Ahoj\t0\t0\t0\n");
+  EXPECT_EQ(run.out, "Petr: Ahoj\t0\t0\t0\texact\n");
   EXPECT_TRUE(run.err.startsWith("varnolet-tr: warning: tr/story.tr has no chapter 7"))
       << run.err.toStdString();
   EXPECT_EQ(RunTool({"lookup", "tr/story.tr", "--chapter", "1"}, "Hello\n").err, "");
@@ -136,6 +147,8 @@ TEST_F(VarnoletTrTest, BadArgumentsShowUsage) {
       {"info", "tr/story.tr", "--chapter", "1"},
       {"info", "tr/story.tr", "extra"},
       {"info", "tr/story.tr", "--colour"},
+      {"lookup", "tr/story.tr", "--chapter", "1", "--tolerant", "yes"},
+      {"info", "tr/story.tr", "--tolerant", "1"},
   };
   for (const QStringList& arguments : badArguments) {
     const ToolRun run = RunTool(arguments);

@@ -15,9 +15,12 @@ int RunNew(const QString& path, QTextStream& err);
 int RunInfo(const QString& path, QTextStream& out, QTextStream& err);
 
 // Replays recognised lines (one per input line) through one lookup that starts without context
-// and prints, per line: shown text, TAB, uncertain flag, TAB, category, TAB, position. Fails when
-// a query failed; warns when the file has no such chapter.
-int RunLookup(const QString& path, int chapter, QIODevice& in, QTextStream& out, QTextStream& err);
+// and prints, per line: shown text, TAB, uncertain flag, TAB, category, TAB, position, TAB, the
+// rule that found the line ("exact", "tolerant" or "-" for none). `tolerant` turns on tolerant
+// matching as the player's setting does. Fails when a query failed; warns when the file has no
+// such chapter.
+int RunLookup(const QString& path, int chapter, bool tolerant, QIODevice& in, QTextStream& out,
+              QTextStream& err);
 
 // Builds a translation file from its readable text form (see translation_source.h); fails when
 // the file exists or the text is malformed, and never leaves a half-built file behind. Lines the

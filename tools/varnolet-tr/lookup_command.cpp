@@ -16,9 +16,22 @@ bool ReadRecognisedLine(QIODevice& in, QString* line) {
   return true;
 }
 
+const char* RuleName(MatchRule rule) {
+  switch (rule) {
+    case MatchRule::kExact:
+      return "exact";
+    case MatchRule::kTolerant:
+      return "tolerant";
+    case MatchRule::kNone:
+      break;
+  }
+  return "-";
+}
+
 }  // namespace
 
-int RunLookup(const QString& path, int chapter, QIODevice& in, QTextStream& out, QTextStream& err) {
+int RunLookup(const QString& path, int chapter, bool tolerant, QIODevice& in, QTextStream& out,
+              QTextStream& err) {
   std::unique_ptr<TranslationFile> file = OpenOrReport(path, err, /*readOnly=*/true);
   if (!file) return 1;
   const ReadResult<QString> chapters = file->ChapterNumbers();
@@ -29,6 +42,7 @@ int RunLookup(const QString& path, int chapter, QIODevice& in, QTextStream& out,
   }
   Lookup lookup(*file);
   lookup.SetSelectedChapter(chapter);
+  lookup.SetTolerant(tolerant);
   bool failed = false;
   lookup.onError = [&err, &failed, &path](const QString& message) {
     failed = true;
@@ -39,7 +53,7 @@ int RunLookup(const QString& path, int chapter, QIODevice& in, QTextStream& out,
     const QString shown = lookup.LookupTranslation(recognised);
     const LookupContext& context = lookup.context();
     out << shown << '\t' << (context.uncertainMatch ? 1 : 0) << '\t' << context.currentCategory
-        << '\t' << context.lastPosition << Qt::endl;
+        << '\t' << context.lastPosition << '\t' << RuleName(lookup.lastRule()) << Qt::endl;
   }
   return failed ? 1 : 0;
 }

@@ -15,7 +15,9 @@ const char* const kUsage =
     "Usage:\n"
     "  varnolet-tr new FILE                 create a translation file with the empty schema\n"
     "  varnolet-tr info FILE                show the information record and row counts\n"
-    "  varnolet-tr lookup FILE --chapter K  look up recognised lines read from standard input\n"
+    "  varnolet-tr lookup FILE --chapter K [--tolerant 0|1]\n"
+    "                                       look up recognised lines read from standard input\n"
+    "                                       (tolerant matching on unless --tolerant 0)\n"
     "  varnolet-tr import FILE SOURCE.txt   build a translation file from its text form\n"
     "  varnolet-tr export FILE              print a translation file in its text form\n"
     "  varnolet-tr use NAME [--config C] [--chapter K]\n"
@@ -41,7 +43,12 @@ int main(int argc, char** argv) {
                                       QStringLiteral("Show this help."));
   const QCommandLineOption configOption(
       QStringLiteral("config"), QStringLiteral("Configuration to choose."), QStringLiteral("C"));
+  const QCommandLineOption tolerantOption(
+      QStringLiteral("tolerant"),
+      QStringLiteral("1 (default): misread lines match the nearest key; 0: exact keys only."),
+      QStringLiteral("0|1"));
   parser.addOption(chapterOption);
+  parser.addOption(tolerantOption);
   parser.addOption(configOption);
   parser.addOption(helpOption);
   if (!parser.parse(app.arguments())) return UsageError(err, parser.errorText());
@@ -70,6 +77,14 @@ int main(int argc, char** argv) {
   if (!isLookup && !isUse && parser.isSet(chapterOption)) {
     return UsageError(err, QStringLiteral("--chapter belongs to lookup and use only"));
   }
+  if (!isLookup && parser.isSet(tolerantOption)) {
+    return UsageError(err, QStringLiteral("--tolerant belongs to lookup only"));
+  }
+  const QString tolerance = parser.value(tolerantOption);
+  if (parser.isSet(tolerantOption) && tolerance != QLatin1String("0") &&
+      tolerance != QLatin1String("1")) {
+    return UsageError(err, QStringLiteral("--tolerant takes 0 or 1"));
+  }
   if (!isUse && parser.isSet(configOption)) {
     return UsageError(err, QStringLiteral("--config belongs to use only"));
   }
@@ -93,5 +108,5 @@ int main(int argc, char** argv) {
     ToolError(err) << "cannot read standard input" << Qt::endl;
     return 1;
   }
-  return RunLookup(path, chapter, in, out, err);
+  return RunLookup(path, chapter, tolerance != QLatin1String("0"), in, out, err);
 }

@@ -1,0 +1,171 @@
+#include "recognition_style.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
+#include <algorithm>
+
+#include "demo_scene.h"
+
+namespace {
+
+using Effect = SubtitleStyle::Effect;
+using Backdrop = SubtitleStyle::Backdrop;
+
+constexpr QSize kSmallScreen{1280, 720};
+constexpr int kMeantMinimumPixels = 22;
+// The scenery moves by this much game time between two grabs, as between two capture cycles.
+constexpr int kMsPerGrab = 400;
+// A subtitle line is this much taller than its font, and starts at this share of the screen.
+constexpr double kLineHeightPerPixel = 1.55;
+constexpr double kLineTopShare = 0.83;
+// The band is as wide as the demo's: 1400 columns of a 1920-wide screen.
+constexpr double kBandWidthShare = 1400.0 / 1920.0;
+constexpr ScanRows kScanRows{13, 17, 21};
+const QColor kYellow(255, 214, 0);
+
+int LineHeight(const SubtitleStyle& style) { return qRound(style.pixelSize * kLineHeightPerPixel); }
+
+QRect LineRect(const SubtitleStyle& style) {
+  return QRect(0, qRound(kLineTopShare * style.screen.height()), style.screen.width(),
+               LineHeight(style));
+}
+
+void PaintBrightSky(QPainter& painter, const QSize& screen, int frame) {
+  painter.fillRect(QRect(QPoint(0, 0), screen), QColor(196, 210, 226));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(236, 240, 244));
+  const int drift = (frame * 23) % screen.width();
+  painter.drawEllipse(QPoint(drift, int(screen.height() * 0.86)), 260, 60);
+}
+
+// Blocks of many colours, dark and mid-bright, that shift with every frame: a crowded scene.
+void PaintBusyScene(QPainter& painter, const QSize& screen, int frame) {
+  QRandomGenerator random(7);
+  constexpr int kBlock = 24;
+  for (int y = 0; y < screen.height(); y += kBlock) {
+    for (int x = 0; x < screen.width(); x += kBlock) {
+      const QColor colour(random.bounded(0, 170), random.bounded(0, 150), random.bounded(0, 90));
+      painter.fillRect(QRect((x + frame * 7) % screen.width(), y, kBlock, kBlock), colour);
+    }
+  }
+}
+
+void PaintBackdrop(QPainter& painter, const SubtitleStyle& style, int frame) {
+  switch (style.backdrop) {
+    case Backdrop::kDemoScene:
+      PaintDemoScene(painter, style.screen, qint64(frame) * kMsPerGrab, QString(), {});
+      return;
+    case Backdrop::kBrightSky:
+      PaintBrightSky(painter, style.screen, frame);
+      return;
+    case Backdrop::kBusyScene:
+      PaintBusyScene(painter, style.screen, frame);
+      return;
+  }
+}
+
+QFont StyleFont(const SubtitleStyle& style) {
+  QFont font(style.family);
+  font.setPixelSize(style.pixelSize);
+  font.setBold(style.bold);
+  return font;
+}
+
+void PaintSubtitle(QPainter& painter, const SubtitleStyle& style, const QString& text) {
+  const QFont font = StyleFont(style);
+  const QFontMetrics metrics(font);
+  const QRect line = LineRect(style);
+  const QPointF baseline(line.center().x() - metrics.horizontalAdvance(text) / 2.0,
+                         line.center().y() + (metrics.ascent() - metrics.descent()) / 2.0);
+  QPainterPath path;
+  path.addText(baseline, font, text);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal thickness = std::max(2.0, style.pixelSize / 10.0);
+  if (style.effect == Effect::kOutline) {
+    painter.strokePath(path,
+                       QPen(Qt::black, thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  } else if (style.effect == Effect::kShadow) {
+    painter.fillPath(path.translated(thickness, thickness), QColor(0, 0, 0, 200));
+  }
+  painter.fillPath(path, style.colour);
+}
+
+SubtitleStyle Style(QString name, QString family, int pixelSize, Effect effect,
+                    Backdrop backdrop = Backdrop::kDemoScene, QSize screen = {1920, 1080}) {
+  SubtitleStyle style;
+  style.name = std::move(name);
+  style.family = std::move(family);
+  style.pixelSize = pixelSize;
+  style.effect = effect;
+  style.backdrop = backdrop;
+  style.screen = screen;
+  return style;
+}
+
+SubtitleStyle Bold(SubtitleStyle style) {
+  style.bold = true;
+  return style;
+}
+
+SubtitleStyle Coloured(SubtitleStyle style, const QColor& colour) {
+  style.colour = colour;
+  return style;
+}
+
+}  // namespace
+
+bool SubtitleStyle::MeantForCleaning() const {
+  return pixelSize >= kMeantMinimumPixels && backdrop != Backdrop::kBrightSky &&
+         backdrop != Backdrop::kBusyScene && colour == QColor(Qt::white);
+}
+
+const std::vector<SubtitleStyle>& BenchStyles() {
+  const QString sans = QStringLiteral("DejaVu Sans");
+  const QString serif = QStringLiteral("Liberation Serif");
+  const QString narrow = QStringLiteral("Liberation Sans Narrow");
+  const QString condensed = QStringLiteral("DejaVu Sans Condensed");
+  const QString arial = QStringLiteral("Liberation Sans");
+  static const std::vector<SubtitleStyle> styles = {
+      Bold(Style("demo game bold 20", sans, 20, Effect::kPlain)),
+      Style("sans 18 plain 1280x720", sans, 18, Effect::kPlain, Backdrop::kDemoScene, kSmallScreen),
+      Style("sans 22 plain", sans, 22, Effect::kPlain),
+      Style("sans 28 outline", sans, 28, Effect::kOutline),
+      Style("sans 40 outline", sans, 40, Effect::kOutline),
+      Style("serif 24 plain", serif, 24, Effect::kPlain),
+      Style("serif 32 shadow", serif, 32, Effect::kShadow),
+      Style("serif 18 shadow 1280x720", serif, 18, Effect::kShadow, Backdrop::kDemoScene,
+            kSmallScreen),
+      Style("narrow 22 plain", narrow, 22, Effect::kPlain),
+      Style("condensed 30 outline", condensed, 30, Effect::kOutline),
+      Bold(Style("bold 26 shadow", arial, 26, Effect::kShadow)),
+      Bold(Style("bold 22 outline 1280x720", arial, 22, Effect::kOutline, Backdrop::kDemoScene,
+                 kSmallScreen)),
+      Coloured(Style("yellow sans 24 outline", sans, 24, Effect::kOutline), kYellow),
+      Style("sans 26 outline, bright sky", sans, 26, Effect::kOutline, Backdrop::kBrightSky),
+      Style("sans 26 outline, busy scene", sans, 26, Effect::kOutline, Backdrop::kBusyScene),
+  };
+  return styles;
+}
+
+CaptureSetup StyleCaptureSetup(const SubtitleStyle& style) {
+  const QRect line = LineRect(style);
+  const int bandWidth = qRound(style.screen.width() * kBandWidthShare);
+  CaptureSetup setup;
+  setup.band = CaptureBand(line.top(), bandWidth, line.height(), 0, style.screen.width());
+  setup.oneLine = true;
+  setup.rows = kScanRows;
+  return setup;
+}
+
+QImage StyledSubtitleScreen::Grab(const QRect& physicalRect) {
+  QImage part(physicalRect.size(), QImage::Format_RGB32);
+  part.fill(Qt::black);
+  QPainter painter(&part);
+  painter.translate(-physicalRect.topLeft());
+  PaintBackdrop(painter, style_, frame_++);
+  PaintSubtitle(painter, style_, subtitle_);
+  return part;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+#include "capture/capture_cycle.h"
+#include "platform/screen_source.h"
+
+// How a game draws its subtitles: one row of the recognition bench's table.
+struct SubtitleStyle {
+  enum class Effect { kPlain, kOutline, kShadow };
+  enum class Backdrop { kDemoScene, kBrightSky, kBusyScene };
+
+  QString name;
+  QString family;
+  bool bold = false;
+  int pixelSize = 22;  // the font's pixel size, the text height the style is known by
+  QColor colour = Qt::white;
+  Effect effect = Effect::kPlain;
+  Backdrop backdrop = Backdrop::kDemoScene;
+  QSize screen{1920, 1080};
+
+  // Light text on a darker scene at 22 pixels or more: what the cleaning is made for, and what the
+  // bench's goals are measured on.
+  bool MeantForCleaning() const;
+};
+
+// The styles the bench measures: several font families, sizes from 18 to 40 pixels, outlines,
+// shadows and plain text, yellow text, the demo's moving scene, bright and busy scenery, and the
+// two common band sizes.
+const std::vector<SubtitleStyle>& BenchStyles();
+
+// The capture setup that finds the style's subtitle line, as an author would configure it: the
+// band is the subtitle line centred on the screen, the scan rows cross its lower-case letters.
+CaptureSetup StyleCaptureSetup(const SubtitleStyle& style);
+
+// The game's screen: the style's scenery, moving with every grab, and the current subtitle drawn
+// in the style.
+class StyledSubtitleScreen : public ScreenSource {
+ public:
+  explicit StyledSubtitleScreen(SubtitleStyle style) : style_(std::move(style)) {}
+  QImage Grab(const QRect& physicalRect) override;
+  void ShowSubtitle(const QString& text) { subtitle_ = text; }
+
+ private:
+  SubtitleStyle style_;
+  QString subtitle_;
+  int frame_ = 0;
+};

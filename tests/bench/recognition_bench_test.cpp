@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "capture/resident_ocr.h"
+#include "recognition_run.h"
+#include "support/temp_work_dir.h"
+
+namespace {
+
+const char* const kLines[] = {
+    "Follow me.",
+    "Is it late?",
+    "Room 101 is at the top of the stairs.",
+    "I'll need 10 coins for the ferry.",
+    "Yes.",
+};
+
+const SubtitleStyle& StyleNamed(const QString& name) {
+  for (const SubtitleStyle& style : BenchStyles()) {
+    if (style.name == name) return style;
+  }
+  ADD_FAILURE() << "no style " << name.toStdString();
+  return BenchStyles().front();
+}
+
+// A working folder like the runnable one, with a translation of the lines in chapter 1.
+class RecognitionBenchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile config(SourceDir() + QStringLiteral("/data/tesseract/lumcfg"));
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    work_.WriteFile(QStringLiteral("data/tesseract/lumcfg"), config.readAll());
+    ASSERT_TRUE(TranslationFile::Create(QStringLiteral("tr/lines.tr"), nullptr));
+    file_ = TranslationFile::Open(QStringLiteral("tr/lines.tr"), nullptr);
+    ASSERT_TRUE(file_);
+    ASSERT_GT(file_->InsertCategory(QStringLiteral("Harbour"), 1), 0);
+    int position = 0;
+    for (const char* line : kLines) {
+      const QString text = QString::fromUtf8(line);
+      ASSERT_GT(file_->InsertLine(text, QStringLiteral("CS ") + text, position++, 1, 0), 0);
+    }
+  }
+
+  StyleResult Measure(const QString& styleName) {
+    const std::optional<std::vector<TranscriptLine>> transcript = StoryTranscript(*file_);
+    EXPECT_TRUE(transcript);
+    EXPECT_EQ(transcript->size(), std::size(kLines));
+    return MeasureStyle(StyleNamed(styleName), *transcript, *file_, ocr_);
+  }
+
+  TempWorkDir work_;
+  std::unique_ptr<TranslationFile> file_;
+  ResidentOcr ocr_{RunDir() + QStringLiteral("/varnolet-ocr")};
+};
+
+TEST_F(RecognitionBenchTest, LinesDrawnOverTheDemoSceneAreReadAndTranslated) {
+  const StyleResult result = Measure(QStringLiteral("sans 28 outline"));
+  EXPECT_EQ(result.tolerant.lines, int(std::size(kLines)));
+  EXPECT_EQ(result.tolerant.correct, result.tolerant.lines);
+  EXPECT_EQ(result.exact.wrong, 0);
+  EXPECT_LT(result.CharacterErrorRate(), 5.0);
+  EXPECT_GT(result.characters, 60);
+}
+
+// The cleaning wants dark rows above and below the text: over a bright sky nothing is read, and
+// the bench counts the lines as missed, not as wrong.
+TEST_F(RecognitionBenchTest, LinesTheCleaningRejectsCountAsMissed) {
+  const StyleResult result = Measure(QStringLiteral("sans 26 outline, bright sky"));
+  EXPECT_EQ(result.tolerant.missed, int(std::size(kLines)));
+  EXPECT_EQ(result.exact.missed, int(std::size(kLines)));
+  EXPECT_DOUBLE_EQ(result.CharacterErrorRate(), 100.0);
+}
+
+TEST(RecognitionTranscript, RowsNameTheirChapter) {
+  QString error;
+  const auto lines = ParseTranscript(
+      "# a comment\n1 | Yes.\r\n\n2\tIs it late?\n 0 |  \"Quoted\" | bar\n", &error);
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 3u);
+  EXPECT_EQ((*lines)[0].chapter, 1);
+  EXPECT_EQ((*lines)[0].text, "Yes.");
+  EXPECT_EQ((*lines)[1].chapter, 2);
+  EXPECT_EQ((*lines)[1].text, "Is it late?");
+  EXPECT_EQ((*lines)[2].chapter, 0);
+  EXPECT_EQ((*lines)[2].text, "\"Quoted\" | bar");
+
+  EXPECT_FALSE(ParseTranscript("1 | Yes.\nNo chapter here\n", &error));
+  EXPECT_EQ(error, "line 2: expected \"CHAPTER | subtitle\"");
+}
+
+}  // namespace
