@@ -9,6 +9,7 @@ packages=(
   tesseract-ocr tesseract-ocr-eng libtesseract-dev libleptonica-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxcb1-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-liberation
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 
 #include "capture/ocr_helper_protocol.h"
 #include "capture/tesseract_process.h"
+#include "platform/program_location.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ ResidentOcr::ResidentOcr(QString programPath, int timeoutMs)
 ResidentOcr::~ResidentOcr() { StopHelper(); }
 
 QString ResidentOcr::DefaultProgramPath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/varnolet-ocr");
+  return HelperProgramPath(QCoreApplication::applicationDirPath(), QStringLiteral("varnolet-ocr"));
 }
 
 qint64 ResidentOcr::HelperProcessId() const { return helper_ ? helper_->processId() : 0; }

@@ -126,6 +126,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {125, "Červená 3"},
     {126, "Červená 1, 2, 3"},
     {127, "Tento překlad nelze otevřít, používá se prázdný překlad."},
+    {260, "Pracovní složku %1 nelze připravit: %2"},
 };
 
 }  // namespace

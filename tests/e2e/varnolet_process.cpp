@@ -18,7 +18,9 @@ void CopyTree(const QString& from, const QString& to) {
   }
 }
 
-VarnoletProcess::VarnoletProcess() { CopyTree(RunDir() + "/data", workDir_.filePath("data")); }
+VarnoletProcess::VarnoletProcess(QString program) : program_(std::move(program)) {
+  CopyTree(RunDir() + "/data", workDir_.filePath("data"));
+}
 
 VarnoletProcess::~VarnoletProcess() {
   if (process_.state() != QProcess::NotRunning) {
@@ -36,7 +38,7 @@ void VarnoletProcess::Start(const QStringList& arguments, const QStringList& ext
   process_.setProcessEnvironment(environment);
   process_.setWorkingDirectory(workDir_.path());
   process_.setProcessChannelMode(QProcess::ForwardedChannels);
-  process_.start(RunDir() + "/varnolet", arguments);
+  process_.start(program_, arguments);
   process_.waitForStarted(5000);
 }
 
