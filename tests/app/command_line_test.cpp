@@ -42,7 +42,7 @@ TEST(CommandLine, ReadsModesOptionsAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.mode, c.mode);
     EXPECT_EQ(line.dataDir, c.dataDir);
-    EXPECT_TRUE(line.problem.contains(QString::fromUtf8(c.problem))) << line.problem;
+    EXPECT_TRUE(line.problem.contains(QString::fromUtf8(c.problem))) << line.problem.toStdString();
   }
 }
 
@@ -87,8 +87,8 @@ TEST(CommandLine, TheProgramAnswersWithoutADisplay) {
     EXPECT_EQ(program.exitCode(), c.exitCode);
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     const QString err = QString::fromUtf8(program.readAllStandardError());
-    for (const QString& part : c.out) EXPECT_TRUE(out.contains(part)) << part;
-    EXPECT_TRUE(err.contains(c.err)) << err;
+    for (const QString& part : c.out) EXPECT_TRUE(out.contains(part)) << part.toStdString();
+    EXPECT_TRUE(err.contains(c.err)) << err.toStdString();
   }
 }
 

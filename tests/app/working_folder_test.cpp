@@ -13,7 +13,7 @@ namespace {
 void Write(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path;
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << path.toStdString();
 }
 
 QByteArray Read(const QString& path) {
@@ -96,7 +96,7 @@ TEST_P(FillingAWorkingFolder, CopiesEveryShippedFileIntoANewFolder) {
   const QString shippedDemo = folder.shipped.folder + (GetParam() ? "/demo.tr" : "/tr/demo.tr");
   ASSERT_TRUE(QFile::setPermissions(shippedDemo, QFile::ReadOwner | QFile::ReadOther));
   QString problem;
-  ASSERT_TRUE(PrepareWorkingFolder(folder, &problem)) << problem;
+  ASSERT_TRUE(PrepareWorkingFolder(folder, &problem)) << problem.toStdString();
   for (const auto& file : kShipped) {
     EXPECT_EQ(Read(target + "/" + file.inWorkingFolder), file.inWorkingFolder);
   }
@@ -105,12 +105,12 @@ TEST_P(FillingAWorkingFolder, CopiesEveryShippedFileIntoANewFolder) {
 
 TEST_P(FillingAWorkingFolder, KeepsTheUsersFilesAndAddsWhatIsMissing) {
   QString problem;
-  ASSERT_TRUE(PrepareWorkingFolder(folder, &problem)) << problem;
+  ASSERT_TRUE(PrepareWorkingFolder(folder, &problem)) << problem.toStdString();
   Write(target + "/tr/demo.tr", "changed by the user");
   Write(target + "/data/settings.txt", "the user's settings");
   QFile::remove(target + "/data/lang/language_en.txt");
 
-  ASSERT_TRUE(PrepareWorkingFolder(folder, &problem)) << problem;
+  ASSERT_TRUE(PrepareWorkingFolder(folder, &problem)) << problem.toStdString();
   EXPECT_EQ(Read(target + "/tr/demo.tr"), "changed by the user");
   EXPECT_EQ(Read(target + "/data/settings.txt"), "the user's settings");
   EXPECT_EQ(Read(target + "/data/lang/language_en.txt"), "data/lang/language_en.txt");
@@ -126,7 +126,7 @@ TEST(WorkingFolder, AFolderThatCannotBeMadeIsReported) {
   const WorkingFolder folder{root.filePath("file/varnolet"),
                              MakeShipped(root.filePath("shipped"), true)};
   EXPECT_FALSE(PrepareWorkingFolder(folder, &problem));
-  EXPECT_TRUE(problem.contains(root.filePath("file/varnolet"))) << problem;
+  EXPECT_TRUE(problem.contains(root.filePath("file/varnolet"))) << problem.toStdString();
 }
 
 // A folder chosen without shipped files (the current one) is used as it is, never filled.
