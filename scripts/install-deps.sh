@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   libxcb1-dev libxcb-shm0-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-dejavu-extra
   fonts-liberation openssl
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,25 +1,86 @@
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <cstdio>
+#include <optional>
 
 #include "app/application.h"
+#include "app/command_line.h"
+#include "app/working_folder.h"
 #include "capture/ocr_engine_choice.h"
 #include "info/about_windows.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/monitor_list.h"
+#include "platform/program_location.h"
 #include "platform/screen_source.h"
 #include "platform/termination_signals.h"
+#include "settings/language_table.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// Prints what the command line asks for instead of running; the exit status, or nothing when
+// the program is to run.
+std::optional<int> Answer(const CommandLine& commandLine) {
+  switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+      std::fputs(qPrintable(HelpText()), stdout);
+      return 0;
+    case CommandLine::Action::ShowVersion:
+      std::fputs(qPrintable(VersionText()), stdout);
+      return 0;
+    case CommandLine::Action::Refuse:
+      std::fprintf(stderr, "varnolet: %s\nSee \"varnolet --help\".\n",
+                   qPrintable(commandLine.problem));
+      return kUsageError;
+    case CommandLine::Action::Run:
+      break;
+  }
+  return std::nullopt;
+}
+
+// Chooses the working folder, fills it and makes it the current folder, which every path of the
+// program is relative to. The language file lies in that folder, so a failure is told in the
+// built-in texts.
+bool EnterWorkingFolder(const QString& dataDirOption, Dialogs& dialogs) {
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  const WorkingFolder folder = ChooseWorkingFolder(
+      {dataDirOption, InstalledDataFolder(programFolder), programFolder, QDir::currentPath(),
+       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)});
+  QString problem;
+  if (PrepareWorkingFolder(folder, &problem) && QDir::setCurrent(folder.path)) return true;
+  if (problem.isEmpty()) problem = QStringLiteral("%1 cannot be opened").arg(folder.path);
+  const LanguageTable builtIn;
+  dialogs.ShowError(builtIn.uiText(41), builtIn.uiText(260).arg(folder.path, problem));
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Read before the toolkit starts, so that help, version and refusals need no display.
+  const CommandLine commandLine = ParseCommandLine(ArgumentsOf(argc, argv));
+  if (const std::optional<int> status = Answer(commandLine)) return *status;
+
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("Varnolet");
   QApplication::setApplicationVersion(kProgramVersion);
   QApplication::setQuitOnLastWindowClosed(false);
 
   QtDialogs dialogs;
+  if (!EnterWorkingFolder(commandLine.dataDir, dialogs)) return 1;
   SteadyClock clock;
   QtMonitorList monitors;
   QtScreenSource screen;
-  Application app(RunModeFromArguments(QApplication::arguments()),
+  Application app(commandLine.mode,
                   PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine});
   InstallTerminationHandler(&app, [&app] { app.End(); });
   if (const int status = app.Start(); status != 0) return status;

@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include "app/command_line.h"
+
 bool StartProgramAgain() {
-  // Only the run-mode parameter is passed on: it is the one parameter the program reads.
-  const QStringList parameter = QCoreApplication::arguments().mid(1, 1);
-  return QProcess::startDetached(QCoreApplication::applicationFilePath(), parameter);
+  // Started in the working folder of this process, which a new process without --data-dir
+  // chooses again by the same rules.
+  const QStringList arguments = RestartArguments(ParseCommandLine(QCoreApplication::arguments()));
+  return QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Starts this program file again as a process of its own, with the run-mode parameter this
-// process was started with (none, "editor" or "tuner") and the same working folder. False when
-// it could not be started.
+// Starts this program file again as a process of its own, with the run mode and the --data-dir
+// this process was started with, in the same working folder. False when it could not be
+// started.
 bool StartProgramAgain();

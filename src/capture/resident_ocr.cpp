@@ -11,6 +11,7 @@
 
 #include "capture/ocr_helper_protocol.h"
 #include "capture/tesseract_process.h"
+#include "platform/program_location.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ ResidentOcr::ResidentOcr(QString programPath, int timeoutMs)
 ResidentOcr::~ResidentOcr() { StopHelper(); }
 
 QString ResidentOcr::DefaultProgramPath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/varnolet-ocr");
+  return HelperProgramPath(QCoreApplication::applicationDirPath(), QStringLiteral("varnolet-ocr"));
 }
 
 qint64 ResidentOcr::HelperProcessId() const { return helper_ ? helper_->processId() : 0; }

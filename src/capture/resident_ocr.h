@@ -30,7 +30,7 @@ class ResidentOcr : public OcrEngine {
   QString ReadPixels(const QImage& greyLine) override;
   QString Unavailable() const override { return unavailable_; }
 
-  // "varnolet-ocr" beside the running program.
+  // "varnolet-ocr" beside the running program, or in the installed helper folder.
   static QString DefaultProgramPath();
   // Process id of the running helper, 0 when none runs. Only between reads.
   qint64 HelperProcessId() const;

@@ -152,6 +152,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {183, "Soubor nemá informační záznam."},
     {184, "Server neodpověděl včas (do %1 s)."},
     {250, "Nalezeno jen přibližně: OCR tento řádek čte s chybou."},
+    {260, "Pracovní složku %1 nelze připravit: %2"},
 };
 
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include "e2e/waits.h"
 #include "e2e/x_desktop.h"
-#include "support/temp_work_dir.h"
 
-DemoGameProcess::DemoGameProcess() { process_.setProcessChannelMode(QProcess::ForwardedChannels); }
+DemoGameProcess::DemoGameProcess(QString program) : program_(std::move(program)) {
+  process_.setProcessChannelMode(QProcess::ForwardedChannels);
+}
 
 DemoGameProcess::~DemoGameProcess() {
   process_.closeWriteChannel();
@@ -14,8 +15,7 @@ DemoGameProcess::~DemoGameProcess() {
 }
 
 bool DemoGameProcess::Start() {
-  process_.start(RunDir() + "/varnolet-demo-game",
-                 {"--size", "1920x1080", "--position", "0,0", "--stdin"});
+  process_.start(program_, {"--size", "1920x1080", "--position", "0,0", "--stdin"});
   return process_.waitForStarted(kDeadlineMs) &&
          x_desktop::WaitForWindow(process_.processId(), QSize(1920, 1080)).has_value();
 }

@@ -3,16 +3,19 @@
 #include <QProcess>
 #include <QString>
 
+#include "support/temp_work_dir.h"
+
 // The demo game in a 1920x1080 window at the screen's corner, its subtitles set line by line
-// through its standard input.
+// through its standard input. `program` is the built game unless a test names another.
 class DemoGameProcess {
  public:
-  DemoGameProcess();
+  explicit DemoGameProcess(QString program = RunDir() + "/varnolet-demo-game");
   ~DemoGameProcess();
   // True once the game's window is on screen.
   bool Start();
   void ShowSubtitle(const QString& text);
 
  private:
+  QString program_;
   QProcess process_;
 };

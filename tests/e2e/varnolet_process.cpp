@@ -18,7 +18,9 @@ void CopyTree(const QString& from, const QString& to) {
   }
 }
 
-VarnoletProcess::VarnoletProcess() { CopyTree(RunDir() + "/data", workDir_.filePath("data")); }
+VarnoletProcess::VarnoletProcess(QString program) : program_(std::move(program)) {
+  CopyTree(RunDir() + "/data", workDir_.filePath("data"));
+}
 
 VarnoletProcess::~VarnoletProcess() {
   if (process_.state() != QProcess::NotRunning) {
@@ -37,7 +39,7 @@ void VarnoletProcess::Start(const QStringList& arguments, const QStringList& ext
   process_.setWorkingDirectory(workDir_.path());
   process_.setProcessChannelMode(keepErrorOutput_ ? QProcess::ForwardedOutputChannel
                                                   : QProcess::ForwardedChannels);
-  process_.start(RunDir() + "/varnolet", arguments);
+  process_.start(program_, arguments);
   process_.waitForStarted(kDeadlineMs);
 }
 

@@ -15,10 +15,11 @@ void CopyTree(const QString& from, const QString& to);
 bool TerminateDetached(qint64 pid, int timeoutMs = kDeadlineMs);
 
 // The real program started from a private copy of the runnable folder: the built data files,
-// the translation files a test makes, and its own settings file.
+// the translation files a test makes, and its own settings file. `program` is the built one
+// unless a test names another (an installed one).
 class VarnoletProcess {
  public:
-  VarnoletProcess();
+  explicit VarnoletProcess(QString program = RunDir() + "/varnolet");
   ~VarnoletProcess();
 
   TempWorkDir& workDir() { return workDir_; }
@@ -32,6 +33,7 @@ class VarnoletProcess {
   QProcess& process() { return process_; }
 
  private:
+  QString program_;
   TempWorkDir workDir_;
   QProcess process_;
   bool keepErrorOutput_ = false;

@@ -99,7 +99,7 @@ TEST(LanguageTable, EnglishFileTranslatesEveryText) {
       EXPECT_NE(table.uiText(key), BuiltInUiText(key)) << key;
     }
   }
-  EXPECT_EQ(translated, 133);
+  EXPECT_EQ(translated, 134);
 }
 
 }  // namespace
