@@ -179,7 +179,8 @@ void LiveTranslation::HideOverlay() {
 }
 
 void LiveTranslation::HideExpiredOverlay() {
-  if (overlayHidden_ || !liveRunning_) return;
+  // A translation that follows its line has no display time: it goes when the line goes.
+  if (overlayHidden_ || !liveRunning_ || FollowsSubtitle()) return;
   const qint64 remaining = overlayShownAt_ + parts_.renderer.displayTime() - parts_.clock.NowMs();
   if (remaining >= 0) {
     hideTimer_.start(static_cast<int>(remaining) + 1);

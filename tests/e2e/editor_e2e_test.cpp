@@ -53,7 +53,7 @@ class EditorLayout {
 
   // The middle of a row of the line list.
   QPoint LineRow(int row, int rows) {
-    window_.lineModel()->Reset(std::vector<LineRow>(static_cast<size_t>(rows)));
+    window_.lineModel()->Reset(std::vector<::LineRow>(static_cast<size_t>(rows)));
     QTableView* list = window_.lineList();
     const QRect cell = list->visualRect(window_.lineModel()->index(row, LineListModel::kSource));
     return list->viewport()->mapTo(&window_, cell.center());
@@ -61,7 +61,7 @@ class EditorLayout {
 
   // The check box of a row of the line list.
   QPoint CheckBox(int row, int rows) {
-    window_.lineModel()->Reset(std::vector<LineRow>(static_cast<size_t>(rows)));
+    window_.lineModel()->Reset(std::vector<::LineRow>(static_cast<size_t>(rows)));
     QTableView* list = window_.lineList();
     const QRect cell = list->visualRect(window_.lineModel()->index(row, 0));
     return list->viewport()->mapTo(&window_, QPoint(cell.left() + 9, cell.center().y()));

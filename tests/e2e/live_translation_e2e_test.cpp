@@ -186,7 +186,7 @@ TEST_F(LiveTranslationOnDemoGame, ATranslationStaysAsLongAsItsSubtitleAndGoesWit
   game.ShowSubtitle("Thank you.");
   QElapsedTimer onScreen;
   onScreen.start();
-  ASSERT_TRUE(Shown(WaitForTranslation(Shown, 5000))) << "no translation appeared";
+  ASSERT_TRUE(Shown(WaitForTranslation(Shown))) << "no translation appeared";
   while (onScreen.elapsed() < 9000) {
     ASSERT_TRUE(Shown(YellowSpan()))
         << "hidden " << onScreen.elapsed() << " ms after its line came";
@@ -208,7 +208,7 @@ TEST_F(LiveTranslationOnDemoGame, ASignalWhileALookupErrorIsShownEndsTheProgram)
     std::unique_ptr<Database> file =
         Database::Open(varnolet.workDir().filePath("tr/demo.tr"), nullptr);
     ASSERT_TRUE(file);
-    ASSERT_TRUE(file->Exec("DROP TABLE a"));  // every lookup joins the characters
+    ASSERT_TRUE(file->Exec("ALTER TABLE a RENAME COLUMN a TO z"));  // every lookup reads the speaker
   }
   game.ShowSubtitle("Halt! Who goes there?");
   varnolet.Start();

@@ -99,7 +99,7 @@ TEST(LanguageTable, EnglishFileTranslatesEveryText) {
       EXPECT_NE(table.uiText(key), BuiltInUiText(key)) << key;
     }
   }
-  EXPECT_EQ(translated, 134);
+  EXPECT_EQ(translated, 135);
 }
 
 }  // namespace
