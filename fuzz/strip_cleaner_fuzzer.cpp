@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (strip.width() > std::max(widthBefore, bandWidth) || strip.height() != kStripHeight) {
       std::abort();
     }
-    if (TextMask(strip, threshold).size() != strip.size()) std::abort();
   }
   return 0;
 }

@@ -208,7 +208,8 @@ TEST_F(LiveTranslationOnDemoGame, ASignalWhileALookupErrorIsShownEndsTheProgram)
     std::unique_ptr<Database> file =
         Database::Open(varnolet.workDir().filePath("tr/demo.tr"), nullptr);
     ASSERT_TRUE(file);
-    ASSERT_TRUE(file->Exec("ALTER TABLE a RENAME COLUMN a TO z"));  // every lookup reads the speaker
+    ASSERT_TRUE(
+        file->Exec("ALTER TABLE a RENAME COLUMN a TO z"));  // every lookup reads the speaker
   }
   game.ShowSubtitle("Halt! Who goes there?");
   varnolet.Start();

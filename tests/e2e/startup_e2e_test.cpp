@@ -57,7 +57,8 @@ TEST(StartupEndToEnd, ASignalWhileAStartUpBoxIsOpenEndsTheProgram) {
   {
     auto file = NewTranslationFile(varnolet.workDir().filePath("tr/broken.tr"));
     ASSERT_TRUE(file);
-    ASSERT_TRUE(file->database().Exec("ALTER TABLE ca RENAME COLUMN k TO z"));  // the chapter list fails to fill
+    ASSERT_TRUE(file->database().Exec(
+        "ALTER TABLE ca RENAME COLUMN k TO z"));  // the chapter list fails to fill
   }
   Settings settings;
   settings.currentTitles = "broken";
