@@ -87,7 +87,8 @@ check_system_install() {
   fi
   local home
   home=$(mktemp -d)
-  trap 'rm -rf "$home"; dpkg -s varnolet > /dev/null 2>&1 && apt-get purge -y -qq varnolet' EXIT
+  # Expanded now: the trap runs after this function's locals are gone.
+  trap "rm -rf '$home'; dpkg -s varnolet > /dev/null 2>&1 && apt-get purge -y -qq varnolet || true" EXIT
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$(deb)"
   local command
   command=$(sed -n 's/^Exec=//p' /usr/share/applications/org.varnolet.Varnolet.desktop | head -1)
