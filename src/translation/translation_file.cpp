@@ -60,14 +60,7 @@ std::optional<TableCounts> TranslationFile::CountRows() {
   return TableCounts{statement.Int(0), statement.Int(1), statement.Int(2), statement.Int(3)};
 }
 
-bool TranslationFile::HasTranslationTables() {
-  Statement statement =
-      database_->Prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                                        "name IN ('t','a','ca','c','i')"));
-  // A check that cannot run says nothing against the file; its own statements will report.
-  if (!statement.Next()) return statement.failed();
-  return statement.Int(0) == 5;
-}
+bool TranslationFile::HasTranslationTables() { return HasSchemaTables(*database_); }
 
 std::optional<QString> TranslationFile::MissingColumn(QString* error) {
   return MissingSchemaColumn(*database_, error);

@@ -93,3 +93,11 @@ std::optional<QString> MissingSchemaColumn(Database& database, QString* error) {
   }
   return std::nullopt;
 }
+
+bool HasSchemaTables(Database& database) {
+  Statement statement =
+      database.Prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                                      "name IN ('t','a','ca','c','i')"));
+  if (!statement.Next()) return statement.failed();
+  return statement.Int(0) == 5;
+}

@@ -18,6 +18,10 @@ bool SchemaReadable(Database& database, QString* error);
 // written now; the connection's own wait, `busyTimeoutMs`, is set again afterwards.
 void AddIndexesIfMissing(Database& database, int busyTimeoutMs);
 
+// Whether the file has the five tables of the schema. A check that cannot run says nothing against
+// the file (true): its own statements will report.
+bool HasSchemaTables(Database& database);
+
 // The first column of the program's schema ("table.column") that the file lacks; nullopt when it
 // has them all; "" with `error` set when the check itself failed.
 std::optional<QString> MissingSchemaColumn(Database& database, QString* error);
