@@ -1,9 +1,12 @@
 #include "app/application.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
+#include <algorithm>
 
 #include "app/control_window.h"
 #include "app/deepl_request.h"
@@ -13,16 +16,19 @@
 #include "capture/ocr_engine.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "editor/line_editing.h"
 #include "editor/scan_recording.h"
 #include "editor/scan_view.h"
 #include "info/about_windows.h"
 #include "online/repository_browser.h"
+#include "overlay/outlined_text.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
 #include "platform/screen_source.h"
 #include "platform/window_controls.h"
 #include "platform/window_title.h"
+#include "settings/qt_translations.h"
 #include "translation/database.h"
 #include "translation/lookup.h"
 #include "translation/translation_assets.h"
@@ -34,7 +40,8 @@
 namespace {
 
 constexpr char kFallbackTranslation[] = "empty";
-constexpr char kRestartFailedText[] = "The program could not be started again.";
+constexpr int kRestartFailedText = 143;
+constexpr int kIdleHint = 144;
 
 }  // namespace
 
@@ -51,6 +58,7 @@ int Application::Start() {
   }
   settings_ = settingsStore_.Load();
   texts_.Load(LanguageTable::FilePath(settings_.language));
+  qtTexts_ = InstallQtTranslations(settings_.language);
   if (!OpenTranslation()) return 1;
   ocr_ = services_.makeOcrEngine(settings_.ocrEngine);
 
@@ -122,11 +130,17 @@ bool Application::OpenTranslation() {
 void Application::BuildEditor() {
   editor_ = std::make_unique<Editor>(*file_, *lookup_, services_.dialogs, texts_);
   CentreOnScreen(&editor_->window(), QGuiApplication::primaryScreen());
-  connect(editor_.get(), &Editor::closeRequested, this, [this] { End(); });
+  connect(editor_.get(), &Editor::closeRequested, this, &Application::EndOnRequest);
+  // The control window and the debug window list the chapters the categories name.
+  connect(editor_.get(), &Editor::categoriesChanged, this, [this] {
+    ListChapters();
+    StoreSettings();
+    editor_->RefreshDebugWindow();
+  });
   connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
           [this] { OpenTranslationSettings(&editor_->window()); });
-  deepl_ = std::make_unique<DeeplRequest>(editor_->window(), services_.dialogs, settings_,
-                                          qEnvironmentVariable(kDeeplUrlVariable));
+  deepl_ = std::make_unique<DeeplRequest>(editor_->window(), editor_->lines(), services_.dialogs,
+                                          settings_, qEnvironmentVariable(kDeeplUrlVariable));
   connect(editor_->window().deeplButton(), &QPushButton::clicked, deepl_.get(),
           &DeeplRequest::RequestDeeplTranslation);
 }
@@ -160,13 +174,14 @@ void Application::BuildControlWindow() {
   connect(controlWindow_.get(), &ControlWindow::chapterChosen, this, [this] {
     lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
     StoreSettings();
+    if (editor_) editor_->RefreshDebugWindow();
   });
   connect(controlWindow_.get(), &ControlWindow::aboutClicked, this, &Application::ShowAbout);
   connect(controlWindow_.get(), &ControlWindow::translationAboutClicked, this,
           &Application::ShowTranslationAbout);
   connect(controlWindow_.get(), &ControlWindow::repositoryClicked, this,
           &Application::OpenRepositoryBrowser);
-  connect(controlWindow_.get(), &ControlWindow::closeRequested, this, [this] { End(); });
+  connect(controlWindow_.get(), &ControlWindow::closeRequested, this, &Application::EndOnRequest);
 }
 
 void Application::ListConfigs() {
@@ -193,7 +208,14 @@ void Application::ListMonitors() {
 void Application::ListChapters() {
   const auto chapters = file_->ChapterNumbers();
   if (!chapters.ok) ReportDatabaseError(file_->lastError());
-  controlWindow_->FillChapters(chapters.rows, settings_.chapterCombo);
+  // Once the list is up, the chosen chapter stays chosen where new chapters move it.
+  qint64 position = settings_.chapterCombo;
+  if (controlWindow_->chapterPosition() >= 0) {
+    const auto chosen = std::find(chapters.rows.begin(), chapters.rows.end(),
+                                  controlWindow_->chapterList()->currentText());
+    if (chosen != chapters.rows.end()) position = chosen - chapters.rows.begin();
+  }
+  controlWindow_->FillChapters(chapters.rows, position);
   lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
 }
 
@@ -302,20 +324,28 @@ void Application::OpenRepositoryBrowser() {
 
 QImage Application::LoadIdlePicture() const {
   QImage picture(kIdlePicturePath);
-  if (!picture.isNull()) return picture;
-  // Without the idle picture the stopped overlay would be invisible and could not be dragged.
-  QImage plain(1000, 80, QImage::Format_ARGB32_Premultiplied);
-  plain.fill(QColor(40, 40, 40));
-  return plain;
+  if (picture.isNull()) {
+    // Without the idle picture the stopped overlay would be invisible and could not be dragged.
+    picture = QImage(kOverlayWidth, kOverlayHeight, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(40, 40, 40));
+  }
+  DrawIdleHint(picture, texts_.uiText(kIdleHint));
+  return picture;
 }
 
 void Application::RestartProgram() {
   if (ending_) return;
   StoreSettings();
   if (!StartProgramAgain()) {
-    services_.dialogs.ShowError(texts_.uiText(41), kRestartFailedText);
+    services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(kRestartFailedText));
     return;
   }
+  End();
+}
+
+void Application::EndOnRequest() {
+  // Unsaved edits of the editor's line are settled first; the user may choose to stay.
+  if (editor_ && !editor_->lines().LeaveLoadedLine()) return;
   End();
 }
 
@@ -324,6 +354,7 @@ void Application::End(int status) {
   ending_ = true;
   exitStatus_ = status;
   if (live_) live_->cycle().Stop();
+  CaptureCycle::RemoveLineImages();
   // Before anything closes, so that a changed line order is never lost on the way out.
   if (editor_) editor_->SaveOrderIfChanged();
   for (QWidget* window : std::initializer_list<QWidget*>{

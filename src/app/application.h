@@ -31,6 +31,7 @@ class ScanView;
 class SubtitleRenderer;
 class TranslationFile;
 class TunerMode;
+class QTranslator;
 class QWidget;
 
 // The platform services the application runs on; tests put doubles in at these seams.
@@ -64,6 +65,8 @@ class Application : public QObject {
   // destroyed, after the outer loop has returned, since callers further up the stack may still
   // use them.
   void End(int status = 0);
+  // A window's close button: ends the program once the editor's unsaved edits are settled.
+  void EndOnRequest();
   bool endRequested() const { return ending_; }
   int exitStatus() const { return exitStatus_; }
 
@@ -112,6 +115,7 @@ class Application : public QObject {
   SettingsStore settingsStore_;
   Settings settings_;
   LanguageTable texts_;
+  std::unique_ptr<QTranslator> qtTexts_;
   std::unique_ptr<TranslationFile> file_;
   // Declared before live_, so it outlives the capture cycle whose job reads through it.
   std::unique_ptr<OcrEngine> ocr_;

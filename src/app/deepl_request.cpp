@@ -3,34 +3,46 @@
 #include <QLineEdit>
 
 #include "editor/editor_window.h"
+#include "editor/line_editing.h"
 #include "platform/dialogs.h"
 #include "settings/settings.h"
 
-DeeplRequest::DeeplRequest(EditorWindow& editor, Dialogs& dialogs, const Settings& settings,
-                           const QString& baseUrl, int timeLimitMs)
+DeeplRequest::DeeplRequest(EditorWindow& editor, LineEditing& lines, Dialogs& dialogs,
+                           const Settings& settings, const QString& baseUrl, int timeLimitMs)
     : editor_(editor),
+      lines_(lines),
       dialogs_(dialogs),
       settings_(settings),
       baseUrl_(baseUrl),
       client_(timeLimitMs) {
   connect(&client_, &DeeplClient::translated, this, [this](const QString& translation) {
-    editor_.translationField()->setText(translation);
-    Finish();
+    editor_.SetTranslationBusy(false);
+    answerLine_ = requestedLine_;
+    answer_ = translation;
+    answerWaiting_ = true;
+    ShowAnswerIfItsLine();
   });
   connect(&client_, &DeeplClient::failed, this, [this](const DeeplFailure& failure) {
-    Finish();
+    editor_.SetTranslationBusy(false);
     dialogs_.ShowError(failure.title, failure.text);
   });
+  // Connected after the editor's own, so the answer replaces the stored translation.
+  connect(&lines_, &LineEditing::lineLoaded, this, &DeeplRequest::ShowAnswerIfItsLine);
 }
 
 void DeeplRequest::RequestDeeplTranslation() {
   const DeeplAccess access{settings_.deeplKey, settings_.deeplFrom, settings_.deeplTo, baseUrl_};
   // One request at a time: a click while one runs is ignored.
   if (!client_.Translate(editor_.sourceField()->text(), access)) return;
-  editor_.translationField()->setEnabled(false);
+  requestedLine_ = lines_.loadedLineId();
+  editor_.SetTranslationBusy(true);
 }
 
-void DeeplRequest::Finish() {
-  editor_.translationField()->setEnabled(true);
+void DeeplRequest::ShowAnswerIfItsLine() {
+  if (!answerWaiting_ || !editor_.editingEnabled() || lines_.loadedLineId() != answerLine_) {
+    return;
+  }
+  answerWaiting_ = false;
+  editor_.translationField()->setText(answer_);
   editor_.translationField()->setFocus();
 }

@@ -7,28 +7,39 @@
 
 class Dialogs;
 class EditorWindow;
+class LineEditing;
+struct LineFields;
 struct Settings;
 
 // The editor's machine translation: sends the source field to DeepL and puts the answer into the
-// translation field, which stays disabled while the request runs. A failure leaves the field as
-// it was and shows the service's answer.
+// translation field, which stays disabled while the request runs. The answer belongs to the line
+// it was asked for: when another line is shown by then, or the editor is recording a scan, it
+// waits and fills the field when that line is shown for editing again. A failure leaves the
+// field as it was and shows the service's answer.
 class DeeplRequest : public QObject {
   Q_OBJECT
 
  public:
   // `baseUrl` overrides DeepL's own address when not empty; the access data are read from
   // `settings` at each request.
-  DeeplRequest(EditorWindow& editor, Dialogs& dialogs, const Settings& settings,
+  DeeplRequest(EditorWindow& editor, LineEditing& lines, Dialogs& dialogs, const Settings& settings,
                const QString& baseUrl, int timeLimitMs = kDeeplTimeLimitMs);
 
   void RequestDeeplTranslation();
 
  private:
-  void Finish();
+  // Shows the waiting answer when its line is the one being edited.
+  void ShowAnswerIfItsLine();
 
   EditorWindow& editor_;
+  LineEditing& lines_;
   Dialogs& dialogs_;
   const Settings& settings_;
   QString baseUrl_;
   DeeplClient client_;
+  qint64 requestedLine_ = 0;
+  // An answer not shown yet, and the line it belongs to.
+  qint64 answerLine_ = 0;
+  QString answer_;
+  bool answerWaiting_ = false;
 };

@@ -85,17 +85,23 @@ void CaptureCycle::StartCycleIfDue() {
     return;
   }
   tunerCycle_ = setup.tuner;
+  // Only an image this cycle wrote (or found unchanged) is read: a file left by an earlier cycle
+  // holds another line.
+  bool readFirst = false;
   if (tunerCycle_) {
-    SaveMarkedLineImage(grabbed->strip1, grabbed->bandWidth, setup.rows);
+    readFirst = SaveMarkedLineImage(grabbed->strip1, grabbed->bandWidth, setup.rows);
   } else {
     SaveOrRemoveLineImage(1, grabbed->strip1, grabbed->bandWidth, setup.rows, line1Saved_);
+    readFirst = line1Saved_;
   }
+  readSecond_ = false;
   if (!setup.oneLine) {
     SaveOrRemoveLineImage(2, grabbed->strip2, grabbed->bandWidth, setup.rows, line2Saved_);
+    readSecond_ = line2Saved_;
   }
   state_ = State::Grabbed;
 
-  if (HasBytes(LineImagePath(1))) {
+  if (readFirst) {
     state_ = State::ReadingFirst;
     ReadLine(1);
   } else {
@@ -131,15 +137,17 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, QImage strip, int bandWidth,
   }
 }
 
-void CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows) {
+bool CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows) {
   QImage marked;
   CleanLineStrip(strip, kBrightThreshold, bandWidth, rows, &marked);
   emit stripMarked(marked);
   // The author sees what the engine makes of the band even when the cleaning rejects it.
   strips_[0].mask = TextMask(strip, kBrightThreshold);
   ScaleToHeight(strip, kLineImageHeight);
-  WriteJpeg(strip, LineImagePath(1));
   line1Saved_ = false;
+  if (WriteJpeg(strip, LineImagePath(1))) return true;
+  RemoveFileIfPresent(LineImagePath(1));
+  return false;
 }
 
 void CaptureCycle::ReadLine(int line) {
@@ -164,8 +172,8 @@ void CaptureCycle::StartOcr(int line) {
 void CaptureCycle::OnOcrFinished() {
   jobRunning_ = false;
   const QString text = ocrWatcher_.result();
-  const QString unavailable = ocr_.Unavailable();
-  if (!unavailable.isEmpty() && !ocrProblemReported_) {
+  const OcrProblem unavailable = ocr_.Unavailable();
+  if (!unavailable.none() && !ocrProblemReported_) {
     ocrProblemReported_ = true;
     emit ocrUnavailable(unavailable);
   }
@@ -194,7 +202,7 @@ void CaptureCycle::TakeText(int line, const QString& text) {
   }
   line1Text_ = text;
   state_ = State::ReadingSecond;
-  if (HasBytes(LineImagePath(2))) {
+  if (readSecond_) {
     ReadLine(2);
     return;
   }

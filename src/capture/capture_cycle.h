@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "capture/line_grabber.h"
+#include "capture/ocr_engine.h"
 #include "capture/strip_cleaner.h"
 
 class Clock;
-class OcrEngine;
 class ScreenSource;
 
 // Where and how the next cycle grabs: read afresh at every cycle start.
@@ -41,7 +41,8 @@ class CaptureCycle : public QObject {
                std::function<CaptureSetup()> setup, QObject* parent = nullptr);
   ~CaptureCycle() override;
 
-  // Deletes both line images (start-up, and the second one when one-line capture starts).
+  // Deletes both line images of this process (start-up and end, and the second one when one-line
+  // capture starts).
   static void RemoveLineImages();
   static void RemoveSecondLineImage();
 
@@ -72,7 +73,7 @@ class CaptureCycle : public QObject {
   void grabFailed();
   // Once per cycle object each: the OCR engine cannot read at all (why, in a sentence), and the
   // line image cannot be written into its folder (absolute path), so nothing is recognised.
-  void ocrUnavailable(const QString& reason);
+  void ocrUnavailable(const OcrProblem& reason);
   void lineImageUnwritable(const QString& folder);
   // Calibration only: the first strip as the cleaning left it, scanned pixels in red; then the
   // text read from it.
@@ -82,7 +83,8 @@ class CaptureCycle : public QObject {
  private:
   void SaveOrRemoveLineImage(int line, QImage strip, int bandWidth, const ScanRows& rows,
                              bool& saved);
-  void SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
+  // False when the image could not be written.
+  bool SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
   // Reads the line's image, or takes the text read last time when its strip has not changed.
   void ReadLine(int line);
   void StartOcr(int line);
@@ -110,6 +112,7 @@ class CaptureCycle : public QObject {
   qint64 nextCaptureTime_ = 0;
   bool line1Saved_ = false;
   bool line2Saved_ = false;
+  bool readSecond_ = false;  // this cycle wrote the second line's image
   QString line1Text_;
   QString line2Text_;
   QString previousLine1_;

@@ -67,21 +67,18 @@ std::optional<QByteArray> ResidentOcr::Ask(const QByteArray& request,
   if (helper_->write(request) == request.size()) reply = ReadReply(*helper_, deadline);
   if (reply) {
     backOffMs_ = 0;
-    unavailable_.clear();
+    unavailable_ = {};
   } else if (freshHelper && helper_->state() == QProcess::NotRunning) {
     BackOff(helper_->exitStatus() == QProcess::NormalExit &&
                     helper_->exitCode() == kOcrModelMissingExitCode
-                ? QStringLiteral("Text recognition cannot run: Tesseract's English model "
-                                 "(eng.traineddata) cannot be loaded.")
-                : QStringLiteral("Text recognition cannot run: the OCR helper %1 ends as soon as "
-                                 "it starts.")
-                      .arg(programPath_));
+                ? OcrProblem{kOcrModelMissingText, {}}
+                : OcrProblem{kOcrHelperEndsAtOnceText, {programPath_}});
   }
   if (!reply) StopHelper();
   return reply;
 }
 
-void ResidentOcr::BackOff(const QString& reason) {
+void ResidentOcr::BackOff(const OcrProblem& reason) {
   unavailable_ = reason;
   backOffMs_ = backOffMs_ == 0 ? kFirstBackOffMs : std::min(backOffMs_ * 2, kLongestBackOffMs);
   nextStartAllowed_ = QDeadlineTimer(backOffMs_);
@@ -95,8 +92,7 @@ bool ResidentOcr::StartHelper(const QDeadlineTimer& deadline) {
   helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   helper->start(programPath_, {});
   if (!helper->waitForStarted(RemainingMs(deadline))) {
-    BackOff(QStringLiteral("Text recognition cannot run: the OCR helper %1 cannot be started (%2).")
-                .arg(programPath_, helper->errorString()));
+    BackOff({kOcrHelperNotStartedText, {programPath_, helper->errorString()}});
     KillEngine(*helper);
     return false;
   }

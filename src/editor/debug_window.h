@@ -20,13 +20,13 @@ class DebugWindow : public QWidget {
 
   DebugWindow(const EditorContext& context, int chapter, QWidget* parent = nullptr);
 
+  // Lists the lines of the chapter afresh; the marks go.
+  void FillDebugList(const EditorContext& context, int chapter);
   // Marks the row of that line; lines not listed are ignored.
   void MarkMatchedLine(qint64 rowid);
   QTreeWidget* list() const { return list_; }
 
  private:
-  void FillDebugList(const EditorContext& context, int chapter);
-
   QTreeWidget* list_;
   QHash<qint64, QTreeWidgetItem*> rowsById_;
 };

@@ -12,6 +12,7 @@
 class EditorWindow;
 class LineEditing;
 class Lookup;
+struct EditedLine;
 struct LineFields;
 class QTreeWidget;
 
@@ -32,9 +33,13 @@ class Editor : public QObject {
 
   // Stores a changed line order before the program ends.
   void SaveOrderIfChanged();
+  // Lists the chapter chosen in the control window again in an open debug window.
+  void RefreshDebugWindow();
 
  signals:
   void closeRequested();
+  // A category was added or its name or chapter changed.
+  void categoriesChanged();
 
  private:
   void WireLines();
@@ -43,12 +48,15 @@ class Editor : public QObject {
   void InstallShortcuts();
 
   void ShowLoadedLine(const LineFields& fields);
+  EditedLine EditedFields() const;
   void SaveLine();
   void StepLine(int delta);
 
   void ListCategories();
   void ShowCategory();
-  void RefreshCategories();
+  void ChooseCategory();
+  // Rebuilds the category box with `category` selected and lists its lines.
+  void RefreshCategories(qint64 category);
 
   // The rowid of the character chosen in the character box; 0 (no character) when none is.
   qint64 CurrentCharacterId() const;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 #include <limits>
 
 #include "platform/dialogs.h"
@@ -24,9 +25,9 @@ constexpr int kDeleteTitle = 75;
 constexpr int kDeleteQuestion = 76;
 constexpr int kNewNamePrefix = 84;
 constexpr int kScanRowsLabel = 126;
-
-const QString kTooLarge =
-    QStringLiteral("%1: číslo %2 je příliš velké (nejvýše %3). Nic nebylo uloženo.");
+constexpr int kTooLarge = 128;
+constexpr int kNoneSelected = 150;
+constexpr int kConfigGone = 151;
 
 struct ValueField {
   const char* name;
@@ -122,10 +123,18 @@ void ConfigPanel::ListConfigsForEditing() {
       item->setData(Qt::UserRole, entry.rowid);
     }
     if (!configs.ok) ReportDatabaseError();
-    // By position: after a rename or a deletion another entry, or none, may stand there.
-    list_->setCurrentRow(position < list_->count() ? position : -1);
+    // By position: after a rename or a deletion another entry stands there; after deleting the
+    // last entry, the one before it.
+    list_->setCurrentRow(std::min(position, list_->count() - 1));
   }
+  // Fields of a configuration that is gone must not look as if they could be saved.
+  if (list_->count() == 0) ClearFields();
   ShowConfig();
+}
+
+void ConfigPanel::ClearFields() {
+  nameField_->clear();
+  for (QLineEdit* field : valueFields_) field->clear();
 }
 
 void ConfigPanel::ShowConfig() {
@@ -148,6 +157,11 @@ void ConfigPanel::AddConfig() {
 }
 
 void ConfigPanel::SaveConfig() {
+  const qint64 rowid = selectedRowid();
+  if (rowid <= 0) {
+    dialogs_.ShowError(texts_.uiText(kErrorTitle), texts_.uiText(kNoneSelected));
+    return;
+  }
   std::array<QString, kCaptureConfigValueCount> fields;
   for (size_t i = 0; i < fields.size(); ++i) fields[i] = valueFields_[i]->text();
   int badField = 0;
@@ -155,18 +169,26 @@ void ConfigPanel::SaveConfig() {
   if (!values) {
     const ValueField& value = kValueFields[badField];
     const QString label = texts_.uiText(value.labelKey != 0 ? value.labelKey : kScanRowsLabel);
-    dialogs_.ShowError(
-        texts_.uiText(kErrorTitle),
-        kTooLarge.arg(label, fields[badField].trimmed()).arg(std::numeric_limits<int>::max()));
+    dialogs_.ShowError(texts_.uiText(kErrorTitle),
+                       FillPlaceholders(texts_.uiText(kTooLarge),
+                                        {label, fields[badField].trimmed(),
+                                         QString::number(std::numeric_limits<int>::max())}));
     return;
   }
-  if (!file_.UpdateConfig(selectedRowid(), nameField_->text(), *values)) ReportDatabaseError();
+  // Another program may have deleted it: an update of no row would change nothing unnoticed.
+  bool ok = true;
+  if (!file_.ConfigTexts(rowid, &ok) && ok) {
+    dialogs_.ShowError(texts_.uiText(kErrorTitle), texts_.uiText(kConfigGone));
+  } else if (!file_.UpdateConfig(rowid, nameField_->text(), *values)) {
+    ReportDatabaseError();
+  }
   ListConfigsForEditing();
   emit configsChanged();
 }
 
 void ConfigPanel::DeleteConfig() {
   const qint64 rowid = selectedRowid();
+  if (rowid <= 0) return;
   if (!dialogs_.AskYesNo(texts_.uiText(kDeleteTitle), texts_.uiText(kDeleteQuestion))) return;
   if (!file_.DeleteConfig(rowid)) {
     ReportDatabaseError();

@@ -19,15 +19,12 @@ namespace {
 
 constexpr char kTranslationFolder[] = "tr";
 constexpr int kShownNameLength = 60;
+constexpr int kRefusedNameText = 137;
 
-QString RefusedNameText(const QString& name) {
+QString RefusedNameText(const LanguageTable& texts, const QString& name) {
   const QString shown =
       name.size() > kShownNameLength ? name.left(kShownNameLength) + QStringLiteral("…") : name;
-  return QStringLiteral(
-             "The file name \"%1\" in the repository list is not a plain name of at most %2 "
-             "characters; nothing was downloaded.")
-      .arg(shown)
-      .arg(kMaxTranslationNameLength);
+  return texts.uiText(kRefusedNameText).arg(shown).arg(kMaxTranslationNameLength);
 }
 
 }  // namespace
@@ -107,7 +104,7 @@ void RepositoryBrowser::DownloadTranslation() {
   const std::optional<TranslationRow> row = window_->selectedRow();
   if (!row) return;
   if (!IsSafeTranslationName(row->name)) {
-    dialogs_.ShowError(texts_.uiText(41), RefusedNameText(row->name));
+    dialogs_.ShowError(texts_.uiText(41), RefusedNameText(texts_, row->name));
     return;
   }
   UpdateRepositoryButtons(true);

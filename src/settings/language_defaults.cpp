@@ -126,6 +126,41 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {125, "Červená 3"},
     {126, "Červená 1, 2, 3"},
     {127, "Tento překlad nelze otevřít, používá se prázdný překlad."},
+    {128, "%1: číslo %2 je příliš velké (nejvýše %3). Nic nebylo uloženo."},
+    {129, "Chybí číslo kapitoly."},
+    {130, "Soubor %1 nelze přečíst."},
+    {131, "Soubor %1 není obrázek ikony; ikonka se nemění."},
+    {132, "Soubor %1 není použitelný font; font se nemění."},
+    {133, "Font nelze zapsat do %1."},
+    {134, "Překlad (%1) překrývá snímanou oblast: program by četl své vlastní překlady."},
+    {135, "%1 leží mimo řádky 0 až 30, čte se jako tmavá."},
+    {136, "Zrušit"},
+    {137,
+     "Název souboru „%1“ v seznamu repozitáře není prostý název nejvýše %2 znaků; nic se "
+     "nestáhlo."},
+    {138, "Rozpoznávání textu nemůže běžet: program OCR %1 nelze spustit (%2)."},
+    {139, "Rozpoznávání textu nemůže běžet: pomocný program OCR %1 nelze spustit (%2)."},
+    {140, "Rozpoznávání textu nemůže běžet: pomocný program OCR %1 končí hned po spuštění."},
+    {141,
+     "Rozpoznávání textu nemůže běžet: anglický model Tesseractu (eng.traineddata) nelze "
+     "načíst."},
+    {142,
+     "Do složky %1 nelze zapisovat: nelze uložit obrázek řádku, takže žádné titulky nelze "
+     "rozpoznat."},
+    {143, "Program nelze znovu spustit."},
+    {144, "Přetáhněte myší"},
+    {145, "URL ke stažení"},
+    {146, "Neuložené změny"},
+    {147, "Řádek má neuložené změny. Uložit je?"},
+    {148, "Soubor zatím nemá žádnou kategorii. Nejdřív ji přidejte tlačítkem + v rámečku %1."},
+    {149, "Zahodit všechny naskenované řádky (%1)? Do překladu se nic nevloží."},
+    {150,
+     "Není vybraná žádná konfigurace: vyberte ji v seznamu, nebo přidejte novou tlačítkem +. "
+     "Nic nebylo uloženo."},
+    {151, "Tato konfigurace už v souboru není. Nic nebylo uloženo."},
+    {152,
+     "Tento překlad nemá konfiguraci pro tento monitor (%1 × %2). Přidejte ji v editoru: "
+     "tlačítko %3, rámeček %4."},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/app_fixture.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "editor/line_editing.h"
 #include "online/deepl_client.h"
 #include "support/local_http_server.h"
 
@@ -14,7 +15,12 @@ class DeeplRequestTest : public AppTest {
  protected:
   void SetUp() override {
     qputenv(kDeeplUrlVariable, server.Url("").toUtf8());
-    MakeTranslation("empty");
+    MakeTranslation("empty", [](TranslationFile& file) {
+      file.InsertConfig("c", Config1080(700));
+      file.InsertCategory("scene", 1);
+      file.InsertLine("Hello", "", 0, 1, 0);
+      file.InsertLine("Bye", "Sbohem", 1, 1, 0);
+    });
     Settings stored;
     stored.deeplKey = "key:fx";
     stored.deeplFrom = "EN";
@@ -33,6 +39,16 @@ class DeeplRequestTest : public AppTest {
     QTest::mouseClick(editor.deeplButton(), Qt::LeftButton);
     EXPECT_FALSE(editor.translationField()->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.translationField()->isEnabled(); }, 30000));
+  }
+
+  EditorWindow& editor() { return app->editor()->window(); }
+  LineEditing& lines() { return app->editor()->lines(); }
+  void ShowRow(int row) {
+    lines().SelectRow(row);
+    lines().FollowCurrentRow();
+  }
+  void WaitForTheAnswer() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor().translationBusy(); }, 30000));
   }
 
   LocalHttpServer server;
@@ -54,6 +70,35 @@ TEST_F(DeeplRequestTest, AFailureKeepsTheFieldAndShowsTheServiceAnswer) {
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_EQ(dialogs.errors[0].title, "StatusCode: 456");
   EXPECT_EQ(dialogs.errors[0].text, "Response: Quota exceeded");
+}
+
+// The answer comes later; meanwhile the translator may have moved on. It is shown with the line
+// it was asked for, never in another line's fields.
+TEST_F(DeeplRequestTest, TheAnswerWaitsForTheLineItWasAskedFor) {
+  server.Serve("/v2/translate", HttpReply::Body(R"({"translations":[{"text":"Ahoj"}]})"));
+  QTest::mouseClick(editor().deeplButton(), Qt::LeftButton);
+  ShowRow(1);
+  WaitForTheAnswer();
+  EXPECT_EQ(editor().translationField()->text(), "Sbohem");
+  EXPECT_TRUE(editor().translationField()->isEnabled());
+
+  ShowRow(0);
+  EXPECT_EQ(editor().translationField()->text(), "Ahoj");
+  EXPECT_EQ(app->translationFile()->LinesInStoryOrder().rows[1].translation, "Sbohem");
+}
+
+TEST_F(DeeplRequestTest, AnAnswerDuringAScanWaitsUntilTheScanEnds) {
+  server.Serve("/v2/translate", HttpReply::Body(R"({"translations":[{"text":"Ahoj"}]})"));
+  QTest::mouseClick(editor().deeplButton(), Qt::LeftButton);
+  QTest::mouseClick(editor().scanButton(), Qt::LeftButton);
+  WaitForTheAnswer();
+  EXPECT_FALSE(editor().translationField()->isEnabled());
+  EXPECT_EQ(editor().translationField()->text(), "");
+
+  QTest::mouseClick(editor().scanButton(), Qt::LeftButton);
+  QTest::mouseClick(editor().discardScanButton(), Qt::LeftButton);
+  EXPECT_TRUE(editor().translationField()->isEnabled());
+  EXPECT_EQ(editor().translationField()->text(), "Ahoj");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "app/app_fixture.h"
 #include "app/control_window.h"
@@ -15,6 +16,7 @@
 #include "editor/editor.h"
 #include "editor/editor_window.h"
 #include "overlay/overlay_window.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -71,7 +73,8 @@ class ScanRecordingTest : public AppTest {
     std::vector<QString> entries;
     for (int row = 0; row < window().scanList()->count(); ++row) {
       const QListWidgetItem* item = window().scanList()->item(row);
-      entries.push_back(item->text() + (item->data(Qt::UserRole).toInt() == 1 ? " [2]" : ""));
+      // The tick the translator sees, not only the mark the insertion stores.
+      entries.push_back(item->text() + (item->checkState() == Qt::Checked ? " [2]" : ""));
     }
     return entries;
   }
@@ -102,6 +105,7 @@ TEST_F(ScanRecordingTest, RecordsEachNewTextOfEitherLineOnce) {
     Play(test.steps);
     EXPECT_EQ(ListedEntries(), test.recorded);
     QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+    dialogs.yesNoAnswers = {true};
     QTest::mouseClick(window().discardScanButton(), Qt::LeftButton);
   }
 }
@@ -137,6 +141,7 @@ TEST_F(ScanRecordingTest, ControlsFollowEditingRecordingAndReviewing) {
   emit w.scanList()->itemClicked(w.scanList()->item(1));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "Hello");
 
+  dialogs.yesNoAnswers = {true};
   QTest::mouseClick(w.discardScanButton(), Qt::LeftButton);
   EXPECT_TRUE(w.scanButton()->isEnabled());
   EXPECT_FALSE(w.insertScanButton()->isEnabled());
@@ -193,6 +198,75 @@ TEST_F(ScanRecordingTest, InsertsTheSelectedEntriesAfterTheCategorysLastLine) {
   EXPECT_EQ(stored[2], "Wait e2");
   EXPECT_EQ(stored[3], "Who e6");
   EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
+}
+
+// "Nevložit do db" throws the whole scan away: a list with entries is only thrown away on Yes.
+TEST_F(ScanRecordingTest, DiscardingRecordedEntriesAsksFirst) {
+  StartEditor();
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  Play({{"A"}, {"B"}});
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  QTest::mouseClick(window().discardScanButton(), Qt::LeftButton);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(
+      dialogs.questions[0].text,
+      QString::fromUtf8("Zahodit všechny naskenované řádky (2)? Do překladu se nic nevloží."));
+  EXPECT_EQ(scan().state(), ScanRecording::State::Reviewing);
+  EXPECT_EQ(ListedEntries(), (std::vector<QString>{"A", "B"}));
+
+  dialogs.yesNoAnswers = {true};
+  QTest::mouseClick(window().discardScanButton(), Qt::LeftButton);
+  EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
+
+  // Nothing recorded: nothing to lose, nothing to ask.
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  QTest::mouseClick(window().discardScanButton(), Qt::LeftButton);
+  EXPECT_EQ(dialogs.questions.size(), 2u);
+  EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
+}
+
+TEST_F(ScanRecordingTest, AScanNeedsACategoryAndAConfiguration) {
+  struct Case {
+    const char* name;
+    std::function<void(TranslationFile&)> fill;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {"nocategory", [](TranslationFile& file) { file.InsertConfig("c", Config1080(700)); },
+       QString::fromUtf8("Soubor zatím nemá žádnou kategorii. Nejdřív ji přidejte tlačítkem + v "
+                         "rámečku Kategorie a kapitoly.")},
+      {"noconfiguration", [](TranslationFile& file) { file.InsertCategory("scene", 1); },
+       QString::fromUtf8("Tento překlad nemá konfiguraci pro tento monitor (1920 × 1080). "
+                         "Přidejte ji v editoru: tlačítko Nastavení, rámeček Konfigurace.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeTranslation(c.name, c.fill);
+    Settings stored;
+    stored.currentTitles = c.name;
+    ASSERT_TRUE(SaveSettings(stored));
+    dialogs = RecordingDialogs();
+    StartApp(RunMode::Editor);
+    ASSERT_EQ(startStatus, 0);
+    QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+    EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0].text, c.refusal);
+    app.reset();
+  }
+}
+
+TEST_F(ScanRecordingTest, AScanStartsOnlyOnceTheEditedLineIsSettled) {
+  StartEditor();
+  window().translationField()->setText("Nazdar");
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
+  dialogs.unsavedAnswers = {Dialogs::UnsavedEdits::kSave};
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  EXPECT_TRUE(scan().recording());
+  EXPECT_EQ(dialogs.unsavedQuestions.size(), 2u);
+  EXPECT_EQ(app->translationFile()->LinesInStoryOrder().rows[0].translation, "Nazdar");
 }
 
 }  // namespace
