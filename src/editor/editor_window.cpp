@@ -40,9 +40,9 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   lineList_->verticalHeader()->setDefaultSectionSize(18);
   lineList_->horizontalHeader()->setHighlightSections(false);
   // The speaker's column also holds the check box: wide enough for a name beside it.
-  lineList_->horizontalHeader()->resizeSection(LineListModel::kSpeaker, 120);
-  lineList_->horizontalHeader()->resizeSection(LineListModel::kSource, 330);
-  lineList_->horizontalHeader()->resizeSection(LineListModel::kTranslation, 330);
+  lineList_->horizontalHeader()->resizeSection(LineListModel::kSpeaker, 150);
+  lineList_->horizontalHeader()->resizeSection(LineListModel::kSource, 315);
+  lineList_->horizontalHeader()->resizeSection(LineListModel::kTranslation, 315);
 
   firstLineImage_ = AddImage("firstLineImage", QRect(15, 15, 1005, 30));
   secondLineImage_ = AddImage("secondLineImage", QRect(15, 65, 1005, 30));

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -29,7 +30,9 @@ struct Shown {
 // A desktop with the subtitle lines in Config1080's two strips; `variant` makes each cycle's
 // picture differ, so that every cycle is read afresh.
 QImage Desktop(const Shown& shown, int variant) {
-  std::vector<DesktopText> texts{{QRect(760, 905, 400, 20), QString("Line %1").arg(variant)}};
+  std::vector<DesktopText> texts;
+  texts.reserve(2);
+  texts.push_back({QRect(760, 905, 400, 20), QString("Line %1").arg(variant)});
   if (!shown.line2.isNull()) {
     texts.push_back({QRect(760, 936, 400, 20), QString("Next %1").arg(variant)});
   }

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 
 #include "editor/line_list_model.h"
@@ -74,9 +76,9 @@ TEST_F(EditorWindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {
     }
   }
   const QHeaderView* header = window.lineList()->horizontalHeader();
-  EXPECT_EQ(header->sectionSize(0), 120);
-  EXPECT_EQ(header->sectionSize(1), 330);
-  EXPECT_EQ(header->sectionSize(2), 330);
+  EXPECT_EQ(header->sectionSize(0), 150);
+  EXPECT_EQ(header->sectionSize(1), 315);
+  EXPECT_EQ(header->sectionSize(2), 315);
 }
 
 TEST_F(EditorWindowTest, OpensOnTheLineListWithScanAndStateButtonsOff) {

@@ -18,10 +18,10 @@ class UnsavedEditsTest : public EditorTest {
     return {
         {"the Down key", [this] { Press(window().categoryNameField(), Qt::Key_Down); }},
         {"a click on another row", [this] { ClickRow(2); }},
-        {"the End key in the list",
+        {"Ctrl+End in the list",
          [this] {
            window().lineList()->setFocus();
-           QTest::keyClick(window().lineList(), Qt::Key_End);
+           QTest::keyClick(window().lineList(), Qt::Key_End, Qt::ControlModifier);
          }},
         {"another category", [this] { ChooseCategory(1); }},
     };

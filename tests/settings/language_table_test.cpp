@@ -129,7 +129,9 @@ TEST(LanguageTable, PlaceholdersAreFilledInOnePass) {
       {"%1 and %3", {"x"}, "x and %3"},
       {"100% sure: %1", {"x"}, "100% sure: x"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FillPlaceholders(c.text, c.values), c.filled) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(FillPlaceholders(c.text, c.values), c.filled) << c.text.toStdString();
+  }
 }
 
 }  // namespace
