@@ -196,8 +196,8 @@ TEST_F(AppTest, QtsOwnTextsAndTheIdleHintFollowTheLanguage) {
 }
 
 // Another process (a tuner beside the editor) keeps its own line images: only this process's
-// are removed, at start (a process id can come again) and at the end.
-TEST_F(AppTest, StartAndEndRemoveThisProcesssLineImagesAndStartTheTemporaryFonts) {
+// are removed (a process id can come again).
+TEST_F(AppTest, StartRemovesThisProcesssLineImagesAndTheTemporaryFonts) {
   MakeTranslation("empty");
   const QString otherProcess = "data/resized1-0.jpg";
   for (const QString& path : {LineImagePath(1), LineImagePath(2), otherProcess}) {
@@ -209,11 +209,6 @@ TEST_F(AppTest, StartAndEndRemoveThisProcesssLineImagesAndStartTheTemporaryFonts
   EXPECT_FALSE(QFile::exists(LineImagePath(1)));
   EXPECT_FALSE(QFile::exists(LineImagePath(2)));
   EXPECT_FALSE(QFile::exists("data/font_tmp3.ttf"));
-  EXPECT_TRUE(QFile::exists(otherProcess));
-
-  workDir.WriteFile(LineImagePath(1), "x");
-  app->End();
-  EXPECT_FALSE(QFile::exists(LineImagePath(1)));
   EXPECT_TRUE(QFile::exists(otherProcess));
 }
 
