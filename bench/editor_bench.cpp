@@ -36,6 +36,9 @@ class PrintingDialogs : public Dialogs {
   }
   void ShowMessage(const QString& title, const QString& text) override { ShowError(title, text); }
   bool AskYesNo(const QString&, const QString&) override { return false; }
+  UnsavedEdits AskSaveDiscardStay(const QString&, const QString&) override {
+    return UnsavedEdits::kDiscard;
+  }
   QString ChooseFile(const QString&, const QString&) override { return {}; }
 };
 

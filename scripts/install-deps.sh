@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins qtkeychain-qt6-dev
+  qt6-translations-l10n
   dbus gnome-keyring libsecret-1-0
   libsqlite3-dev libcurl4-openssl-dev libjpeg62-turbo-dev
   tesseract-ocr tesseract-ocr-eng libtesseract-dev libleptonica-dev

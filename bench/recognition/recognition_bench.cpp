@@ -23,6 +23,7 @@
 #include "capture/resident_ocr.h"
 #include "commands.h"
 #include "recognition_run.h"
+#include "settings/language_table.h"
 
 namespace {
 
@@ -225,8 +226,10 @@ int main(int argc, char** argv) {
   for (Measured& each : measured) {
     Measure(each, ocr, parser.value(styleOption), parser.isSet(missesOption));
   }
-  if (!ocr.Unavailable().isEmpty()) {
-    Fail(ocr.Unavailable());
+  if (const OcrProblem problem = ocr.Unavailable(); !problem.none()) {
+    LanguageTable texts;
+    texts.Load(kRunDir + QStringLiteral("/data/lang/language_en.txt"));
+    Fail(FillPlaceholders(texts.uiText(problem.textKey), problem.values));
     return 1;
   }
   return 0;

@@ -1,9 +1,11 @@
 #include "app/application.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 
@@ -15,17 +17,20 @@
 #include "capture/ocr_engine.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "editor/line_editing.h"
 #include "editor/scan_recording.h"
 #include "editor/scan_view.h"
 #include "info/about_windows.h"
 #include "online/repository_browser.h"
 #include "online/translation_download.h"
+#include "overlay/outlined_text.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
 #include "platform/screen_source.h"
 #include "platform/window_controls.h"
 #include "platform/window_title.h"
+#include "settings/qt_translations.h"
 #include "translation/database.h"
 #include "translation/database_error_text.h"
 #include "translation/lookup.h"
@@ -44,6 +49,9 @@ constexpr int kRestartFailedText = 171;
 // UI text key
 constexpr int kNotATranslation = 213;
 
+// UI text key
+constexpr int kIdleHint = 144;
+
 }  // namespace
 
 Application::Application(RunMode mode, const PlatformServices& services)
@@ -59,6 +67,7 @@ int Application::Start() {
   }
   settings_ = settingsStore_.Load();
   texts_.Load(LanguageTable::FilePath(settings_.language));
+  qtTexts_ = InstallQtTranslations(settings_.language);
   if (!OpenTranslation()) return 1;
   ocr_ = services_.makeOcrEngine(settings_.ocrEngine);
 
@@ -148,10 +157,16 @@ void Application::BuildEditor() {
   editor_ = std::make_unique<Editor>(*file_, *lookup_, services_.dialogs, texts_);
   CentreOnScreen(&editor_->window(), QGuiApplication::primaryScreen());
   connect(editor_.get(), &Editor::closeRequested, this, &Application::EndAsked);
+  // The control window and the debug window list the chapters the categories name.
+  connect(editor_.get(), &Editor::categoriesChanged, this, [this] {
+    ListChapters();
+    StoreSettings();
+    editor_->RefreshDebugWindow();
+  });
   connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
           [this] { OpenTranslationSettings(&editor_->window()); });
   deepl_ = std::make_unique<DeeplRequest>(
-      editor_->window(), services_.dialogs, texts_,
+      editor_->window(), editor_->lines(), services_.dialogs, texts_,
       [this, baseUrl = qEnvironmentVariable(kDeeplUrlVariable)] {
         settingsStore_.LoadDeeplKey(settings_);
         return DeeplAccess{settings_.deeplKey, settings_.deeplFrom, settings_.deeplTo, baseUrl};
@@ -191,6 +206,7 @@ void Application::BuildControlWindow() {
   connect(controlWindow_.get(), &ControlWindow::chapterChosen, this, [this] {
     lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
     StoreSettings();
+    if (editor_) editor_->RefreshDebugWindow();
   });
   connect(controlWindow_.get(), &ControlWindow::aboutClicked, this, &Application::ShowAbout);
   connect(controlWindow_.get(), &ControlWindow::translationAboutClicked, this,
@@ -228,7 +244,14 @@ void Application::ListMonitors() {
 void Application::ListChapters() {
   const auto chapters = file_->ChapterNumbers();
   if (!chapters.ok) ReportDatabaseError(DatabaseErrorText(*file_, texts_));
-  controlWindow_->FillChapters(chapters.rows, settings_.chapterCombo);
+  // Once the list is up, the chosen chapter stays chosen where new chapters move it.
+  qint64 position = settings_.chapterCombo;
+  if (controlWindow_->chapterPosition() >= 0) {
+    const auto chosen = std::find(chapters.rows.begin(), chapters.rows.end(),
+                                  controlWindow_->chapterList()->currentText());
+    if (chosen != chapters.rows.end()) position = chosen - chapters.rows.begin();
+  }
+  controlWindow_->FillChapters(chapters.rows, position);
   lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
 }
 
@@ -344,11 +367,13 @@ void Application::OpenRepositoryBrowser() {
 
 QImage Application::LoadIdlePicture() const {
   QImage picture(kIdlePicturePath);
-  if (!picture.isNull()) return picture;
-  // Without the idle picture the stopped overlay would be invisible and could not be dragged.
-  QImage plain(1000, 80, QImage::Format_ARGB32_Premultiplied);
-  plain.fill(QColor(40, 40, 40));
-  return plain;
+  if (picture.isNull()) {
+    // Without the idle picture the stopped overlay would be invisible and could not be dragged.
+    picture = QImage(kOverlayWidth, kOverlayHeight, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(40, 40, 40));
+  }
+  DrawIdleHint(picture, texts_.uiText(kIdleHint));
+  return picture;
 }
 
 bool Application::RestartProgram() {
@@ -373,6 +398,7 @@ void Application::End(int status) {
   ending_ = true;
   exitStatus_ = status;
   if (live_) live_->cycle().Stop();
+  CaptureCycle::RemoveLineImages();
   // Before anything closes, so that a changed line order is never lost on the way out unnoticed.
   if (const std::optional<QString> lost = editor_ ? editor_->StoreOrderBeforeEnd() : std::nullopt) {
     std::fprintf(stderr, "%s\n", lost->toLocal8Bit().constData());

@@ -31,6 +31,7 @@ class ScanView;
 class SubtitleRenderer;
 class TranslationFile;
 class TunerMode;
+class QTranslator;
 class QWidget;
 
 // The platform services the application runs on; tests put doubles in at these seams.
@@ -63,7 +64,7 @@ class Application : public QObject {
   static constexpr int kUnsavedWorkStatus = 3;
 
   // The user closed the control or the editor window: ends unless the user chooses to stay
-  // because a changed line order cannot be stored.
+  // for the loaded line's unsaved edits or a changed line order that cannot be stored.
   void EndAsked();
   // Hides the windows, stops the capture and leaves every event loop with `status`, also when
   // called from inside a message box. Nothing waits for a click: a changed line order is stored
@@ -121,6 +122,7 @@ class Application : public QObject {
   SettingsStore settingsStore_;
   Settings settings_;
   LanguageTable texts_;
+  std::unique_ptr<QTranslator> qtTexts_;
   std::unique_ptr<TranslationFile> file_;
   // Declared before live_, so it outlives the capture cycle whose job reads through it.
   std::unique_ptr<OcrEngine> ocr_;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "editor/editor_window.h"
+#include "editor/line_editing.h"
 #include "platform/dialogs.h"
 #include "settings/language_table.h"
 
@@ -14,21 +15,28 @@ constexpr int kKeyMissing = 170;
 
 }  // namespace
 
-DeeplRequest::DeeplRequest(EditorWindow& editor, Dialogs& dialogs, const LanguageTable& texts,
-                           std::function<DeeplAccess()> access, int timeLimitMs)
+DeeplRequest::DeeplRequest(EditorWindow& editor, LineEditing& lines, Dialogs& dialogs,
+                           const LanguageTable& texts, std::function<DeeplAccess()> access,
+                           int timeLimitMs)
     : editor_(editor),
+      lines_(lines),
       dialogs_(dialogs),
       texts_(texts),
       access_(std::move(access)),
       client_(texts, timeLimitMs) {
   connect(&client_, &DeeplClient::translated, this, [this](const QString& translation) {
-    editor_.translationField()->setText(translation);
-    Finish();
+    editor_.SetTranslationBusy(false);
+    answerLine_ = requestedLine_;
+    answer_ = translation;
+    answerWaiting_ = true;
+    ShowAnswerIfItsLine();
   });
   connect(&client_, &DeeplClient::failed, this, [this](const DeeplFailure& failure) {
-    Finish();
+    editor_.SetTranslationBusy(false);
     dialogs_.ShowError(failure.title, failure.text);
   });
+  // Connected after the editor's own, so the answer replaces the stored translation.
+  connect(&lines_, &LineEditing::lineLoaded, this, &DeeplRequest::ShowAnswerIfItsLine);
 }
 
 void DeeplRequest::RequestDeeplTranslation() {
@@ -41,10 +49,15 @@ void DeeplRequest::RequestDeeplTranslation() {
     return;
   }
   if (!client_.Translate(editor_.sourceField()->text(), access)) return;
-  editor_.translationField()->setEnabled(false);
+  requestedLine_ = lines_.loadedLineId();
+  editor_.SetTranslationBusy(true);
 }
 
-void DeeplRequest::Finish() {
-  editor_.translationField()->setEnabled(true);
+void DeeplRequest::ShowAnswerIfItsLine() {
+  if (!answerWaiting_ || !editor_.editingEnabled() || lines_.loadedLineId() != answerLine_) {
+    return;
+  }
+  answerWaiting_ = false;
+  editor_.translationField()->setText(answer_);
   editor_.translationField()->setFocus();
 }

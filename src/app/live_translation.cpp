@@ -13,6 +13,16 @@
 #include "tuning/capture_configs.h"
 #include "tuning/monitor_selection.h"
 
+namespace {
+
+// UI text keys
+constexpr int kSettingsButton = 26;
+constexpr int kConfigurationFrame = 59;
+constexpr int kFolderUnwritableText = 142;
+constexpr int kNoConfigurationText = 152;
+
+}  // namespace
+
 LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEngine& ocr,
                                  QObject* parent)
     : QObject(parent),
@@ -24,14 +34,18 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
   connect(&cycle_, &CaptureCycle::firstLineLeft, this, &LiveTranslation::OnFirstLineLeft);
   connect(&cycle_, &CaptureCycle::grabFailed, this, &LiveTranslation::captureFailed);
   // Queued, so that the box runs from the main loop and not inside a step of the cycle.
-  connect(&cycle_, &CaptureCycle::ocrUnavailable, this, &LiveTranslation::ReportCaptureProblem,
-          Qt::QueuedConnection);
+  connect(
+      &cycle_, &CaptureCycle::ocrUnavailable, this,
+      [this](const OcrProblem& problem) {
+        ReportCaptureProblem(
+            FillPlaceholders(parts_.texts.uiText(problem.textKey), problem.values));
+      },
+      Qt::QueuedConnection);
   connect(
       &cycle_, &CaptureCycle::lineImageUnwritable, this,
       [this](const QString& folder) {
-        ReportCaptureProblem(QStringLiteral("The folder %1 cannot be written: no line image can be "
-                                            "saved there, so no subtitle can be recognised.")
-                                 .arg(QDir::toNativeSeparators(folder)));
+        ReportCaptureProblem(
+            parts_.texts.uiText(kFolderUnwritableText).arg(QDir::toNativeSeparators(folder)));
       },
       Qt::QueuedConnection);
   connect(&parts_.overlay, &OverlayWindow::leftButtonPressed, this,
@@ -84,6 +98,16 @@ void LiveTranslation::ResetRecognition() {
 bool LiveTranslation::CheckMonitorResolution() {
   const Monitor monitor = ChosenMonitorOrNone();
   monitorLeft_ = monitor.left;
+  if (parts_.controlWindow.selectedConfigRowid() == 0) {
+    // No configuration to compare with: say where one is made rather than "must be 0x0".
+    parts_.dialogs.ShowError(
+        parts_.texts.uiText(41),
+        FillPlaceholders(
+            parts_.texts.uiText(kNoConfigurationText),
+            {QString::number(monitor.width), QString::number(monitor.height),
+             parts_.texts.uiText(kSettingsButton), parts_.texts.uiText(kConfigurationFrame)}));
+    return false;
+  }
   const CaptureConfig& config = parts_.configs.active();
   if (monitor.width == config.w && monitor.height == config.h) return true;
   parts_.dialogs.ShowError(

@@ -19,18 +19,22 @@ constexpr int kCannotCapture = 42;
 // The cleaning reads rows outside the strip as dark: such a row can never find the text.
 constexpr int kLastStripRow = kStripHeight - 1;
 
-QStringList BandWarnings(const TunerValues& values, const PreviewGeometry& geometry) {
+// UI text keys
+constexpr int kOverlayPositionLabel = 65;
+constexpr int kFirstScanRowLabel = 123;
+constexpr int kOverlayCoversBand = 134;
+constexpr int kScanRowOutside = 135;
+
+QStringList BandWarnings(const LanguageTable& texts, const TunerValues& values,
+                         const PreviewGeometry& geometry) {
   QStringList warnings;
   if (OverlayCoversBand(geometry)) {
-    warnings << QString::fromUtf8(
-        "Překlad (Pozice překladu Y) překrývá snímanou oblast: program by četl své vlastní "
-        "překlady.");
+    warnings << texts.uiText(kOverlayCoversBand).arg(texts.uiText(kOverlayPositionLabel));
   }
   const int rows[] = {values.row1, values.row2, values.row3};
   for (int i = 0; i < 3; ++i) {
     if (rows[i] < 0 || rows[i] > kLastStripRow) {
-      warnings
-          << QString::fromUtf8("Červená %1 leží mimo řádky 0 až 30, čte se jako tmavá.").arg(i + 1);
+      warnings << texts.uiText(kScanRowOutside).arg(texts.uiText(kFirstScanRowLabel + i));
     }
   }
   return warnings;
@@ -66,7 +70,7 @@ void TunerMode::DrawPreview() {
   window_->ShowPreview(
       DrawTunerPreview(parts_.screen, parts_.live.monitorLeft(), monitor, values, overlayTop));
   window_->ShowWarnings(
-      BandWarnings(values, TunerPreviewGeometry(values, monitor.width, overlayTop)));
+      BandWarnings(parts_.texts, values, TunerPreviewGeometry(values, monitor.width, overlayTop)));
 }
 
 void TunerMode::ShowGrabFailure() {

@@ -99,8 +99,12 @@ void CaptureCycle::StartCycleIfDue() {
     return;
   }
   tunerCycle_ = setup.tuner;
+  // Only a line this cycle wrote (or found unchanged) is read: a file left by an earlier cycle
+  // holds another line.
+  bool readFirst = false;
+  readSecond_ = false;
   if (tunerCycle_) {
-    SaveMarkedLineImage(grabbed->strip1, grabbed->bandWidth, setup.rows);
+    readFirst = SaveMarkedLineImage(grabbed->strip1, grabbed->bandWidth, setup.rows);
   } else {
     const int lines = setup.oneLine ? 1 : 2;
     QImage* strips[] = {&grabbed->strip1, &grabbed->strip2};
@@ -120,10 +124,12 @@ void CaptureCycle::StartCycleIfDue() {
       strips_[line - 1].readEmpty = false;
       SaveOrRemoveLineImage(line, *strips[line - 1], found[line - 1], *saved[line - 1]);
     }
+    readFirst = line1Saved_;
+    readSecond_ = !setup.oneLine && line2Saved_;
   }
   state_ = State::Grabbed;
 
-  if (LineReady(1)) {
+  if (readFirst) {
     state_ = State::ReadingFirst;
     ReadLine(1);
   } else {
@@ -184,7 +190,7 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool f
   }
 }
 
-void CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows) {
+bool CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows) {
   QImage marked;
   int keptLeft = 0;
   if (CleanLineStrip(strip, kBrightThreshold, bandWidth, rows, &marked, &keptLeft)) {
@@ -192,13 +198,15 @@ void CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRo
   }
   emit stripMarked(marked);
   // The author sees what the engine makes of the band even when the cleaning rejects it.
-  if (ocr_.ReadsLineImageFiles()) {
-    ScaleToHeight(strip, kLineImageHeight);
-    WriteJpeg(strip, LineImagePath(1));
-  } else {
-    pixelLines_[0] = PixelLine(strip);
-  }
   line1Saved_ = false;
+  if (!ocr_.ReadsLineImageFiles()) {
+    pixelLines_[0] = PixelLine(strip);
+    return true;
+  }
+  ScaleToHeight(strip, kLineImageHeight);
+  if (WriteJpeg(strip, LineImagePath(1))) return true;
+  RemoveFileIfPresent(LineImagePath(1));
+  return false;
 }
 
 void CaptureCycle::ReadLine(int line) {
@@ -225,8 +233,8 @@ void CaptureCycle::StartOcr(int line) {
 void CaptureCycle::OnOcrFinished() {
   jobRunning_ = false;
   const QString text = ocrWatcher_.result();
-  const QString unavailable = ocr_.Unavailable();
-  if (!unavailable.isEmpty() && !ocrProblemReported_) {
+  const OcrProblem unavailable = ocr_.Unavailable();
+  if (!unavailable.none() && !ocrProblemReported_) {
     ocrProblemReported_ = true;
     emit ocrUnavailable(unavailable);
   }
@@ -256,7 +264,7 @@ void CaptureCycle::TakeText(int line, const QString& text) {
   }
   line1Text_ = text;
   state_ = State::ReadingSecond;
-  if (LineReady(2)) {
+  if (readSecond_) {
     ReadLine(2);
     return;
   }
@@ -276,11 +284,6 @@ void CaptureCycle::FinishCycle(const QString& secondText) {
   state_ = State::Idle;
   emit cycleFinished(line1Text_, line2Text_);
   ScheduleNextCycle();
-}
-
-bool CaptureCycle::LineReady(int line) const {
-  return ocr_.ReadsLineImageFiles() ? HasBytes(LineImagePath(line))
-                                    : !pixelLines_[line - 1].isNull();
 }
 
 void CaptureCycle::ScheduleNextCycle() {

@@ -9,11 +9,11 @@
 #include <functional>
 
 #include "capture/line_grabber.h"
+#include "capture/ocr_engine.h"
 #include "capture/strip_cleaner.h"
 #include "capture/text_print.h"
 
 class Clock;
-class OcrEngine;
 class ScreenSource;
 
 // Where and how the next cycle grabs: read afresh at every cycle start.
@@ -51,7 +51,8 @@ class CaptureCycle : public QObject {
                std::function<CaptureSetup()> setup, QObject* parent = nullptr);
   ~CaptureCycle() override;
 
-  // Deletes both line images (start-up, and the second one when one-line capture starts).
+  // Deletes both line images of this process (start-up and end, and the second one when one-line
+  // capture starts).
   static void RemoveLineImages();
   static void RemoveSecondLineImage();
 
@@ -87,7 +88,7 @@ class CaptureCycle : public QObject {
   void grabFailed();
   // Once per cycle object each: the OCR engine cannot read at all (why, in a sentence), and the
   // line image cannot be written into its folder (absolute path), so nothing is recognised.
-  void ocrUnavailable(const QString& reason);
+  void ocrUnavailable(const OcrProblem& reason);
   void lineImageUnwritable(const QString& folder);
   // Calibration only: the first strip as the cleaning left it, scanned pixels in red; then the
   // text read from it.
@@ -101,9 +102,8 @@ class CaptureCycle : public QObject {
   // the engine read as empty is due to be read again.
   bool SeesChange(int lines, qint64 now) const;
   void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool& saved);
-  void SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
-  // Whether the engine has a line to read: its image file, or its pixels.
-  bool LineReady(int line) const;
+  // False when the line could not be handed to the engine (its image not written).
+  bool SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
   // Reads the line's image, or takes the text read last time when its strip has not changed.
   void ReadLine(int line);
   void StartOcr(int line);
@@ -137,6 +137,7 @@ class CaptureCycle : public QObject {
   qint64 lastFullCycleAt_ = 0;
   bool line1Saved_ = false;
   bool line2Saved_ = false;
+  bool readSecond_ = false;  // this cycle wrote the second line's image
   QString line1Text_;
   QString line2Text_;
   QString previousLine1_;

@@ -1,5 +1,6 @@
 #include "capture/ocr_engine.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -12,7 +13,11 @@ constexpr int kKillWaitMs = 1000;
 QString OcrEngine::ReadPixels(const QImage&) { return {}; }
 
 QString LineImagePath(int lineNumber) {
-  return QStringLiteral("data/resized%1.jpg").arg(lineNumber);
+  // One name per process: the editor and the tuner run side by side and must never read each
+  // other's line.
+  return QStringLiteral("data/resized%1-%2.jpg")
+      .arg(lineNumber)
+      .arg(QCoreApplication::applicationPid());
 }
 
 QProcessEnvironment OcrEngineEnvironment() {

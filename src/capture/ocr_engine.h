@@ -1,27 +1,42 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QImage;
 class QProcess;
 class QProcessEnvironment;
 
+// Why an engine cannot read at all, for the user: a UI text and the values of its %1, %2.
+struct OcrProblem {
+  int textKey = 0;  // 0 while the engine works
+  QStringList values;
+  bool none() const { return textKey == 0; }
+};
+
+// UI text keys of the problems.
+inline constexpr int kOcrProgramNotStartedText = 138;
+inline constexpr int kOcrHelperNotStartedText = 139;
+inline constexpr int kOcrHelperEndsAtOnceText = 140;
+inline constexpr int kOcrModelMissingText = 141;
+inline constexpr int kOcrHelperKilledText = 153;
+
 // Seam over the text recognition; the real engines run Tesseract, tests script the texts.
+
 class OcrEngine {
  public:
   virtual ~OcrEngine() = default;
-  // Reads "data/resized<lineNumber>.jpg" (relative to the working folder) and returns its
-  // normalised text, "" when nothing was read. Blocking; called on a worker thread, one call at
-  // a time.
+  // Reads the line image of `lineNumber` (LineImagePath) and returns its normalised text, "" when
+  // nothing was read. Blocking; called on a worker thread, one call at a time.
   virtual QString ReadLine(int lineNumber) = 0;
   // Whether the engine reads the line image files. One that does not is handed each line as
   // 8-bit grey pixels, kPixelLineHeight rows high, through ReadPixels instead: no file is
   // written, encoded or decoded for it.
   virtual bool ReadsLineImageFiles() const { return true; }
   virtual QString ReadPixels(const QImage& greyLine);
-  // Why the engine cannot read anything at all (its program or model is missing), in a sentence
-  // for the user; empty while it works. Read between reads only.
-  virtual QString Unavailable() const { return {}; }
+  // Why the engine cannot read anything at all (its program or model is missing); none while it
+  // works. Read between reads only.
+  virtual OcrProblem Unavailable() const { return {}; }
 };
 
 // Height of the line handed to an engine as pixels. Tesseract's time grows with the area; at 40
@@ -29,7 +44,8 @@ class OcrEngine {
 // misread a short line ("Yes...") and 31 rows two dots.
 inline constexpr int kPixelLineHeight = 40;
 
-// The line image the engine reads for a line number, relative to the working folder.
+// The line image the engine reads for a line number, relative to the working folder:
+// "data/resized<lineNumber>-<process id>.jpg".
 QString LineImagePath(int lineNumber);
 
 // The environment Tesseract runs in: OpenMP's threads only slow down the short single-line reads

@@ -34,21 +34,11 @@ std::optional<QByteArray> ReadReply(QProcess& helper, const QDeadlineTimer& dead
 }
 
 // The reason a helper that had just started gave no answer.
-QString WhyHelperEnded(const QProcess& helper, const QString& programPath) {
+OcrProblem WhyHelperEnded(const QProcess& helper, const QString& programPath) {
   // Killed by a signal (from outside, or a crash): nothing says the next start fails too.
-  if (helper.exitStatus() == QProcess::CrashExit) {
-    return QStringLiteral(
-               "Text recognition stopped: the OCR helper %1 was ended by a signal "
-               "(stopped from outside or crashed); it is started again.")
-        .arg(programPath);
-  }
-  if (helper.exitCode() == kOcrModelMissingExitCode) {
-    return QStringLiteral(
-        "Text recognition cannot run: Tesseract's English model "
-        "(eng.traineddata) cannot be loaded.");
-  }
-  return QStringLiteral("Text recognition cannot run: the OCR helper %1 ends as soon as it starts.")
-      .arg(programPath);
+  if (helper.exitStatus() == QProcess::CrashExit) return {kOcrHelperKilledText, {programPath}};
+  if (helper.exitCode() == kOcrModelMissingExitCode) return {kOcrModelMissingText, {}};
+  return {kOcrHelperEndsAtOnceText, {programPath}};
 }
 
 }  // namespace
@@ -103,7 +93,7 @@ std::optional<QByteArray> ResidentOcr::Ask(const QByteArray& request,
   if (helper_->write(request) == request.size()) reply = ReadReply(*helper_, deadline);
   if (reply) {
     backOffMs_ = 0;
-    unavailable_.clear();
+    unavailable_ = {};
   } else if (freshHelper && helper_->state() == QProcess::NotRunning) {
     BackOff(WhyHelperEnded(*helper_, programPath_));
   }
@@ -111,7 +101,7 @@ std::optional<QByteArray> ResidentOcr::Ask(const QByteArray& request,
   return reply;
 }
 
-void ResidentOcr::BackOff(const QString& reason) {
+void ResidentOcr::BackOff(const OcrProblem& reason) {
   unavailable_ = reason;
   backOffMs_ = backOffMs_ == 0 ? kFirstBackOffMs : std::min(backOffMs_ * 2, kLongestBackOffMs);
   nextStartAllowed_ = QDeadlineTimer(backOffMs_);
@@ -125,8 +115,7 @@ bool ResidentOcr::StartHelper(const QDeadlineTimer& deadline) {
   helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   helper->start(programPath_, {});
   if (!helper->waitForStarted(RemainingMs(deadline))) {
-    BackOff(QStringLiteral("Text recognition cannot run: the OCR helper %1 cannot be started (%2).")
-                .arg(programPath_, helper->errorString()));
+    BackOff({kOcrHelperNotStartedText, {programPath_, helper->errorString()}});
     KillEngine(*helper);
     return false;
   }

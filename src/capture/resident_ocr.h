@@ -28,7 +28,7 @@ class ResidentOcr : public OcrEngine {
   QString ReadLine(int lineNumber) override;
   bool ReadsLineImageFiles() const override { return false; }
   QString ReadPixels(const QImage& greyLine) override;
-  QString Unavailable() const override { return unavailable_; }
+  OcrProblem Unavailable() const override { return unavailable_; }
 
   // "varnolet-ocr" beside the running program, or in the installed helper folder.
   static QString DefaultProgramPath();
@@ -45,12 +45,12 @@ class ResidentOcr : public OcrEngine {
   void StopHelper();
   // A helper that could not start, or ended by itself before its first answer, cannot work as
   // things are (its model may be missing): the next start waits, longer each time.
-  void BackOff(const QString& reason);
+  void BackOff(const OcrProblem& reason);
 
   QString programPath_;
   int timeoutMs_;
   std::unique_ptr<QProcess> helper_;
   QDeadlineTimer nextStartAllowed_;  // expired: a start is allowed now
   int backOffMs_ = 0;
-  QString unavailable_;
+  OcrProblem unavailable_;
 };

@@ -37,17 +37,14 @@ QString TesseractProcess::ReadLine(int lineNumber) {
   engine.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   // "lumcfg" is found in the working folder, which the engine searches after its own data.
   engine.start(ProgramPath(),
-               {QStringLiteral("../resized%1.jpg").arg(lineNumber), QStringLiteral("-"),
+               {"../" + QFileInfo(LineImagePath(lineNumber)).fileName(), QStringLiteral("-"),
                 QStringLiteral("--psm"), QStringLiteral("7"), QStringLiteral("lumcfg")});
   const QDeadlineTimer deadline(timeoutMs_);
   if (!engine.waitForStarted(static_cast<int>(deadline.remainingTime()))) {
-    unavailable_ = QStringLiteral(
-                       "Text recognition cannot run: the OCR program %1 cannot be "
-                       "started (%2).")
-                       .arg(engine.program(), engine.errorString());
+    unavailable_ = {kOcrProgramNotStartedText, {engine.program(), engine.errorString()}};
     return {};
   }
-  unavailable_.clear();
+  unavailable_ = {};
   if (!engine.waitForFinished(static_cast<int>(deadline.remainingTime()))) {
     KillEngine(engine);
     return {};

@@ -12,7 +12,7 @@ class TesseractProcess : public OcrEngine {
  public:
   explicit TesseractProcess(int timeoutMs = 5000);
   QString ReadLine(int lineNumber) override;
-  QString Unavailable() const override { return unavailable_; }
+  OcrProblem Unavailable() const override { return unavailable_; }
 
   // The engine shipped in "data/tesseract" (as an absolute path, since the engine runs in that
   // folder) when it is there, else "tesseract" from the PATH.
@@ -23,5 +23,5 @@ class TesseractProcess : public OcrEngine {
 
  private:
   int timeoutMs_;
-  QString unavailable_;
+  OcrProblem unavailable_;
 };

@@ -5,8 +5,9 @@
 
 namespace {
 
-// No UI text says this; the box needs words of its own.
-constexpr char kMissingChapter[] = "Chybí číslo kapitoly.";
+// UI text keys
+constexpr int kErrorTitle = 41;
+constexpr int kMissingChapter = 129;
 
 // UI text key
 constexpr int kChapterLabel = 25;
@@ -33,17 +34,16 @@ int Categories::ChapterOf(qint64 category) {
   return chapter.value_or(0);
 }
 
-bool Categories::AddCategory() {
-  if (context_.file.InsertCategory(GeneratedName(context_.texts.uiText(83)), 1) == 0) {
-    context_.ReportDatabaseError();
-    return false;
-  }
-  return true;
+qint64 Categories::AddCategory() {
+  const qint64 added = context_.file.InsertCategory(GeneratedName(context_.texts.uiText(83)), 1);
+  if (added == 0) context_.ReportDatabaseError();
+  return added;
 }
 
 bool Categories::UpdateCategory(qint64 category, const QString& name, const QString& chapterText) {
   if (chapterText.trimmed().isEmpty()) {
-    context_.dialogs.ShowError(context_.texts.uiText(41), QString::fromUtf8(kMissingChapter));
+    context_.dialogs.ShowError(context_.texts.uiText(kErrorTitle),
+                               context_.texts.uiText(kMissingChapter));
     return false;
   }
   const std::optional<int> chapter = ReadTypedNumber(chapterText);

@@ -20,8 +20,8 @@ class Categories {
   std::vector<CategoryBoxEntry> ListCategories();
   // 0 when there is no such category or the query fails.
   int ChapterOf(qint64 category);
-  // A category with a generated name in chapter 1.
-  bool AddCategory();
+  // A category with a generated name in chapter 1; its rowid, 0 on a (reported) failure.
+  qint64 AddCategory();
   // An empty chapter field is refused with a box and writes nothing.
   bool UpdateCategory(qint64 category, const QString& name, const QString& chapterText);
 

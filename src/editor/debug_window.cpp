@@ -28,6 +28,8 @@ DebugWindow::DebugWindow(const EditorContext& context, int chapter, QWidget* par
 }
 
 void DebugWindow::FillDebugList(const EditorContext& context, int chapter) {
+  list_->clear();
+  rowsById_.clear();
   const ReadResult<EditorLine> lines = context.file.LinesOfChapter(chapter);
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(lines.rows.size()));

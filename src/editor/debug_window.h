@@ -24,13 +24,13 @@ class DebugWindow : public QWidget {
 
   DebugWindow(const EditorContext& context, int chapter, QWidget* parent = nullptr);
 
+  // Lists the lines of the chapter afresh; the marks go.
+  void FillDebugList(const EditorContext& context, int chapter);
   // Marks the row of that line by the rule that found it; lines not listed are ignored.
   void MarkMatchedLine(qint64 rowid, MatchRule rule = MatchRule::kExact);
   QTreeWidget* list() const { return list_; }
 
  private:
-  void FillDebugList(const EditorContext& context, int chapter);
-
   QTreeWidget* list_;
   QHash<qint64, QTreeWidgetItem*> rowsById_;
   QString tolerantNote_;

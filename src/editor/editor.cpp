@@ -33,6 +33,8 @@ QTreeWidgetItem* SelectedItem(const QTreeWidget* list) {
 QTreeWidgetItem* NameItem(const QString& name, qint64 id) {
   auto* item = new QTreeWidgetItem({name});
   item->setData(0, kIdRole, id);
+  // The narrow lists cut long names; the whole name shows under the mouse.
+  item->setToolTip(0, name);
   return item;
 }
 
@@ -51,6 +53,7 @@ Editor::Editor(TranslationFile& file, Lookup& lookup, Dialogs& dialogs, const La
   WireCharacters();
   InstallShortcuts();
   connect(window_.get(), &EditorWindow::closeRequested, this, &Editor::closeRequested);
+  lines_->SetEditedLineSource([this] { return EditedFields(); });
   connect(window_->debugButton(), &QPushButton::clicked, this, &Editor::OpenDebugWindow);
   // Matches reach the debug window only while it exists.
   lookup_.onMatched = [this](qint64 rowid) {
@@ -76,6 +79,7 @@ qint64 Editor::CurrentCharacterId() const {
 }
 
 bool Editor::MayEnd() {
+  if (!lines_->LeaveLoadedLine()) return false;
   if (lines_->StoreOrderAndState()) return true;
   const LanguageTable& texts = context_.texts;
   if (!context_.dialogs.AskYesNo(texts.uiText(41), texts.uiText(kOrderNotSaved) + ":\n" +
@@ -92,6 +96,10 @@ std::optional<QString> Editor::StoreOrderBeforeEnd() {
   return context_.texts.uiText(kOrderNotSavedNotice) + ": " + context_.LastErrorText();
 }
 
+void Editor::RefreshDebugWindow() {
+  if (debugWindow_) debugWindow_->FillDebugList(context_, lookup_.selectedChapter());
+}
+
 // Lines
 
 void Editor::WireLines() {
@@ -102,7 +110,7 @@ void Editor::WireLines() {
   // A click only chooses a line: the order and the ticks are as they were.
   connect(w.lineList(), &QTableView::clicked, this, [this] {
     if (lines_->selectedRow() < 0) return;
-    lines_->LoadSelectedLine();
+    lines_->FollowCurrentRow();
     window_->translationField()->setFocus();
   });
   connect(w.saveLineButton(), &QPushButton::clicked, this, &Editor::SaveLine);
@@ -128,11 +136,14 @@ void Editor::ShowLoadedLine(const LineFields& fields) {
   window_->translationField()->setText(fields.translation);
 }
 
-void Editor::SaveLine() {
+EditedLine Editor::EditedFields() const {
   // Nothing chosen: the combo box's text is empty.
-  const EditedLine edited{window_->sourceField()->text(), window_->translationField()->text(),
-                          CurrentCharacterId(), window_->characterBox()->currentText()};
-  if (lines_->SaveLine(edited) == LineEditing::SaveOutcome::kSavedDuplicate) {
+  return {window_->sourceField()->text(), window_->translationField()->text(), CurrentCharacterId(),
+          window_->characterBox()->currentText()};
+}
+
+void Editor::SaveLine() {
+  if (lines_->SaveLine(EditedFields()) == LineEditing::SaveOutcome::kSavedDuplicate) {
     window_->translationField()->setFocus();
   }
 }
@@ -141,7 +152,7 @@ void Editor::StepLine(int delta) {
   const int target = lines_->selectedRow() + delta;
   if (target < 0 || target >= window_->lineModel()->rowCount()) return;
   lines_->SelectRow(target);
-  lines_->LoadSelectedLine();
+  lines_->FollowCurrentRow();
 }
 
 void Editor::InstallShortcuts() {
@@ -164,19 +175,35 @@ void Editor::InstallShortcuts() {
 
 void Editor::WireCategories() {
   EditorWindow& w = *window_;
-  connect(w.categoryBox(), &QComboBox::currentIndexChanged, this, [this] {
-    // A switch given up leaves the fields of the listed category as they are.
-    if (ListChosenCategory()) ShowCategory();
-  });
+  connect(w.categoryBox(), &QComboBox::currentIndexChanged, this, &Editor::ChooseCategory);
   connect(w.addCategoryButton(), &QPushButton::clicked, this, [this] {
-    if (categories_.AddCategory()) RefreshCategories();
+    // The new category is chosen at once, so its name and chapter can be typed in.
+    if (!lines_->LeaveLoadedLine()) return;
+    const qint64 added = categories_.AddCategory();
+    if (added == 0) return;
+    RefreshCategories(added);
+    ShowCategory();
+    emit categoriesChanged();
   });
   connect(w.updateCategoryButton(), &QPushButton::clicked, this, [this] {
+    if (!lines_->LeaveLoadedLine()) return;
     if (categories_.UpdateCategory(CurrentCategoryId(), window_->categoryNameField()->text(),
                                    window_->chapterField()->text())) {
-      RefreshCategories();
+      RefreshCategories(CurrentCategoryId());
+      emit categoriesChanged();
     }
   });
+}
+
+void Editor::ChooseCategory() {
+  QComboBox* box = window_->categoryBox();
+  if (!lines_->LeaveLoadedLine()) {
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(box->findData(lines_->listedCategory()));
+    return;
+  }
+  // A switch given up leaves the fields of the listed category as they are.
+  if (ListChosenCategory()) ShowCategory();
 }
 
 void Editor::ListCategories() {
@@ -189,21 +216,22 @@ void Editor::ListCategories() {
 }
 
 void Editor::ShowCategory() {
+  const qint64 category = CurrentCategoryId();
   window_->categoryNameField()->setText(
       CategoryNameFromEntry(window_->categoryBox()->currentText()));
-  window_->chapterField()->setText(QString::number(categories_.ChapterOf(CurrentCategoryId())));
+  // Without a category there is no chapter to show.
+  window_->chapterField()->setText(category < 0 ? QString()
+                                                : QString::number(categories_.ChapterOf(category)));
 }
 
-void Editor::RefreshCategories() {
+void Editor::RefreshCategories(qint64 category) {
   QComboBox* box = window_->categoryBox();
-  const int selected = box->currentIndex();
   {
     const QSignalBlocker blocker(box);
     box->clear();
     ListCategories();
-    // A box that had no entry to choose keeps the first one ListCategories chose, so the first
-    // category added to a file can be edited at once.
-    if (selected >= 0) box->setCurrentIndex(selected < box->count() ? selected : -1);
+    const int index = box->findData(category);
+    if (index >= 0) box->setCurrentIndex(index);
   }
   ListChosenCategory();
 }

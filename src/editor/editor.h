@@ -13,6 +13,7 @@
 class EditorWindow;
 class LineEditing;
 class Lookup;
+struct EditedLine;
 struct LineFields;
 class QTreeWidget;
 
@@ -31,15 +32,20 @@ class Editor : public QObject {
   qint64 CurrentCategoryId() const;
   DebugWindow* debugWindow() const { return debugWindow_; }
 
-  // Before the user's own end of the program: stores a changed line order. When that fails the
-  // user is asked whether to end all the same (the order is then given up); false: stay.
+  // Before the user's own end of the program: settles the loaded line's unsaved edits, then
+  // stores a changed line order. When that fails the user is asked whether to end all the same
+  // (the order is then given up); false: stay.
   bool MayEnd();
   // Before an end nobody waits for: stores a changed line order once, without a box. What could
   // not be stored, and why, for standard error; nullopt when nothing was lost.
   std::optional<QString> StoreOrderBeforeEnd();
+  // Lists the chapter chosen in the control window again in an open debug window.
+  void RefreshDebugWindow();
 
  signals:
   void closeRequested();
+  // A category was added or its name or chapter changed.
+  void categoriesChanged();
 
  private:
   void WireLines();
@@ -48,6 +54,7 @@ class Editor : public QObject {
   void InstallShortcuts();
 
   void ShowLoadedLine(const LineFields& fields);
+  EditedLine EditedFields() const;
   void SaveLine();
   void StepLine(int delta);
 
@@ -56,7 +63,9 @@ class Editor : public QObject {
   // box goes back to the listed category.
   bool ListChosenCategory();
   void ShowCategory();
-  void RefreshCategories();
+  void ChooseCategory();
+  // Rebuilds the category box with `category` selected and lists its lines.
+  void RefreshCategories(qint64 category);
 
   // The rowid of the character chosen in the character box; 0 (no character) when none is.
   qint64 CurrentCharacterId() const;

@@ -39,9 +39,10 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   lineList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   lineList_->verticalHeader()->setDefaultSectionSize(18);
   lineList_->horizontalHeader()->setHighlightSections(false);
-  lineList_->horizontalHeader()->resizeSection(LineListModel::kSpeaker, 80);
-  lineList_->horizontalHeader()->resizeSection(LineListModel::kSource, 350);
-  lineList_->horizontalHeader()->resizeSection(LineListModel::kTranslation, 350);
+  // The speaker's column also holds the check box: wide enough for a name beside it.
+  lineList_->horizontalHeader()->resizeSection(LineListModel::kSpeaker, 150);
+  lineList_->horizontalHeader()->resizeSection(LineListModel::kSource, 315);
+  lineList_->horizontalHeader()->resizeSection(LineListModel::kTranslation, 315);
 
   firstLineImage_ = AddImage("firstLineImage", QRect(15, 15, 1005, 30));
   secondLineImage_ = AddImage("secondLineImage", QRect(15, 65, 1005, 30));
@@ -82,13 +83,14 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   chapterField_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), chapterField_));
   AddLabel(this, texts.uiText(25) + ":", QRect(1030, 215, 50, 15), kLeftAligned);
-  characterList_ = AddNameList("characterList", texts.uiText(6), QRect(1030, 280, 120, 350));
-  characterNameField_ = ::AddField(this, "characterNameField", QRect(960, 580, 60, 25));
+  // The name field spans the frame below both lists, so that a name can be read while renamed.
+  characterList_ = AddNameList("characterList", texts.uiText(6), QRect(1030, 280, 120, 320));
+  characterNameField_ = ::AddField(this, "characterNameField", QRect(830, 606, 280, 25));
   addCharacterButton_ = AddButton("addCharacterButton", kFixedAddCaption, QRect(960, 560, 15, 15));
   renameCharacterButton_ =
-      AddButton("renameCharacterButton", texts.uiText(24), QRect(990, 610, 30, 20));
+      AddButton("renameCharacterButton", texts.uiText(24), QRect(1115, 606, 35, 25));
   settingsButton_ = AddButton("settingsButton", texts.uiText(26), QRect(1080, 660, 80, 25));
-  favouritesList_ = AddNameList("favouritesList", texts.uiText(27), QRect(830, 280, 120, 350));
+  favouritesList_ = AddNameList("favouritesList", texts.uiText(27), QRect(830, 280, 120, 320));
   AddFrame(this, texts.uiText(28), QRect(1040, 0, 120, 100));
   AddFrame(this, texts.uiText(29), QRect(910, 110, 250, 140));
   AddFrame(this, texts.uiText(30), QRect(820, 260, 340, 380));
@@ -144,11 +146,20 @@ QTreeWidget* EditorWindow::AddNameList(const char* name, const QString& header,
 }
 
 void EditorWindow::SetEditingEnabled(bool enabled) {
+  editingEnabled_ = enabled;
+  // The category buttons too: the recorded lines go to the category chosen when the scan began.
   for (QWidget* control : std::initializer_list<QWidget*>{
-           addLineButton_, deleteLineButton_, saveLineButton_, sourceField_, translationField_,
-           moveUpButton_, moveDownButton_, characterBox_, categoryBox_, debugButton_}) {
+           addLineButton_, deleteLineButton_, saveLineButton_, sourceField_, moveUpButton_,
+           moveDownButton_, characterBox_, categoryBox_, debugButton_, addCategoryButton_,
+           updateCategoryButton_}) {
     control->setEnabled(enabled);
   }
+  translationField_->setEnabled(enabled && !translationBusy_);
+}
+
+void EditorWindow::SetTranslationBusy(bool busy) {
+  translationBusy_ = busy;
+  translationField_->setEnabled(editingEnabled_ && !busy);
 }
 
 void EditorWindow::ShowScanList(bool shown) {

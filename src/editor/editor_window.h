@@ -27,6 +27,10 @@ class EditorWindow : public QWidget {
 
   // Buttons, fields and the line list that scan recording disables while it runs.
   void SetEditingEnabled(bool enabled);
+  bool editingEnabled() const { return editingEnabled_; }
+  // The translation field waits for a machine translation: it takes no typing meanwhile.
+  void SetTranslationBusy(bool busy);
+  bool translationBusy() const { return translationBusy_; }
   // The scan list takes the place of the line list, or gives it back.
   void ShowScanList(bool shown);
 
@@ -108,4 +112,6 @@ class EditorWindow : public QWidget {
   QPushButton* removeFavouriteButton_;
   QPushButton* clearFavouritesButton_;
   QPushButton* deeplButton_;
+  bool editingEnabled_ = true;
+  bool translationBusy_ = false;
 };

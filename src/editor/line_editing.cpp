@@ -8,12 +8,26 @@
 
 namespace {
 
+// UI text keys
+constexpr int kCategoryFrame = 29;
+constexpr int kUnsavedTitle = 146;
+constexpr int kUnsavedQuestion = 147;
+constexpr int kNoCategory = 148;
+
 LineRow RowFromLine(const EditorLine& line) {
   return {line.rowid, line.speaker, WithEnding(line.source, line.ending), line.translation,
           line.mark == 1};
 }
 
 }  // namespace
+
+bool RequireCategory(const EditorContext& context, qint64 category) {
+  if (category >= 0) return true;
+  context.dialogs.ShowError(
+      context.texts.uiText(41),
+      context.texts.uiText(kNoCategory).arg(context.texts.uiText(kCategoryFrame)));
+  return false;
+}
 
 QString TrimBlanks(const QString& text) {
   qsizetype first = 0;
@@ -31,6 +45,10 @@ LineEditing::LineEditing(const EditorContext& context, LineListModel& model,
           [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
             if (roles.contains(Qt::CheckStateRole)) MarkOrderChanged();
           });
+  // Queued: the list view moves the current row (a click, the page keys, typing a letter) in the
+  // middle of handling its event, which a question box must not interrupt.
+  connect(&selection_, &QItemSelectionModel::currentRowChanged, this,
+          &LineEditing::FollowCurrentRow, Qt::QueuedConnection);
 }
 
 int LineEditing::selectedRow() const {
@@ -62,6 +80,7 @@ bool LineEditing::FillLineList(qint64 category) {
 }
 
 void LineEditing::ReplaceRows() {
+  loaded_ = 0;
   ReadResult<EditorLine> lines = context_.file.LinesOfCategory(category_);
   if (!lines.ok) context_.ReportDatabaseError();
   std::vector<LineRow> rows;
@@ -72,20 +91,76 @@ void LineEditing::ReplaceRows() {
   SetOrderChanged(false);
 }
 
+int LineEditing::RowOfLine(qint64 rowid) const {
+  const int selected = selectedRow();
+  if (selected >= 0 && model_.row(selected).rowid == rowid) return selected;
+  const std::vector<LineRow>& rows = model_.rows();
+  for (size_t row = 0; row < rows.size(); ++row) {
+    if (rows[row].rowid == rowid) return static_cast<int>(row);
+  }
+  return -1;
+}
+
 void LineEditing::LoadSelectedLine() {
   const qint64 id = CurrentLineId();
-  if (id == 0) return;
-  bool ok = true;
-  const std::optional<EditorLine> line = context_.file.LineById(id, &ok);
-  if (!ok) context_.ReportDatabaseError();
-  if (!line) return;
-  emit lineLoaded({line->speaker, WithEnding(line->source, line->ending), line->translation});
+  std::optional<EditorLine> line;
+  if (id != 0) {
+    bool ok = true;
+    line = context_.file.LineById(id, &ok);
+    if (!ok) context_.ReportDatabaseError();
+  }
+  // Fields that still showed another line would be saved into nothing.
+  loaded_ = line ? id : 0;
+  loadedAsStored_ = line.value_or(EditorLine{});
+  emit lineLoaded(
+      line ? LineFields{line->speaker, WithEnding(line->source, line->ending), line->translation}
+           : LineFields{});
+}
+
+bool LineEditing::DiffersFromStored(const EditedLine& edited) const {
+  // Compared with the line as it was loaded or last saved, not read again: a file another
+  // program holds must not turn untouched fields into a question.
+  const EditorLine& stored = loadedAsStored_;
+  const QString source = TrimBlanks(edited.source);
+  const int ending = DetectEnding(source);
+  // The character box shows a speaker by name, whatever the letter case (LoadSelectedLine).
+  return StripEnding(source, ending) != stored.source || ending != stored.ending ||
+         TrimBlanks(edited.translation) != stored.translation ||
+         edited.characterName.compare(stored.speaker, Qt::CaseInsensitive) != 0;
+}
+
+bool LineEditing::LeaveLoadedLine() {
+  if (loaded_ == 0 || !edited_) return true;
+  const EditedLine edited = edited_();
+  if (!DiffersFromStored(edited)) return true;
+  askingToLeave_ = true;
+  const Dialogs::UnsavedEdits answer = context_.dialogs.AskSaveDiscardStay(
+      context_.texts.uiText(kUnsavedTitle), context_.texts.uiText(kUnsavedQuestion));
+  askingToLeave_ = false;
+  switch (answer) {
+    case Dialogs::UnsavedEdits::kSave:
+      return SaveLine(edited) != SaveOutcome::kFailed;
+    case Dialogs::UnsavedEdits::kDiscard:
+      return true;
+    case Dialogs::UnsavedEdits::kStay:
+      break;
+  }
+  return false;
+}
+
+void LineEditing::FollowCurrentRow() {
+  // Moves made while the question is open are settled by its answer.
+  if (askingToLeave_ || CurrentLineId() == loaded_) return;
+  if (!LeaveLoadedLine()) {
+    SelectRow(RowOfLine(loaded_));
+    return;
+  }
+  LoadSelectedLine();
 }
 
 LineEditing::SaveOutcome LineEditing::SaveLine(const EditedLine& edited) {
-  const int row = selectedRow();
-  if (row < 0) return SaveOutcome::kNothingSelected;
-  const qint64 id = model_.row(row).rowid;
+  const qint64 id = loaded_;
+  if (id == 0) return SaveOutcome::kNothingLoaded;
   const QString source = TrimBlanks(edited.source);
   const QString translation = TrimBlanks(edited.translation);
   const int ending = DetectEnding(source);
@@ -106,15 +181,23 @@ LineEditing::SaveOutcome LineEditing::SaveLine(const EditedLine& edited) {
     context_.ReportDatabaseError();
     return SaveOutcome::kFailed;
   }
-  LineRow updated = model_.row(row);
-  updated.speaker = edited.characterName;
-  updated.source = WithEnding(key, ending);
-  updated.translation = translation;
-  model_.Replace(row, updated);
+  loadedAsStored_.source = key;
+  loadedAsStored_.ending = ending;
+  loadedAsStored_.translation = translation;
+  loadedAsStored_.speaker = edited.characterName;
+  const int row = RowOfLine(id);
+  if (row >= 0) {
+    LineRow updated = model_.row(row);
+    updated.speaker = edited.characterName;
+    updated.source = WithEnding(key, ending);
+    updated.translation = translation;
+    model_.Replace(row, updated);
+  }
   return *duplicates > 0 ? SaveOutcome::kSavedDuplicate : SaveOutcome::kSaved;
 }
 
 void LineEditing::AddLine() {
+  if (!RequireCategory(context_, category_)) return;
   const int count = model_.rowCount();
   const int selected = selectedRow();
   const qint64 id = context_.file.InsertBlankLine(category_);
@@ -123,9 +206,11 @@ void LineEditing::AddLine() {
     return;
   }
   model_.Insert(selected + 1, LineRow{id, {}, {}, {}, false});
-  if (selected + 1 == count) SelectRow(selected + 1);
-  LoadSelectedLine();
   MarkOrderChanged();
+  if (selected + 1 == count) {
+    SelectRow(selected + 1);
+    FollowCurrentRow();
+  }
 }
 
 void LineEditing::DeleteLine() {

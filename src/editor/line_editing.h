@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 #include "editor/editor_context.h"
 
@@ -24,13 +25,14 @@ struct EditedLine {
 
 // The line list of one category and the operations on its lines. The list holds the order and
 // the marks until they are saved; every way that replaces the list or ends the program saves a
-// changed order first.
+// changed order first. The edit fields show one line, the loaded one: they follow every change of
+// the current row, whatever moved it, and a save writes that line.
 class LineEditing : public QObject {
   Q_OBJECT
 
  public:
   enum class Direction { kUp, kDown };
-  enum class SaveOutcome { kNothingSelected, kSaved, kSavedDuplicate, kFailed };
+  enum class SaveOutcome { kNothingLoaded, kSaved, kSavedDuplicate, kFailed };
 
   LineEditing(const EditorContext& context, LineListModel& model, QItemSelectionModel& selection);
 
@@ -40,14 +42,30 @@ class LineEditing : public QObject {
   qint64 CurrentLineId() const;
   void SelectRow(int row);
   bool orderChanged() const { return orderChanged_; }
+  // The line the edit fields show; 0 when they show none.
+  qint64 loadedLineId() const { return loaded_; }
+
+  // What the edit fields hold now, so that leaving a line can compare them with the stored one.
+  void SetEditedLineSource(std::function<EditedLine()> source) { edited_ = std::move(source); }
 
   // Saves a changed order first. When that save fails it is reported and the list, with its
-  // unsaved order, stays as it is: false.
+  // unsaved order, stays as it is: false. Unsaved edits of the loaded line are the caller's to
+  // settle first (LeaveLoadedLine).
   bool FillLineList(qint64 category);
-  // Reports the selected line as stored through lineLoaded; nothing when none is selected or found.
+  // Reports the selected line as stored through lineLoaded and makes it the loaded line; with
+  // none selected or found, no line is loaded and the fields are emptied.
   void LoadSelectedLine();
+  // Before the fields show something else: true when they may, because they match the stored
+  // line or the user saved or discarded the edits; false when the user chose to stay.
+  bool LeaveLoadedLine();
+  // Loads the current row's line when it is not the loaded one, once LeaveLoadedLine allows it;
+  // staying puts the current row back on the loaded line. Runs after every change of the current
+  // row.
+  void FollowCurrentRow();
 
+  // Writes the fields into the loaded line.
   SaveOutcome SaveLine(const EditedLine& edited);
+  // Refused with a box while the file has no category: the line would belong to none.
   void AddLine();
   void DeleteLine();
   void MoveLine(Direction direction);
@@ -69,13 +87,22 @@ class LineEditing : public QObject {
  private:
   void ReplaceRows();
   void SetOrderChanged(bool changed);
+  bool DiffersFromStored(const EditedLine& edited) const;
+  int RowOfLine(qint64 rowid) const;  // -1 when not listed
 
   EditorContext context_;
   LineListModel& model_;
   QItemSelectionModel& selection_;
   qint64 category_ = -1;
   bool orderChanged_ = false;
+  qint64 loaded_ = 0;
+  EditorLine loadedAsStored_;  // the loaded line as the file holds it
+  std::function<EditedLine()> edited_;
+  bool askingToLeave_ = false;
 };
+
+// The box that says a line needs a category first; false (after the box) when `category` is none.
+bool RequireCategory(const EditorContext& context, qint64 category);
 
 // The source text without blanks around it (U+0020 only: other white space is the line's own).
 QString TrimBlanks(const QString& text);

@@ -20,6 +20,10 @@ namespace {
 
 constexpr int kMarkRole = Qt::UserRole;
 
+// UI text keys
+constexpr int kDiscardTitle = 15;
+constexpr int kDiscardQuestion = 149;
+
 QLabel* LineImage(const EditorWindow& window, int line) {
   return line == 1 ? window.firstLineImage() : window.secondLineImage();
 }
@@ -35,7 +39,7 @@ ScanView::ScanView(Editor& editor, ScanRecording& scan, TranslationFile& file, D
       file_(file),
       dialogs_(dialogs),
       texts_(texts) {
-  connect(window_.scanButton(), &QPushButton::clicked, &scan_, &ScanRecording::ToggleScan);
+  connect(window_.scanButton(), &QPushButton::clicked, this, &ScanView::ToggleScan);
   connect(&scan_, &ScanRecording::stateChanged, this, &ScanView::ShowState);
   connect(&scan_, &ScanRecording::entriesCleared, window_.scanList(), &QListWidget::clear);
   connect(&scan_, &ScanRecording::entryAdded, this, &ScanView::AddEntry);
@@ -43,7 +47,7 @@ ScanView::ScanView(Editor& editor, ScanRecording& scan, TranslationFile& file, D
   connect(window_.insertScanButton(), &QPushButton::clicked, this, [this] {
     if (InsertSelected()) EndScanView();
   });
-  connect(window_.discardScanButton(), &QPushButton::clicked, this, &ScanView::EndScanView);
+  connect(window_.discardScanButton(), &QPushButton::clicked, this, &ScanView::DiscardScan);
   connect(window_.scanList(), &QListWidget::itemClicked, this, &ScanView::CopyTopmostSelected);
 }
 
@@ -67,9 +71,30 @@ void ScanView::ShowState(ScanRecording::State state) {
   }
 }
 
+void ScanView::ToggleScan() {
+  if (scan_.state() == ScanRecording::State::Editing) {
+    // The recorded lines need a category, and the fields are out of reach while recording.
+    if (!RequireCategory({file_, dialogs_, texts_}, editor_.CurrentCategoryId())) return;
+    if (!editor_.lines().LeaveLoadedLine()) return;
+  }
+  scan_.ToggleScan();
+}
+
 void ScanView::AddEntry(const ScanEntry& entry) {
   auto* item = new QListWidgetItem(entry.text, window_.scanList());
   item->setData(kMarkRole, entry.mark);
+  // A ticked box marks a text of the second subtitle line, as in the line list.
+  item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+  item->setCheckState(entry.mark == 1 ? Qt::Checked : Qt::Unchecked);
+}
+
+void ScanView::DiscardScan() {
+  const int entries = window_.scanList()->count();
+  if (entries > 0 && !dialogs_.AskYesNo(texts_.uiText(kDiscardTitle),
+                                        texts_.uiText(kDiscardQuestion).arg(entries))) {
+    return;
+  }
+  EndScanView();
 }
 
 bool ScanView::InsertSelected() {

@@ -25,8 +25,12 @@ class ScanView : public QObject {
   void ClearLineImage(int line);
 
  private:
+  // A scan starts only in a category, once the edited line is settled.
+  void ToggleScan();
   void ShowState(ScanRecording::State state);
   void AddEntry(const ScanEntry& entry);
+  // Asks before a non-empty scan list is thrown away.
+  void DiscardScan();
   // Stores the chosen entries, all or none; false after a reported failure.
   bool InsertSelected();
   void EndScanView();

@@ -1,5 +1,7 @@
 #include "info/config_panel.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,8 @@ constexpr int kDeleteTitle = 75;
 constexpr int kDeleteQuestion = 76;
 constexpr int kNewNamePrefix = 84;
 constexpr int kScanRowsLabel = 126;
+constexpr int kNoneSelected = 150;
+constexpr int kConfigGone = 151;
 
 struct ValueField {
   const char* name;
@@ -123,10 +127,18 @@ void ConfigPanel::ListConfigsForEditing() {
       auto* item = new QListWidgetItem(entry.name, list_);
       item->setData(Qt::UserRole, entry.rowid);
     }
-    // By position: after a rename or a deletion another entry, or none, may stand there.
-    list_->setCurrentRow(position < list_->count() ? position : -1);
+    // By position: after a rename or a deletion another entry stands there; after deleting the
+    // last entry, the one before it.
+    list_->setCurrentRow(std::min(position, list_->count() - 1));
   }
+  // Fields of a configuration that is gone must not look as if they could be saved.
+  if (list_->count() == 0) ClearFields();
   ShowConfig();
+}
+
+void ConfigPanel::ClearFields() {
+  nameField_->clear();
+  for (QLineEdit* field : valueFields_) field->clear();
 }
 
 void ConfigPanel::ShowConfig() {
@@ -152,6 +164,11 @@ void ConfigPanel::AddConfig() {
 }
 
 void ConfigPanel::SaveConfig() {
+  const qint64 rowid = selectedRowid();
+  if (rowid <= 0) {
+    dialogs_.ShowError(texts_.uiText(kErrorTitle), texts_.uiText(kNoneSelected));
+    return;
+  }
   std::array<QString, kCaptureConfigValueCount> fields;
   for (size_t i = 0; i < fields.size(); ++i) fields[i] = valueFields_[i]->text();
   int badField = 0;
@@ -162,7 +179,15 @@ void ConfigPanel::SaveConfig() {
     dialogs_.ShowError(texts_.uiText(kErrorTitle), OutOfRangeText(texts_, label, fields[badField]));
     return;
   }
-  if (!file_.UpdateConfig(selectedRowid(), nameField_->text(), *values)) {
+  // Another program may have deleted it: an update of no row would change nothing unnoticed.
+  bool ok = true;
+  if (!file_.ConfigTexts(rowid, &ok) && ok) {
+    dialogs_.ShowError(texts_.uiText(kErrorTitle), texts_.uiText(kConfigGone));
+    ListConfigsForEditing();
+    emit configsChanged();
+    return;
+  }
+  if (!file_.UpdateConfig(rowid, nameField_->text(), *values)) {
     // What was typed stays in the fields for another try.
     ReportDatabaseError();
     return;
@@ -173,6 +198,7 @@ void ConfigPanel::SaveConfig() {
 
 void ConfigPanel::DeleteConfig() {
   const qint64 rowid = selectedRowid();
+  if (rowid <= 0) return;
   if (!dialogs_.AskYesNo(texts_.uiText(kDeleteTitle), texts_.uiText(kDeleteQuestion))) return;
   if (!file_.DeleteConfig(rowid)) {
     ReportDatabaseError();

@@ -28,7 +28,8 @@ class ConfigPanel : public QObject {
   // Builds the controls on `window` at their places in it.
   ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& dialogs, TranslationFile& file);
 
-  // Refills the list, keeps the selected position (the first when none) and shows that entry.
+  // Refills the list, keeps the selected position (the first when none, the last when it lies
+  // beyond the end) and shows that entry; an empty list empties the fields.
   void ListConfigsForEditing();
 
   QListWidget* list() const { return list_; }
@@ -47,6 +48,7 @@ class ConfigPanel : public QObject {
 
  private:
   void ShowConfig();
+  void ClearFields();
   void AddConfig();
   void SaveConfig();
   void DeleteConfig();

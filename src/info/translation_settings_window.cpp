@@ -45,17 +45,22 @@ constexpr int kChooseIconTitle = 85;
 constexpr int kRestartNotice = 86;
 constexpr int kChooseFontTitle = 88;
 constexpr int kFileTooLarge = 181;
+constexpr int kUnreadableFile = 130;
+constexpr int kNotAnIcon = 131;
+constexpr int kNotAFont = 132;
+constexpr int kFontNotWritten = 133;
+constexpr int kDownloadUrlLabel = 145;
 
 const QString kDefaultIconPath = QStringLiteral("data/icon.ico");
 const QString kIconFilter = QStringLiteral("ico (*.ico)");
 const QString kFontFilter = QStringLiteral("ttf (*.ttf)");
-const QString kUnreadableFile = QStringLiteral("Soubor %1 nelze přečíst.");
-const QString kNotAnIcon = QStringLiteral("Soubor %1 není obrázek ikony; ikonka se nemění.");
-const QString kNotAFont = QStringLiteral("Soubor %1 není použitelný font; font se nemění.");
-const QString kFontNotWritten = QStringLiteral("Font nelze zapsat do %1.");
-
 void ShowError(const TranslationSettingsParts& parts, const QString& text) {
   parts.dialogs.ShowError(parts.texts.uiText(kErrorTitle), text);
+}
+
+// The UI text `key` about a file, its %1 replaced by the path.
+void ShowFileError(const TranslationSettingsParts& parts, int key, const QString& path) {
+  ShowError(parts, parts.texts.uiText(key).arg(path));
 }
 
 struct ChosenFile {
@@ -76,7 +81,7 @@ std::optional<ChosenFile> ReadChosenFile(const TranslationSettingsParts& parts, 
   }
   std::optional<QByteArray> bytes = ReadWholeFile(path);
   if (!bytes) {
-    ShowError(parts, kUnreadableFile.arg(path));
+    ShowFileError(parts, kUnreadableFile, path);
     return std::nullopt;
   }
   return ChosenFile{path, std::move(*bytes)};
@@ -136,7 +141,7 @@ void TranslationSettingsWindow::BuildRecordControls() {
   versionField_ = AddField(this, "versionField", QRect(540, 90, 60, 25));
   AddLabel(this, texts.uiText(kNoteLabel) + ":", QRect(10, 125, 100, 25));
   noteField_ = AddField(this, "noteField", QRect(120, 120, 480, 25));
-  AddLabel(this, fixed_text::kFixedDownloadUrlLabel, QRect(10, 155, 100, 25));
+  AddLabel(this, texts.uiText(kDownloadUrlLabel) + ":", QRect(10, 155, 100, 25));
   urlField_ = AddField(this, "urlField", QRect(120, 150, 480, 25));
   AddLabel(this, texts.uiText(kAboutLabel) + ":", QRect(10, 180, 100, 25));
   infoField_ = new QPlainTextEdit(this);
@@ -188,7 +193,7 @@ void TranslationSettingsWindow::ChooseIcon() {
   const QIcon icon = IconFromBytes(chosen->bytes);
   // Stored bytes that no image reader understands would leave the program without an icon.
   if (icon.isNull()) {
-    ShowError(parts_, kNotAnIcon.arg(chosen->path));
+    ShowFileError(parts_, kNotAnIcon, chosen->path);
     return;
   }
   parts_.state.newIconBytes = chosen->bytes;
@@ -201,13 +206,13 @@ void TranslationSettingsWindow::ChooseFont() {
   if (!chosen) return;
   const QString temporary = TemporaryFontPath(counter);
   if (!WriteFileAtomically(temporary, chosen->bytes)) {
-    ShowError(parts_, kFontNotWritten.arg(temporary));
+    ShowFileError(parts_, kFontNotWritten, temporary);
     return;
   }
   // A file that holds no font must never be stored: the restart would come up without it.
   if (!AddPrivateFont(temporary)) {
     RemoveFileIfPresent(temporary);
-    ShowError(parts_, kNotAFont.arg(chosen->path));
+    ShowFileError(parts_, kNotAFont, chosen->path);
     return;
   }
   PreviewFont();

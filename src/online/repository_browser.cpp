@@ -22,6 +22,7 @@ namespace {
 constexpr char kTranslationFolder[] = "tr";
 constexpr int kShownNameLength = 60;
 constexpr TransferLimits kListLimits{kMaxRepositoryListBytes, 1024, 30};
+constexpr int kRefusedNameText = 137;
 
 // Cancels the transfer and deletes it once it has ended.
 template <typename Transfer, typename Finished>
@@ -39,14 +40,10 @@ QString WithReason(const QString& text, const QString& reason) {
   return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
-QString RefusedNameText(const QString& name) {
+QString RefusedNameText(const LanguageTable& texts, const QString& name) {
   const QString shown =
       name.size() > kShownNameLength ? name.left(kShownNameLength) + QStringLiteral("…") : name;
-  return QStringLiteral(
-             "The file name \"%1\" in the repository list is not a plain name of at most %2 "
-             "characters; nothing was downloaded.")
-      .arg(shown)
-      .arg(kMaxTranslationNameLength);
+  return texts.uiText(kRefusedNameText).arg(shown).arg(kMaxTranslationNameLength);
 }
 
 }  // namespace
@@ -148,7 +145,7 @@ void RepositoryBrowser::DownloadTranslation() {
   const std::optional<TranslationRow> row = window_->selectedRow();
   if (!row) return;
   if (!IsSafeTranslationName(row->name)) {
-    dialogs_.ShowError(texts_.uiText(41), RefusedNameText(row->name));
+    dialogs_.ShowError(texts_.uiText(41), RefusedNameText(texts_, row->name));
     return;
   }
   UpdateRepositoryButtons(true);

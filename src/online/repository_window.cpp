@@ -48,8 +48,7 @@ RepositoryWindow::RepositoryWindow(const LanguageTable& texts, QWidget* owner)
   progressBar_ = new QProgressBar(this);
   progressBar_->setObjectName("progressBar");
   progressBar_->setGeometry(190, 365, 330, 25);
-  cancelButton_ =
-      AddButton(this, "cancelButton", QStringLiteral("Cancel"), QRect(530, 365, 80, 25));
+  cancelButton_ = AddButton(this, "cancelButton", texts.uiText(136), QRect(530, 365, 80, 25));
   selectButton_ = AddButton(this, "selectButton", texts.uiText(107), QRect(620, 365, 170, 25));
   downloadButton_->setEnabled(false);
   selectButton_->setEnabled(false);

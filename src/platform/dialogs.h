@@ -14,7 +14,12 @@ class Dialogs {
   virtual void ShowError(const QString& title, const QString& text) = 0;
   // A box that tells the user something that is not a failure (a saved font, a copied line).
   virtual void ShowMessage(const QString& title, const QString& text) = 0;
+  // Every question confirms something that cannot be undone: Return answers No.
   virtual bool AskYesNo(const QString& title, const QString& text) = 0;
+  // What to do with unsaved edits before the user's action goes on.
+  enum class UnsavedEdits { kSave, kDiscard, kStay };
+  // Return saves; Escape and closing the box stay.
+  virtual UnsavedEdits AskSaveDiscardStay(const QString& title, const QString& text) = 0;
   // Empty when the user cancels.
   virtual QString ChooseFile(const QString& title, const QString& filter) = 0;
 };
@@ -26,6 +31,7 @@ class QtDialogs : public Dialogs {
   void ShowError(const QString& title, const QString& text) override;
   void ShowMessage(const QString& title, const QString& text) override;
   bool AskYesNo(const QString& title, const QString& text) override;
+  UnsavedEdits AskSaveDiscardStay(const QString& title, const QString& text) override;
   QString ChooseFile(const QString& title, const QString& filter) override;
 
  private:

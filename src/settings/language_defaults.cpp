@@ -153,6 +153,43 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {184, "Server neodpověděl včas (do %1 s)."},
     {250, "Nalezeno jen přibližně: OCR tento řádek čte s chybou."},
     {260, "Pracovní složku %1 nelze připravit: %2"},
+    {129, "Chybí číslo kapitoly."},
+    {130, "Soubor %1 nelze přečíst."},
+    {131, "Soubor %1 není obrázek ikony; ikonka se nemění."},
+    {132, "Soubor %1 není použitelný font; font se nemění."},
+    {133, "Font nelze zapsat do %1."},
+    {134, "Překlad (%1) překrývá snímanou oblast: program by četl své vlastní překlady."},
+    {135, "%1 leží mimo řádky 0 až 30, čte se jako tmavá."},
+    {136, "Zrušit"},
+    {137,
+     "Název souboru „%1“ v seznamu repozitáře není prostý název nejvýše %2 znaků; nic se "
+     "nestáhlo."},
+    {138, "Rozpoznávání textu nemůže běžet: program OCR %1 nelze spustit (%2)."},
+    {139, "Rozpoznávání textu nemůže běžet: pomocný program OCR %1 nelze spustit (%2)."},
+    {140, "Rozpoznávání textu nemůže běžet: pomocný program OCR %1 končí hned po spuštění."},
+    {141,
+     "Rozpoznávání textu nemůže běžet: anglický model Tesseractu (eng.traineddata) nelze "
+     "načíst."},
+    {142,
+     "Do složky %1 nelze zapisovat: nelze uložit obrázek řádku, takže žádné titulky nelze "
+     "rozpoznat."},
+    {143, "Program nelze znovu spustit."},
+    {144, "Přetáhněte myší"},
+    {145, "URL ke stažení"},
+    {146, "Neuložené změny"},
+    {147, "Řádek má neuložené změny. Uložit je?"},
+    {148, "Soubor zatím nemá žádnou kategorii. Nejdřív ji přidejte tlačítkem + v rámečku %1."},
+    {149, "Zahodit všechny naskenované řádky (%1)? Do překladu se nic nevloží."},
+    {150,
+     "Není vybraná žádná konfigurace: vyberte ji v seznamu, nebo přidejte novou tlačítkem +. "
+     "Nic nebylo uloženo."},
+    {151, "Tato konfigurace už v souboru není. Nic nebylo uloženo."},
+    {152,
+     "Tento překlad nemá konfiguraci pro tento monitor (%1 × %2). Přidejte ji v editoru: "
+     "tlačítko %3, rámeček %4."},
+    {153,
+     "Rozpoznávání textu se zastavilo: pomocný program OCR %1 byl ukončen signálem (zastaven "
+     "zvenčí nebo spadl); spouští se znovu."},
 };
 
 }  // namespace

@@ -24,3 +24,19 @@ QString LanguageTable::uiText(int key) const {
   if (key < kFirstKey || key > kLastKey) return {};
   return texts_[key - kFirstKey];
 }
+
+QString FillPlaceholders(const QString& text, const QStringList& values) {
+  QString filled;
+  filled.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+    const int number = next.digitValue();
+    if (text.at(i) == u'%' && number >= 1 && number <= values.size()) {
+      filled += values.at(number - 1);
+      ++i;
+    } else {
+      filled += text.at(i);
+    }
+  }
+  return filled;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // The numbered UI texts: built-in Czech defaults that a language file can replace one by one.
@@ -29,12 +30,15 @@ class LanguageTable {
 // The built-in Czech text of a key; "" for numbers that have no text.
 QString BuiltInUiText(int key);
 
+// `text` with %1, %2 ... replaced by `values` in one pass, so a value that holds "%2" itself
+// stays as it is; a placeholder without a value stays too.
+QString FillPlaceholders(const QString& text, const QStringList& values);
+
 // Texts of the user interface that do not change with the language file.
 namespace fixed_text {
 
 inline constexpr char kFixedDebugTitle[] = "Debug";
 inline constexpr char kFixedExportTitle[] = "Export";
-inline constexpr char kFixedDownloadUrlLabel[] = "URL ke stažení:";
 inline constexpr char kFixedFontFileLabel[] = "Font (.ttf):";
 inline constexpr char kFixedApiKeyLabel[] = "API key:";
 // Language codes offered for DeepL, in the order they are listed.

@@ -65,8 +65,9 @@ bool ConfigTable::InsertConfigNamed(const QString& name) {
 
 bool ConfigTable::CopyConfig(const QString& prefix, qint64 rowid) {
   return database_
-      .Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p) "
-                              "SELECT ?||n,t1y,t2i,th,w,h,p FROM c WHERE rowid=?"))
+      .Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3) "
+                              "SELECT ?||n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3 "
+                              "FROM c WHERE rowid=?"))
       .Bind(1, prefix)
       .Bind(2, rowid)
       .Run();

@@ -34,8 +34,7 @@ class ConfigTable {
   std::optional<QStringList> ConfigTexts(qint64 rowid, bool* ok);
   // A row with this name and the table's defaults for every value.
   bool InsertConfigNamed(const QString& name);
-  // A copy of the row named `prefix` + its name, with its t1y, t2i, th, w, h and p; the other
-  // values take the table's defaults.
+  // A copy of the row, with all eleven values, named `prefix` + its name.
   bool CopyConfig(const QString& prefix, qint64 rowid);
   bool UpdateConfig(qint64 rowid, const QString& name, const CaptureConfig& values);
   bool DeleteConfig(qint64 rowid);

@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "editor/editor_window.h"
 #include "info/deepl_fields.h"
+#include "editor/line_editing.h"
 #include "online/deepl_client.h"
 #include "support/local_http_server.h"
 #include "support/refusing_session_bus.h"
@@ -16,7 +17,12 @@ class DeeplRequestTest : public AppTest {
  protected:
   void SetUp() override {
     qputenv(kDeeplUrlVariable, server.Url("").toUtf8());
-    MakeTranslation("empty");
+    MakeTranslation("empty", [](TranslationFile& file) {
+      file.InsertConfig("c", Config1080(700));
+      file.InsertCategory("scene", 1);
+      file.InsertLine("Hello", "", 0, 1, 0);
+      file.InsertLine("Bye", "Sbohem", 1, 1, 0);
+    });
     Settings stored;
     stored.deeplKey = "key:fx";
     stored.deeplFrom = "EN";
@@ -35,6 +41,16 @@ class DeeplRequestTest : public AppTest {
     QTest::mouseClick(editor.deeplButton(), Qt::LeftButton);
     EXPECT_FALSE(editor.translationField()->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.translationField()->isEnabled(); }, 30000));
+  }
+
+  EditorWindow& editor() { return app->editor()->window(); }
+  LineEditing& lines() { return app->editor()->lines(); }
+  void ShowRow(int row) {
+    lines().SelectRow(row);
+    lines().FollowCurrentRow();
+  }
+  void WaitForTheAnswer() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor().translationBusy(); }, 30000));
   }
 
   LocalHttpServer server;
@@ -101,6 +117,35 @@ TEST_F(DeeplWithoutKeyTest, TheKeychainIsAskedOnceWhenAKeyIsNeededAndAMissingKey
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].headers.at("authorization"), "DeepL-Auth-Key typed:fx");
   EXPECT_EQ(keychainBus.connections(), asked);
+}
+
+// The answer comes later; meanwhile the translator may have moved on. It is shown with the line
+// it was asked for, never in another line's fields.
+TEST_F(DeeplRequestTest, TheAnswerWaitsForTheLineItWasAskedFor) {
+  server.Serve("/v2/translate", HttpReply::Body(R"({"translations":[{"text":"Ahoj"}]})"));
+  QTest::mouseClick(editor().deeplButton(), Qt::LeftButton);
+  ShowRow(1);
+  WaitForTheAnswer();
+  EXPECT_EQ(editor().translationField()->text(), "Sbohem");
+  EXPECT_TRUE(editor().translationField()->isEnabled());
+
+  ShowRow(0);
+  EXPECT_EQ(editor().translationField()->text(), "Ahoj");
+  EXPECT_EQ(app->translationFile()->LinesInStoryOrder().rows[1].translation, "Sbohem");
+}
+
+TEST_F(DeeplRequestTest, AnAnswerDuringAScanWaitsUntilTheScanEnds) {
+  server.Serve("/v2/translate", HttpReply::Body(R"({"translations":[{"text":"Ahoj"}]})"));
+  QTest::mouseClick(editor().deeplButton(), Qt::LeftButton);
+  QTest::mouseClick(editor().scanButton(), Qt::LeftButton);
+  WaitForTheAnswer();
+  EXPECT_FALSE(editor().translationField()->isEnabled());
+  EXPECT_EQ(editor().translationField()->text(), "");
+
+  QTest::mouseClick(editor().scanButton(), Qt::LeftButton);
+  QTest::mouseClick(editor().discardScanButton(), Qt::LeftButton);
+  EXPECT_TRUE(editor().translationField()->isEnabled());
+  EXPECT_EQ(editor().translationField()->text(), "Ahoj");
 }
 
 }  // namespace

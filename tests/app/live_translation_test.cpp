@@ -221,14 +221,16 @@ TEST_F(LiveTranslationTest, TheBandIsCentredFromTheMonitorLeftOfTheLastCheck) {
 TEST_F(LiveTranslationTest, CaptureProblemsAreShownInABoxFromTheMainLoop) {
   StartWith(Config1080(700));
   emit live().cycle().lineImageUnwritable("/games/data");
-  emit live().cycle().ocrUnavailable("Text recognition cannot run: no model.");
+  emit live().cycle().ocrUnavailable({kOcrHelperNotStartedText, {"/bin/ocr%2", "no such file"}});
   EXPECT_TRUE(dialogs.errors.empty());
   QCoreApplication::processEvents();
   ASSERT_EQ(dialogs.errors.size(), 2u);
   EXPECT_EQ(dialogs.errors[0].title, "Chyba");
-  EXPECT_TRUE(dialogs.errors[0].text.contains("/games/data"))
+  EXPECT_TRUE(dialogs.errors[0].text.startsWith(QString::fromUtf8("Do složky /games/data")))
       << dialogs.errors[0].text.toStdString();
-  EXPECT_EQ(dialogs.errors[1].text, "Text recognition cannot run: no model.");
+  EXPECT_EQ(dialogs.errors[1].text,
+            QString::fromUtf8("Rozpoznávání textu nemůže běžet: pomocný program OCR /bin/ocr%2 "
+                              "nelze spustit (no such file)."));
 }
 
 // Values from a file may be far beyond any screen; the grab never leaves the chosen monitor.

@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "app/app_fixture.h"
 #include "app/control_window.h"
@@ -17,6 +19,7 @@
 #include "editor/line_list_model.h"
 #include "overlay/overlay_window.h"
 #include "support/file_trouble.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -29,7 +32,9 @@ struct Shown {
 // A desktop with the subtitle lines in Config1080's two strips; `variant` makes each cycle's
 // picture differ, so that every cycle is read afresh.
 QImage Desktop(const Shown& shown, int variant) {
-  std::vector<DesktopText> texts{{QRect(760, 905, 400, 20), QString("Line %1").arg(variant)}};
+  std::vector<DesktopText> texts;
+  texts.reserve(2);
+  texts.push_back({QRect(760, 905, 400, 20), QString("Line %1").arg(variant)});
   if (!shown.line2.isNull()) {
     texts.push_back({QRect(760, 936, 400, 20), QString("Next %1").arg(variant)});
   }
@@ -76,7 +81,8 @@ class ScanRecordingTest : public AppTest {
     std::vector<QString> entries;
     for (int row = 0; row < window().scanList()->count(); ++row) {
       const QListWidgetItem* item = window().scanList()->item(row);
-      entries.push_back(item->text() + (item->data(Qt::UserRole).toInt() == 1 ? " [2]" : ""));
+      // The tick the translator sees, not only the mark the insertion stores.
+      entries.push_back(item->text() + (item->checkState() == Qt::Checked ? " [2]" : ""));
     }
     return entries;
   }
@@ -107,6 +113,7 @@ TEST_F(ScanRecordingTest, RecordsEachNewTextOfEitherLineOnce) {
     Play(test.steps);
     EXPECT_EQ(ListedEntries(), test.recorded);
     QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+    dialogs.yesNoAnswers = {true};
     QTest::mouseClick(window().discardScanButton(), Qt::LeftButton);
   }
 }
@@ -142,6 +149,7 @@ TEST_F(ScanRecordingTest, ControlsFollowEditingRecordingAndReviewing) {
   emit w.scanList()->itemClicked(w.scanList()->item(1));
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "Hello");
 
+  dialogs.yesNoAnswers = {true};
   QTest::mouseClick(w.discardScanButton(), Qt::LeftButton);
   EXPECT_TRUE(w.scanButton()->isEnabled());
   EXPECT_FALSE(w.insertScanButton()->isEnabled());
@@ -254,5 +262,74 @@ INSTANTIATE_TEST_SUITE_P(Troubles, ScanInTroubleTest,
                          ::testing::Values(Trouble::kLocked, Trouble::kReadOnly, Trouble::kDiskFull,
                                            Trouble::kDeleted),
                          [](const auto& info) { return TroubleName(info.param); });
+
+// "Nevložit do db" throws the whole scan away: a list with entries is only thrown away on Yes.
+TEST_F(ScanRecordingTest, DiscardingRecordedEntriesAsksFirst) {
+  StartEditor();
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  Play({{"A"}, {"B"}});
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  QTest::mouseClick(window().discardScanButton(), Qt::LeftButton);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(
+      dialogs.questions[0].text,
+      QString::fromUtf8("Zahodit všechny naskenované řádky (2)? Do překladu se nic nevloží."));
+  EXPECT_EQ(scan().state(), ScanRecording::State::Reviewing);
+  EXPECT_EQ(ListedEntries(), (std::vector<QString>{"A", "B"}));
+
+  dialogs.yesNoAnswers = {true};
+  QTest::mouseClick(window().discardScanButton(), Qt::LeftButton);
+  EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
+
+  // Nothing recorded: nothing to lose, nothing to ask.
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  QTest::mouseClick(window().discardScanButton(), Qt::LeftButton);
+  EXPECT_EQ(dialogs.questions.size(), 2u);
+  EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
+}
+
+TEST_F(ScanRecordingTest, AScanNeedsACategoryAndAConfiguration) {
+  struct Case {
+    const char* name;
+    std::function<void(TranslationFile&)> fill;
+    QString refusal;
+  };
+  const Case cases[] = {
+      {"nocategory", [](TranslationFile& file) { file.InsertConfig("c", Config1080(700)); },
+       QString::fromUtf8("Soubor zatím nemá žádnou kategorii. Nejdřív ji přidejte tlačítkem + v "
+                         "rámečku Kategorie a kapitoly.")},
+      {"noconfiguration", [](TranslationFile& file) { file.InsertCategory("scene", 1); },
+       QString::fromUtf8("Tento překlad nemá konfiguraci pro tento monitor (1920 × 1080). "
+                         "Přidejte ji v editoru: tlačítko Nastavení, rámeček Konfigurace.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeTranslation(c.name, c.fill);
+    Settings stored;
+    stored.currentTitles = c.name;
+    ASSERT_TRUE(SaveSettings(stored));
+    dialogs = RecordingDialogs();
+    StartApp(RunMode::Editor);
+    ASSERT_EQ(startStatus, 0);
+    QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+    EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0].text, c.refusal);
+    app.reset();
+  }
+}
+
+TEST_F(ScanRecordingTest, AScanStartsOnlyOnceTheEditedLineIsSettled) {
+  StartEditor();
+  window().translationField()->setText("Nazdar");
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  EXPECT_EQ(scan().state(), ScanRecording::State::Editing);
+  dialogs.unsavedAnswers = {Dialogs::UnsavedEdits::kSave};
+  QTest::mouseClick(window().scanButton(), Qt::LeftButton);
+  EXPECT_TRUE(scan().recording());
+  EXPECT_EQ(dialogs.unsavedQuestions.size(), 2u);
+  EXPECT_EQ(app->translationFile()->LinesInStoryOrder().rows[0].translation, "Nazdar");
+}
 
 }  // namespace

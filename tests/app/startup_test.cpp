@@ -201,16 +201,50 @@ TEST_F(AppTest, TheEnglishLanguageFileGivesAnEnglishControlWindow) {
   EXPECT_NE(app->texts().uiText(41), "Chyba");
 }
 
-TEST_F(AppTest, StartUpRemovesLeftOverLineImagesAndTemporaryFonts) {
+// Qt's own buttons and dialogs and the idle overlay's hint follow the chosen language too.
+TEST_F(AppTest, QtsOwnTextsAndTheIdleHintFollowTheLanguage) {
   MakeTranslation("empty");
-  workDir.WriteFile("data/resized1.jpg", "x");
-  workDir.WriteFile("data/resized2.jpg", "x");
+  workDir.WriteFile("data/lang/language_en.txt",
+                    *ReadWholeFile(SourceDir() + "/data/lang/language_en.txt"));
+  const struct {
+    QString language;
+    QString yes;
+  } cases[] = {{"cs", "&Ano"}, {"en", "&Yes"}};
+  std::vector<QImage> idle;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language.toStdString());
+    Settings stored;
+    stored.language = c.language;
+    ASSERT_TRUE(SaveSettings(stored));
+    StartApp();
+    ASSERT_EQ(startStatus, 0);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), c.yes);
+    idle.push_back(app->overlay()->shownImage());
+    app.reset();
+  }
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes")
+      << "Qt's translation stays installed after the program";
+  // The name is the same; the hint under it is in each language.
+  ASSERT_EQ(idle[0].size(), QSize(1000, 80));
+  EXPECT_EQ(idle[0].copy(0, 0, 1000, 45), idle[1].copy(0, 0, 1000, 45));
+  EXPECT_NE(idle[0].copy(0, 50, 1000, 30), idle[1].copy(0, 50, 1000, 30));
+}
+
+// Another process (a tuner beside the editor) keeps its own line images: only this process's
+// are removed (a process id can come again).
+TEST_F(AppTest, StartRemovesThisProcesssLineImagesAndTheTemporaryFonts) {
+  MakeTranslation("empty");
+  const QString otherProcess = "data/resized1-0.jpg";
+  for (const QString& path : {LineImagePath(1), LineImagePath(2), otherProcess}) {
+    workDir.WriteFile(path, "x");
+  }
   workDir.WriteFile("data/font_tmp3.ttf", "x");
   StartApp();
   ASSERT_EQ(startStatus, 0);
-  EXPECT_FALSE(QFile::exists("data/resized1.jpg"));
-  EXPECT_FALSE(QFile::exists("data/resized2.jpg"));
+  EXPECT_FALSE(QFile::exists(LineImagePath(1)));
+  EXPECT_FALSE(QFile::exists(LineImagePath(2)));
   EXPECT_FALSE(QFile::exists("data/font_tmp3.ttf"));
+  EXPECT_TRUE(QFile::exists(otherProcess));
 }
 
 TEST_F(AppTest, TheTranslationsRecordNamesTheControlWindowAndFillsTheAboutWindows) {

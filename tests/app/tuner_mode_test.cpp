@@ -10,6 +10,8 @@
 #include "app/app_fixture.h"
 #include "app/live_translation.h"
 #include "overlay/overlay_window.h"
+#include "platform/file_util.h"
+#include "settings/settings.h"
 #include "tuning/tuner_window.h"
 
 namespace {
@@ -51,15 +53,38 @@ TEST_F(TunerModeTest, OpensBesideTheControlWindowWithTheActiveConfiguration) {
   EXPECT_FALSE(tuner().warningLine()->isVisibleTo(&tuner()));
 }
 
+// The notes name the fields as the configuration panel labels them, in the user's language.
 TEST_F(TunerModeTest, WarnsWhenTheOverlayOrAScanRowWouldSpoilTheCapture) {
-  StartTuner(Config1080(920));
-  EXPECT_TRUE(tuner().warningLine()->isVisibleTo(&tuner()));
-  EXPECT_TRUE(tuner().warningLine()->text().contains(QString::fromUtf8("překrývá")));
+  const struct {
+    QString language;
+    QString overlap;
+    QString row;
+  } cases[] = {
+      {"cs", QString::fromUtf8("Překlad (Pozice překladu Y) překrývá snímanou oblast"),
+       QString::fromUtf8("Červená 2 leží mimo řádky 0 až 30")},
+      {"en", "The translation (Overlay Y) covers the captured band",
+       "Red 2 lies outside rows 0 to 30"},
+  };
+  workDir.WriteFile("data/lang/language_en.txt",
+                    *ReadWholeFile(SourceDir() + "/data/lang/language_en.txt"));
+  MakeTranslation("empty", [](TranslationFile& file) { file.InsertConfig("c", Config1080(920)); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language.toStdString());
+    Settings stored;
+    stored.language = c.language;
+    ASSERT_TRUE(SaveSettings(stored));
+    StartApp(RunMode::Tuner);
+    ASSERT_EQ(startStatus, 0);
+    EXPECT_TRUE(tuner().warningLine()->isVisibleTo(&tuner()));
+    EXPECT_TRUE(tuner().warningLine()->text().startsWith(c.overlap))
+        << tuner().warningLine()->text().toStdString();
 
-  tuner().row2Field()->setText("31");
-  EXPECT_TRUE(tuner().warningLine()->text().contains(QString::fromUtf8("Červená 2")));
-  tuner().row2Field()->setText("15");
-  EXPECT_FALSE(tuner().warningLine()->text().contains(QString::fromUtf8("Červená 2")));
+    tuner().row2Field()->setText("31");
+    EXPECT_TRUE(tuner().warningLine()->text().contains(c.row));
+    tuner().row2Field()->setText("15");
+    EXPECT_FALSE(tuner().warningLine()->text().contains(c.row));
+    app.reset();
+  }
 }
 
 TEST_F(TunerModeTest, EachCycleShowsTheMarkedStripAndTheTextReadFromIt) {
@@ -97,7 +122,7 @@ TEST_F(TunerModeTest, ScanRowsOutsideTheStripReadAsDarkAndTheCaptureGoesOn) {
   // No row meets the text, so no line is found and no pixel is marked.
   const QImage strip = tuner().stripImage()->pixmap().toImage();
   for (int row = 0; row < strip.height(); ++row) ASSERT_EQ(RedPixelsOnRow(strip, row), 0) << row;
-  EXPECT_TRUE(QFile::exists("data/resized1.jpg"));
+  EXPECT_TRUE(QFile::exists(LineImagePath(1)));
 }
 
 TEST_F(TunerModeTest, BandValuesFarBeyondTheMonitorAreClippedAndTheTunerGoesOn) {

@@ -82,8 +82,8 @@ TEST_F(CaptureCycleTest, ReadsTheFirstLineOnlyInOneLineCapture) {
   ASSERT_EQ(finished.count(), 1);
   EXPECT_EQ(finished[0][0].toString(), "Follow me.");
   EXPECT_EQ(finished[0][1].toString(), "");
-  EXPECT_TRUE(QFile::exists("data/resized1.jpg"));
-  EXPECT_FALSE(QFile::exists("data/resized2.jpg"));
+  EXPECT_TRUE(QFile::exists(LineImagePath(1)));
+  EXPECT_FALSE(QFile::exists(LineImagePath(2)));
 }
 
 TEST_F(CaptureCycleTest, ReadsBothLinesInTwoLineCapture) {
@@ -116,6 +116,23 @@ TEST_F(CaptureCycleTest, NoOcrRunsWithoutAFirstLineEvenWhenTheSecondHoldsText) {
   EXPECT_EQ(finished.count(), 0);
 }
 
+// Line images left behind (by a crashed run, or the tuner before per-process names) hold
+// another line: a cycle reads only the images it wrote itself.
+TEST_F(CaptureCycleTest, ALineImageTheCycleDidNotWriteIsNeverRead) {
+  oneLine = false;
+  for (const int line : {1, 2}) workDir.WriteFile(LineImagePath(line), "left over");
+  SwitchableScreen screen(Desktop(false));
+  ScriptedOcr ocr({"Follow me."});
+  CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
+  cycle.Start();
+  RunOneCycle(cycle);
+  EXPECT_TRUE(ocr.lines().empty());
+
+  screen.SetDesktop(Desktop(true));
+  RunOneCycle(cycle);
+  EXPECT_EQ(ocr.lines(), std::vector<int>({1}));
+}
+
 TEST_F(CaptureCycleTest, ALineImageIsDeletedOnceItsStripHoldsNoLine) {
   SwitchableScreen screen(Desktop(true));
   ScriptedOcr ocr({"Follow me."});
@@ -123,11 +140,11 @@ TEST_F(CaptureCycleTest, ALineImageIsDeletedOnceItsStripHoldsNoLine) {
   QSignalSpy removed(&cycle, &CaptureCycle::lineImageRemoved);
   cycle.Start();
   RunOneCycle(cycle);
-  ASSERT_TRUE(QFile::exists("data/resized1.jpg"));
+  ASSERT_TRUE(QFile::exists(LineImagePath(1)));
 
   screen.SetDesktop(Desktop(false));
   RunOneCycle(cycle);
-  EXPECT_FALSE(QFile::exists("data/resized1.jpg"));
+  EXPECT_FALSE(QFile::exists(LineImagePath(1)));
   EXPECT_EQ(removed.count(), 1);
   RunOneCycle(cycle);
   EXPECT_EQ(removed.count(), 1);
@@ -159,7 +176,7 @@ TEST_F(CaptureCycleTest, ALineImageThatCannotBeWrittenLeavesNoStaleImage) {
   });
   cycle.Start();
   RunOneCycle(cycle);
-  ASSERT_TRUE(QFile::exists("data/resized1.jpg"));
+  ASSERT_TRUE(QFile::exists(LineImagePath(1)));
 
   // Text across nearly 21,000 columns: scaled to 100 rows it is over 65,500 pixels wide.
   QImage wide(21000, 40, QImage::Format_RGB32);
@@ -171,7 +188,7 @@ TEST_F(CaptureCycleTest, ALineImageThatCannotBeWrittenLeavesNoStaleImage) {
   band = QRect(0, 0, 21000, 31);
   RunOneCycle(cycle);
 
-  EXPECT_FALSE(QFile::exists("data/resized1.jpg"));
+  EXPECT_FALSE(QFile::exists(LineImagePath(1)));
   EXPECT_EQ(ocr.lines().size(), 1u) << "the old line image was read again";
 }
 
@@ -233,12 +250,12 @@ TEST_F(CaptureCycleTest, AResetDropsALateResultAndStartsNoSecondJob) {
 }
 
 TEST_F(CaptureCycleTest, OneLineCaptureRemovesAStaleSecondLineImage) {
-  workDir.WriteFile("data/resized2.jpg", "left over");
+  workDir.WriteFile(LineImagePath(2), "left over");
   SwitchableScreen screen(Desktop(true));
   ScriptedOcr ocr({"A"});
   CaptureCycle cycle(screen, ocr, clock, [this] { return Setup(); });
   cycle.Start();
-  EXPECT_FALSE(QFile::exists("data/resized2.jpg"));
+  EXPECT_FALSE(QFile::exists(LineImagePath(2)));
 }
 
 TEST_F(CaptureCycleTest, AScreenThatCannotBeCopiedStopsTheCapture) {
@@ -357,7 +374,7 @@ TEST_F(CaptureCycleTest, AnEmptyReadIsTriedAgainOnTheNextCycle) {
 class UnavailableOcr : public OcrEngine {
  public:
   QString ReadLine(int) override { return {}; }
-  QString Unavailable() const override { return "no model"; }
+  OcrProblem Unavailable() const override { return {kOcrModelMissingText, {}}; }
 };
 
 TEST_F(CaptureCycleTest, AnEngineThatCannotReadIsReportedOnce) {
@@ -368,7 +385,7 @@ TEST_F(CaptureCycleTest, AnEngineThatCannotReadIsReportedOnce) {
   cycle.Start();
   for (int i = 0; i < 3; ++i) RunOneCycle(cycle);
   ASSERT_EQ(unavailable.count(), 1);
-  EXPECT_EQ(unavailable[0][0].toString(), "no model");
+  EXPECT_EQ(unavailable[0][0].value<OcrProblem>().textKey, kOcrModelMissingText);
 }
 
 TEST_F(CaptureCycleTest, AFolderThatCannotTakeTheLineImageIsReportedOnce) {
@@ -412,7 +429,7 @@ TEST_F(CaptureCycleTest, ATunerCycleMarksTheStripAndReadsItWhetherOrNotItHoldsAL
     cycle.Start();
     RunOneCycle(cycle);
 
-    EXPECT_TRUE(QFile::exists("data/resized1.jpg"));
+    EXPECT_TRUE(QFile::exists(LineImagePath(1)));
     ASSERT_EQ(read.count(), 1);
     EXPECT_EQ(read[0][0].toString(), "Follow me.");
     // The tuner ends its cycle with the text: nothing is handed on to be translated.

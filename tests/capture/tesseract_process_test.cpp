@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QStandardPaths>
@@ -76,10 +77,10 @@ TEST(TesseractProcess, ReadsADarkOnLightLineWithTheRealEngine) {
 
 TEST(TesseractProcess, RunsTheShippedEngineInItsFolderWithTheLineImage) {
   TempWorkDir work;
-  work.WriteFile("data/resized2.jpg", "image");
-  WriteFakeEngine(work,
-                  "[ \"$*\" = \"../resized2.jpg - --psm 7 lumcfg\" ] && [ -f ../resized2.jpg ] &&"
-                  " [ \"$OMP_THREAD_LIMIT\" = 1 ] && printf 'Good\\n\\f'\n");
+  work.WriteFile(LineImagePath(2), "image");
+  const QByteArray image = "../" + QFileInfo(LineImagePath(2)).fileName().toUtf8();
+  WriteFakeEngine(work, "[ \"$*\" = \"" + image + " - --psm 7 lumcfg\" ] && [ -f " + image +
+                            " ] && [ \"$OMP_THREAD_LIMIT\" = 1 ] && printf 'Good\\n\\f'\n");
   EXPECT_EQ(TesseractProcess::ProgramPath(), work.filePath("data/tesseract/tesseract"));
   EXPECT_EQ(TesseractProcess().ReadLine(2), QStringLiteral("Good"));
 }

@@ -196,6 +196,8 @@ TEST_F(EditorEndToEnd, AnEditedFileExportsAsEditedAndTranslatesInThePlayer) {
   editor.Type(layout.Centre(w.chapterField()), "1");
   editor.Click(layout.Centre(w.updateCategoryButton()));
   editor.Click(layout.Centre(w.addCategoryButton()));
+  // A new category is chosen at once: back to Gate.
+  editor.ChooseInBox(layout.Centre(w.categoryBox()), "Home");
 
   // Two lines; the first spoken by the guard, picked from the character list. A new line at the
   // end of the list is selected at once.

@@ -24,7 +24,8 @@ TEST_F(EditorTest, ChoosingACategoryListsItsLinesAndShowsItsNameAndChapter) {
   EXPECT_EQ(window().sourceField()->text(), "Tree");
 }
 
-TEST_F(EditorTest, AnAddedCategoryIsAppendedInChapterOneAndTheSelectionStays) {
+// The new category is chosen at once, so that typing a name renames it, not the one before.
+TEST_F(EditorTest, AnAddedCategoryIsAppendedInChapterOneAndChosen) {
   Open();
   ChooseCategory(1);
   window().categoryNameField()->setText("typed");
@@ -35,9 +36,16 @@ TEST_F(EditorTest, AnAddedCategoryIsAppendedInChapterOneAndTheSelectionStays) {
                   .match(entries[2])
                   .hasMatch())
       << entries[2].toStdString();
-  EXPECT_EQ(window().categoryBox()->currentIndex(), 1);
-  EXPECT_EQ(window().categoryNameField()->text(), "typed");
-  EXPECT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(window().categoryBox()->currentIndex(), 2);
+  EXPECT_EQ(editor->CurrentCategoryId(), 3);
+  EXPECT_EQ(window().categoryNameField()->text(), CategoryNameFromEntry(entries[2]));
+  EXPECT_EQ(window().chapterField()->text(), "1");
+  EXPECT_TRUE(Shown().empty());
+
+  window().categoryNameField()->setText("Sklep");
+  window().updateCategoryButton()->click();
+  EXPECT_EQ(ItemTexts(window().categoryBox()),
+            (std::vector<QString>{"1_1: Farma", "2_2: Les", "1_3: Sklep"}));
 }
 
 TEST_F(EditorTest, GeneratedNamesWithAnApostropheAreStored) {
@@ -88,22 +96,33 @@ TEST_F(EditorTest, AChapterBeyond32BitsIsRefusedRatherThanCut) {
   EXPECT_EQ(file->Categories().rows[0].chapter, 1);
 }
 
-TEST_F(EditorTest, AFileWithoutCategoriesShowsNothingToEdit) {
+// Lines need a category: without one they would belong to no list and never be found.
+TEST_F(EditorTest, AFileWithoutCategoriesShowsNothingToEditAndTakesNoLine) {
   Open({{}, {"Jana"}, {}});
   EXPECT_EQ(window().categoryBox()->count(), 0);
   EXPECT_EQ(editor->CurrentCategoryId(), -1);
   EXPECT_EQ(window().categoryNameField()->text(), "");
-  EXPECT_EQ(window().chapterField()->text(), "0");
+  EXPECT_EQ(window().chapterField()->text(), "");
   EXPECT_TRUE(Shown().empty());
   EXPECT_TRUE(dialogs.errors.empty());
+
+  window().addLineButton()->click();
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].text,
+            QString::fromUtf8("Soubor zatím nemá žádnou kategorii. Nejdřív ji přidejte tlačítkem "
+                              "+ v rámečku Kategorie a kapitoly."));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(Stored(-1).empty());
 }
 
 TEST_F(EditorTest, TheFirstCategoryOfAFileIsChosenOnceAdded) {
   Open({{}, {}, {}});
   window().addCategoryButton()->click();
   EXPECT_EQ(editor->CurrentCategoryId(), 1);
+  EXPECT_EQ(window().chapterField()->text(), "1");
   window().addLineButton()->click();
   EXPECT_EQ(Stored(1).size(), 1u);
+  EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(EditorTest, TheChapterFieldTakesDigitsOnly) {

@@ -4,10 +4,14 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
 
+#include "editor/line_list_model.h"
 #include "settings/language_table.h"
 #include "support/qstring_printer.h"
 
@@ -52,12 +56,12 @@ TEST_F(EditorWindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {
       {"updateCategoryButton", {1120, 210, 30, 25}, "edit"},
       {"categoryNameField", {920, 180, 230, 25}, {}},
       {"chapterField", {1080, 210, 30, 25}, {}},
-      {"characterList", {1030, 280, 120, 350}, {}},
-      {"characterNameField", {960, 580, 60, 25}, {}},
+      {"characterList", {1030, 280, 120, 320}, {}},
+      {"characterNameField", {830, 606, 280, 25}, {}},
       {"addCharacterButton", {960, 560, 15, 15}, "+"},
-      {"renameCharacterButton", {990, 610, 30, 20}, "edit"},
+      {"renameCharacterButton", {1115, 606, 35, 25}, "edit"},
       {"settingsButton", {1080, 660, 80, 25}, "Nastavení"},
-      {"favouritesList", {830, 280, 120, 350}, {}},
+      {"favouritesList", {830, 280, 120, 320}, {}},
       {"addFavouriteButton", {970, 370, 40, 20}, "<-"},
       {"removeFavouriteButton", {970, 410, 40, 20}, "->"},
       {"clearFavouritesButton", {970, 450, 40, 20}, "X"},
@@ -72,9 +76,9 @@ TEST_F(EditorWindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {
     }
   }
   const QHeaderView* header = window.lineList()->horizontalHeader();
-  EXPECT_EQ(header->sectionSize(0), 80);
-  EXPECT_EQ(header->sectionSize(1), 350);
-  EXPECT_EQ(header->sectionSize(2), 350);
+  EXPECT_EQ(header->sectionSize(0), 150);
+  EXPECT_EQ(header->sectionSize(1), 315);
+  EXPECT_EQ(header->sectionSize(2), 315);
 }
 
 TEST_F(EditorWindowTest, OpensOnTheLineListWithScanAndStateButtonsOff) {
@@ -93,9 +97,10 @@ TEST_F(EditorWindowTest, OpensOnTheLineListWithScanAndStateButtonsOff) {
 
 TEST_F(EditorWindowTest, ScanRecordingSwapsTheListsAndLocksTheEditingControls) {
   window.show();
-  const char* editing[] = {"addLineButton",    "deleteLineButton", "saveLineButton", "sourceField",
-                           "translationField", "moveUpButton",     "moveDownButton", "characterBox",
-                           "categoryBox",      "debugButton"};
+  const char* editing[] = {"addLineButton",  "deleteLineButton",  "saveLineButton",
+                           "sourceField",    "translationField",  "moveUpButton",
+                           "moveDownButton", "characterBox",      "categoryBox",
+                           "debugButton",    "addCategoryButton", "updateCategoryButton"};
   window.ShowScanList(true);
   window.SetEditingEnabled(false);
   EXPECT_TRUE(window.scanList()->isVisible());
@@ -105,6 +110,33 @@ TEST_F(EditorWindowTest, ScanRecordingSwapsTheListsAndLocksTheEditingControls) {
   window.SetEditingEnabled(true);
   EXPECT_TRUE(window.lineList()->isVisible());
   for (const char* name : editing) EXPECT_TRUE(Named(name)->isEnabled()) << name;
+}
+
+// Long names as translators give them, and the longest name the editor makes up itself.
+TEST_F(EditorWindowTest, CharacterNamesFitTheNameFieldAndTheSpeakerColumn) {
+  window.lineModel()->Reset({{1, "Commander Shepard", "Hello.", "Ahoj.", true},
+                             {2, QString::fromUtf8("___nový 10000"), "Yes.", "Ano.", false}});
+  window.show();
+  const QTableView* list = window.lineList();
+  for (int row = 0; row < 2; ++row) {
+    const QModelIndex cell = window.lineModel()->index(row, LineListModel::kSpeaker);
+    const QString name = cell.data().toString();
+    // The room the list gives the text beside the check box.
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = list->visualRect(cell);
+    option.font = list->font();
+    option.fontMetrics = list->fontMetrics();
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator;
+    option.text = name;
+    const int room =
+        list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list).width();
+    EXPECT_LE(list->fontMetrics().horizontalAdvance(name), room) << name.toStdString();
+
+    const QLineEdit* field = window.characterNameField();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(name), field->contentsRect().width() - 8)
+        << name.toStdString();
+  }
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <QCoreApplication>
+#include <functional>
+
 #include "editor/editor_fixture.h"
 
 namespace {
@@ -80,6 +83,62 @@ TEST_F(EditorTest, ArrowKeysStepThroughTheListWithoutMarkingTheOrder) {
   lines().SelectRow(-1);
   Press(anywhere, Qt::Key_Down);
   EXPECT_EQ(lines().selectedRow(), 0);
+}
+
+// However the current row moves, the fields show its line, so a save never writes one line's
+// texts into another.
+TEST_F(EditorTest, TheFieldsFollowTheCurrentRowWhateverMovedIt) {
+  struct Move {
+    const char* name;
+    std::function<void()> act;
+    int row;
+  };
+  // In a table, Ctrl with Home and End goes to the first and last row.
+  const auto keyInList = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    window().lineList()->setFocus();
+    QTest::keyClick(window().lineList(), key, modifiers);
+  };
+  const Move moves[] = {
+      {"End", [&] { keyInList(Qt::Key_End, Qt::ControlModifier); }, 2},
+      {"Page Down", [&] { keyInList(Qt::Key_PageDown); }, 2},
+      {"a typed letter", [&] { keyInList(Qt::Key_E); }, 2},
+      {"Home after End",
+       [&] {
+         keyInList(Qt::Key_End, Qt::ControlModifier);
+         QCoreApplication::processEvents();
+         keyInList(Qt::Key_Home, Qt::ControlModifier);
+       },
+       0},
+      {"a right click",
+       [this] {
+         QTableView* list = window().lineList();
+         const QRect cell = list->visualRect(model().index(1, LineListModel::kSource));
+         QTest::mouseClick(list->viewport(), Qt::RightButton, {}, cell.center());
+       },
+       1},
+  };
+  const std::vector<StoredRow> before = {{"Hello", 1, "Ahoj.", 0, 1, 0},
+                                         {"Wait", 2, "Počkej...", 1, 0, 0},
+                                         {"Go", 7, "Jdi!\\nHned!", 2, 2, 0}};
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.name);
+    Open();
+    move.act();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(lines().selectedRow(), move.row);
+    EXPECT_EQ(window().sourceField()->text(), Shown()[static_cast<size_t>(move.row)].source);
+    EXPECT_EQ(window().translationField()->text(),
+              Shown()[static_cast<size_t>(move.row)].translation);
+
+    window().translationField()->setText("Nový překlad");
+    window().saveLineButton()->click();
+    std::vector<StoredRow> expected = before;
+    expected[static_cast<size_t>(move.row)].translation = "Nový překlad";
+    // The box shows Eva's line with "EVA", the first name that matches in any letter case.
+    if (move.row == 2) expected[2].character = 3;
+    EXPECT_EQ(Stored(1), expected);
+    EXPECT_TRUE(dialogs.unsavedQuestions.empty());
+  }
 }
 
 TEST_F(EditorTest, ReturnSavesOnlyFromTheTwoEditFields) {

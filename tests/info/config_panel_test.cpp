@@ -87,7 +87,7 @@ TEST_F(ConfigPanelTest, ListsByNameAndShowsTheSelectedEntryWithNullsAsEmptyField
   EXPECT_EQ(panel_->valueFields()[0]->text(), "9005");
 }
 
-TEST_F(ConfigPanelTest, AddMakesANewRowOrCopiesTheSixPositionValuesOfTheSelectedOne) {
+TEST_F(ConfigPanelTest, AddMakesANewRowOrCopiesAllValuesOfTheSelectedOne) {
   QSignalSpy changes(panel_.get(), &ConfigPanel::configsChanged);
   panel_->ListConfigsForEditing();
   Click(panel_->addButton());
@@ -102,8 +102,8 @@ TEST_F(ConfigPanelTest, AddMakesANewRowOrCopiesTheSixPositionValuesOfTheSelected
   EXPECT_EQ(Names(), QStringList({"___nový ", "___nový hra", "hra"}));
   const auto copy = Stored(file_->ConfigNames().rows[1].rowid);
   ASSERT_TRUE(copy);
-  EXPECT_EQ(*copy, QStringList({"___nový hra", "900", "31", "31", "1920", "1080", "950", "", "", "",
-                                "", ""}));
+  EXPECT_EQ(*copy, QStringList({"___nový hra", "900", "31", "31", "1920", "1080", "950", "800",
+                                "62", "12", "15", "18"}));
   EXPECT_TRUE(Stored(source));
   EXPECT_EQ(changes.count(), 2);
 }
@@ -142,10 +142,20 @@ TEST_F(ConfigPanelTest, ANumberTooLargeIsRefusedWithABoxAndNothingIsWritten) {
   EXPECT_EQ(Stored(rowid)->at(4), "1920");
   EXPECT_EQ(panel_->nameField()->text(), "přejmenovaná");
   EXPECT_EQ(changes.count(), 0);
+
+  // The refusal speaks the user's language.
+  texts_.Load(SourceDir() + "/data/lang/language_en.txt");
+  Click(panel_->saveButton());
+  ASSERT_EQ(dialogs_.errors.size(), 2u);
+  EXPECT_EQ(dialogs_.errors[1].text,
+            "Monitor resolution W: the number 99999999999 lies outside -2147483648 to "
+            "2147483647. Nothing was saved.");
 }
 
-TEST_F(ConfigPanelTest, DeleteAsksFirstAndKeepsTheListPosition) {
-  file_->InsertConfig("a", Config1080(1));
+// After a deletion the fields never show a configuration that is gone, and a save with nothing
+// selected says so instead of doing nothing.
+TEST_F(ConfigPanelTest, DeleteAsksFirstAndLeavesNoFieldsOfTheDeletedRow) {
+  const qint64 first = file_->InsertConfig("a", Config1080(1));
   const qint64 last = file_->InsertConfig("b", Config1080(2));
   QSignalSpy changes(panel_.get(), &ConfigPanel::configsChanged);
   panel_->ListConfigsForEditing();
@@ -158,15 +168,38 @@ TEST_F(ConfigPanelTest, DeleteAsksFirstAndKeepsTheListPosition) {
   EXPECT_EQ(dialogs_.questions[0].text, "Opravdu chcete smazat tento řádek?");
   EXPECT_EQ(Names(), QStringList({"a", "b"}));
 
-  // The last entry goes: its position lies beyond the end, nothing is selected and the fields
-  // keep the deleted row's values.
+  // The last entry goes: the one before it is shown.
   dialogs_.yesNoAnswers = {true};
   Click(panel_->deleteButton());
   EXPECT_FALSE(Stored(last));
   EXPECT_EQ(Names(), QStringList({"a"}));
-  EXPECT_EQ(panel_->list()->currentRow(), -1);
-  EXPECT_EQ(panel_->nameField()->text(), "b");
+  EXPECT_EQ(panel_->list()->currentRow(), 0);
+  EXPECT_EQ(Fields()[0], "a");
+  EXPECT_EQ(Fields()[6], "1");
+
+  dialogs_.yesNoAnswers = {true};
+  Click(panel_->deleteButton());
+  EXPECT_FALSE(Stored(first));
+  EXPECT_EQ(Fields(), QStringList(12, QString()));
+  panel_->nameField()->setText("c");
+  Click(panel_->saveButton());
+  ASSERT_EQ(dialogs_.errors.size(), 1u);
+  EXPECT_EQ(dialogs_.errors[0].text,
+            QString::fromUtf8("Není vybraná žádná konfigurace: vyberte ji v seznamu, nebo "
+                              "přidejte novou tlačítkem +. Nic nebylo uloženo."));
+  EXPECT_TRUE(file_->ConfigNames().rows.empty());
   EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(ConfigPanelTest, ASaveOfAConfigurationDeletedMeanwhileSaysSo) {
+  const qint64 rowid = file_->InsertConfig("a", Config1080(1));
+  panel_->ListConfigsForEditing();
+  ASSERT_TRUE(file_->DeleteConfig(rowid));
+  Click(panel_->saveButton());
+  ASSERT_EQ(dialogs_.errors.size(), 1u);
+  EXPECT_EQ(dialogs_.errors[0].text,
+            QString::fromUtf8("Tato konfigurace už v souboru není. Nic nebylo uloženo."));
+  EXPECT_TRUE(Names().isEmpty());
 }
 
 TEST_F(ConfigPanelTest, ADatabaseFailureIsReportedOnceAndNothingIsRefilled) {

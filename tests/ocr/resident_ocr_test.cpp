@@ -230,20 +230,20 @@ TEST_F(ResidentOcrTest, AMissingModelIsNamedAndTheHelperIsNotRestartedForEveryLi
   ResidentOcr ocr(failing);
   for (int read = 0; read < 5; ++read) EXPECT_EQ(ocr.ReadLine(1), QString());
   EXPECT_EQ(work_.ReadFile(QStringLiteral("starts")), "started\n");
-  EXPECT_TRUE(ocr.Unavailable().contains(failing)) << ocr.Unavailable().toStdString();
+  EXPECT_EQ(ocr.Unavailable().textKey, kOcrHelperEndsAtOnceText);
+  EXPECT_EQ(ocr.Unavailable().values, QStringList{failing});
 
   // The real helper without its model says what is missing.
   work_.WriteFile(QStringLiteral("tessdata/empty"), "");
   const ScopedEnvironment noModel("TESSDATA_PREFIX", work_.filePath("tessdata").toUtf8());
   ResidentOcr modelless(RealHelper());
   EXPECT_EQ(modelless.ReadLine(1), QString());
-  EXPECT_TRUE(modelless.Unavailable().contains("eng.traineddata"))
-      << modelless.Unavailable().toStdString();
+  EXPECT_EQ(modelless.Unavailable().textKey, kOcrModelMissingText);
   EXPECT_EQ(modelless.HelperProcessId(), 0);
 
   // Once recognition works again the report goes away.
   ResidentOcr working(RealHelper());
-  EXPECT_TRUE(working.Unavailable().isEmpty());
+  EXPECT_TRUE(working.Unavailable().none());
 }
 
 TEST_F(ResidentOcrTest, ImagesLargerThanALineImageAreRefusedUnread) {
@@ -264,7 +264,8 @@ TEST_F(ResidentOcrTest, AMissingTesseractProgramIsNamed) {
   const ScopedEnvironment noPrograms("PATH", work_.filePath("nowhere").toUtf8());
   TesseractProcess process;
   EXPECT_EQ(process.ReadLine(1), QString());
-  EXPECT_TRUE(process.Unavailable().contains("tesseract")) << process.Unavailable().toStdString();
+  EXPECT_EQ(process.Unavailable().textKey, kOcrProgramNotStartedText);
+  EXPECT_EQ(process.Unavailable().values.value(0), "tesseract");
 }
 
 TEST(MakeOcrEngine, ProcessOnlyWhenAskedForResidentOtherwise) {

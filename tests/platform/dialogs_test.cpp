@@ -90,4 +90,26 @@ TEST(QtDialogsTest, ABoxShowsHtmlFromAServerAsTheCharactersItIs) {
   }
 }
 
+// What a box answers when the user presses `key` as soon as it shows.
+template <typename Answer>
+Answer AnswerWithKey(Qt::Key key, const std::function<Answer()>& ask) {
+  QTimer::singleShot(0, [key] {
+    if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, key);
+  });
+  return ask();
+}
+
+// Return must never confirm something that cannot be undone; Escape must never lose edits.
+TEST(QtDialogsTest, KeysAnswerQuestionsTheSafeWay) {
+  QtDialogs dialogs;
+  const std::function<bool()> yesNo = [&] { return dialogs.AskYesNo("Smazání", "Smazat?"); };
+  EXPECT_FALSE(AnswerWithKey(Qt::Key_Return, yesNo));
+  EXPECT_FALSE(AnswerWithKey(Qt::Key_Escape, yesNo));
+
+  using Edits = Dialogs::UnsavedEdits;
+  const std::function<Edits()> unsaved = [&] { return dialogs.AskSaveDiscardStay("Změny", "?"); };
+  EXPECT_EQ(AnswerWithKey(Qt::Key_Return, unsaved), Edits::kSave);
+  EXPECT_EQ(AnswerWithKey(Qt::Key_Escape, unsaved), Edits::kStay);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <set>
 
 #include "settings/garbage.h"
@@ -99,7 +100,38 @@ TEST(LanguageTable, EnglishFileTranslatesEveryText) {
       EXPECT_NE(table.uiText(key), BuiltInUiText(key)) << key;
     }
   }
-  EXPECT_EQ(translated, 135);
+  EXPECT_EQ(translated, 160);
+}
+
+// A translated text must take the same values as the Czech one, or a box loses a file name.
+TEST(LanguageTable, EnglishTextsKeepThePlaceholders) {
+  LanguageTable table;
+  table.Load(SourceDir() + "/data/lang/language_en.txt");
+  static const QRegularExpression placeholder("%[1-9]");
+  const auto placeholders = [](const QString& text) {
+    std::multiset<QString> found;
+    for (const auto& match : placeholder.globalMatch(text)) found.insert(match.captured());
+    return found;
+  };
+  for (int key = LanguageTable::kFirstKey; key <= LanguageTable::kLastKey; ++key) {
+    EXPECT_EQ(placeholders(table.uiText(key)), placeholders(BuiltInUiText(key))) << key;
+  }
+}
+
+TEST(LanguageTable, PlaceholdersAreFilledInOnePass) {
+  const struct {
+    QString text;
+    QStringList values;
+    QString filled;
+  } cases[] = {
+      {"%1: %2", {"a%2", "b"}, "a%2: b"},
+      {"%2 before %1", {"x", "y"}, "y before x"},
+      {"%1 and %3", {"x"}, "x and %3"},
+      {"100% sure: %1", {"x"}, "100% sure: x"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FillPlaceholders(c.text, c.values), c.filled) << c.text.toStdString();
+  }
 }
 
 }  // namespace

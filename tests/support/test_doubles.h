@@ -18,7 +18,8 @@ class ManualClock : public Clock {
   qint64 now_ = 1000;
 };
 
-// Records every box it is asked to show and answers with preset answers (No when none is left).
+// Records every box it is asked to show and answers with preset answers (No, and Stay, when none
+// is left).
 class RecordingDialogs : public Dialogs {
  public:
   struct Shown {
@@ -39,6 +40,13 @@ class RecordingDialogs : public Dialogs {
     yesNoAnswers.pop_front();
     return answer;
   }
+  UnsavedEdits AskSaveDiscardStay(const QString& title, const QString& text) override {
+    unsavedQuestions.push_back({title, text});
+    if (unsavedAnswers.empty()) return UnsavedEdits::kStay;
+    const UnsavedEdits answer = unsavedAnswers.front();
+    unsavedAnswers.pop_front();
+    return answer;
+  }
   QString ChooseFile(const QString& title, const QString&) override {
     questions.push_back({title, QString()});
     return chosenFile;
@@ -49,5 +57,7 @@ class RecordingDialogs : public Dialogs {
   std::vector<Shown> messages;
   std::vector<Shown> questions;
   std::deque<bool> yesNoAnswers;
+  std::vector<Shown> unsavedQuestions;
+  std::deque<UnsavedEdits> unsavedAnswers;
   QString chosenFile;
 };

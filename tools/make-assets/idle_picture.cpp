@@ -1,24 +1,14 @@
 #include "idle_picture.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
+
+#include "overlay/outlined_text.h"
 
 namespace {
 
 constexpr int kWidth = 1000;
 constexpr int kHeight = 80;
-
-// Light letters with a dark outline stay readable whatever lies behind the plate's edges.
-void DrawOutlinedText(QPainter& painter, const QString& text, const QFont& font, int baseline,
-                      const QColor& fill) {
-  QPainterPath path;
-  const int width = QFontMetrics(font).horizontalAdvance(text);
-  path.addText((kWidth - width) / 2, baseline, font, text);
-  painter.strokePath(path, QPen(QColor(0, 0, 0), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  painter.fillPath(path, fill);
-}
 
 }  // namespace
 
@@ -35,11 +25,7 @@ QImage DrawIdlePicture() {
   QFont name("DejaVu Sans");
   name.setPixelSize(30);
   name.setBold(true);
+  // The hint below the name is written by the program, in the user's language.
   DrawOutlinedText(painter, "Varnolet", name, 38, QColor(255, 255, 100));
-
-  QFont hint("DejaVu Sans");
-  hint.setPixelSize(16);
-  DrawOutlinedText(painter, QString::fromUtf8("Přetáhněte myší · drag to move"), hint, 66,
-                   QColor(230, 230, 230));
   return picture;
 }
