@@ -4,11 +4,12 @@
 // exact lookup and with tolerant matching, and the engine's character error rate.
 //
 //   recognition_bench [--translation FILE.tr|SOURCE.txt] [--transcript LINES.txt]
-//                     [--style TEXT] [--every N] [--show-misses]
+//                     [--style TEXT] [--every N] [--show-misses] [--engine resident|process]
 //
 // Without --translation it measures the demo translation and the bench's own corpus, each over
 // its lines in story order. A transcript has one subtitle per row: "CHAPTER | line". --every N
-// shows only every Nth line, for a quicker look on a busy machine.
+// shows only every Nth line, for a quicker look on a busy machine. --engine process reads each
+// line with the tesseract program, as the setting ocr_engine = process does.
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -21,6 +22,7 @@
 
 #include "bench_support.h"
 #include "capture/resident_ocr.h"
+#include "capture/tesseract_process.h"
 #include "commands.h"
 #include "recognition_run.h"
 #include "settings/language_table.h"
@@ -154,6 +156,9 @@ void Measure(Measured& measured, OcrEngine& ocr, const QString& styleFilter, boo
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The application object takes "--style" for itself, so the arguments are read before it.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   QGuiApplication app(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -176,11 +181,21 @@ int main(int argc, char** argv) {
   const QCommandLineOption missesOption(
       QStringLiteral("show-misses"),
       QStringLiteral("Print every misread line and what tolerant matching showed for it."));
-  parser.addOptions({translationOption, transcriptOption, styleOption, everyOption, missesOption});
-  parser.process(app);
+  const QCommandLineOption engineOption(
+      QStringLiteral("engine"),
+      QStringLiteral("resident (default) or process: the engine the setting ocr_engine names."),
+      QStringLiteral("ENGINE"), QStringLiteral("resident"));
+  parser.addOptions(
+      {translationOption, transcriptOption, styleOption, everyOption, missesOption, engineOption});
+  parser.process(arguments);
   const int every = parser.value(everyOption).toInt();
   if (every < 1) {
     Fail(QStringLiteral("--every needs a whole number of at least 1"));
+    return 2;
+  }
+  const QString engine = parser.value(engineOption);
+  if (engine != QStringLiteral("resident") && engine != QStringLiteral("process")) {
+    Fail(QStringLiteral("--engine is resident or process"));
     return 2;
   }
   if (parser.isSet(transcriptOption) && !parser.isSet(translationOption)) {
@@ -219,14 +234,19 @@ int main(int argc, char** argv) {
     prepared->transcript = std::move(sample);
     measured.push_back(std::move(*prepared));
   }
-  ResidentOcr ocr(kRunDir + QStringLiteral("/varnolet-ocr"));
+  std::unique_ptr<OcrEngine> ocr;
+  if (engine == QStringLiteral("process")) {
+    ocr = std::make_unique<TesseractProcess>();
+  } else {
+    ocr = std::make_unique<ResidentOcr>(kRunDir + QStringLiteral("/varnolet-ocr"));
+  }
   std::printf(
       "shares of lines in %%: ok = translated correctly, miss = nothing shown, WRONG = "
       "another line's translation; CER = the engine's character error rate\n");
   for (Measured& each : measured) {
-    Measure(each, ocr, parser.value(styleOption), parser.isSet(missesOption));
+    Measure(each, *ocr, parser.value(styleOption), parser.isSet(missesOption));
   }
-  if (const OcrProblem problem = ocr.Unavailable(); !problem.none()) {
+  if (const OcrProblem problem = ocr->Unavailable(); !problem.none()) {
     LanguageTable texts;
     texts.Load(kRunDir + QStringLiteral("/data/lang/language_en.txt"));
     Fail(FillPlaceholders(texts.uiText(problem.textKey), problem.values));
