@@ -45,7 +45,9 @@ class CaptureCycle : public QObject {
   // About 30 checks a second: a new subtitle waits 17 ms on average before it is read.
   static constexpr qint64 kCheckPeriodMs = 33;
   static constexpr qint64 kChangeDriven = 0;
-  static constexpr int kLineImageHeight = 100;
+  // The tesseract program reads a line file as well as pixels at this height; at 100 rows it took
+  // a sentence's first capital for a small letter ("is it late?").
+  static constexpr int kLineImageHeight = kPixelLineHeight;
 
   CaptureCycle(ScreenSource& screen, OcrEngine& ocr, const Clock& clock,
                std::function<CaptureSetup()> setup, QObject* parent = nullptr);

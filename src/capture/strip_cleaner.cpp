@@ -19,6 +19,10 @@ constexpr int kDensityInset = 15;
 constexpr int kMinimumEdge = 3;
 constexpr int kMinimumHalfWidth = 10;
 constexpr int kBarConfirmDistance = 2;  // a bar must be at least 3 pixels wide
+// Beyond an edge found on the scan rows, the kept span reaches out over more text across gaps up
+// to a word space of a 31-row line, at most this far.
+constexpr int kWordGap = 12;
+constexpr int kFurthestReach = kStripHeight;
 
 int PackedValue(QRgb pixel) { return qRed(pixel) + 256 * qGreen(pixel) + 65536 * qBlue(pixel); }
 
@@ -31,7 +35,8 @@ class StripScanner {
       : strip_(strip),
         threshold_(threshold),
         bandWidth_(bandWidth),
-        halfWidth_(std::max(bandWidth / 2 - kStep, kMinimumHalfWidth)),
+        // The scans meet in the middle, so a short reply ("No.") centred there is found.
+        halfWidth_(std::max(bandWidth / 2, kMinimumHalfWidth)),
         rows_{rows.r1, rows.r2, rows.r3},
         marks_(strip.width() * kStripHeight) {}
 
@@ -52,6 +57,26 @@ class StripScanner {
       if (barEnd == 0) return start;
       start = barEnd;
     }
+  }
+
+  // The scan rows miss quotation marks and apostrophes, and balancing the margins may step over a
+  // narrow first or last letter ("I"): from an edge found, the text goes on outward over columns
+  // with text pixels, across gaps no wider than a word space, while rows 0 and 30 stay dark.
+  // Returns the edge of the text so found.
+  int ReachOut(Side side, int edge) const {
+    int reached = edge;
+    int gap = 0;
+    for (int distance = edge - 1; distance >= std::max(0, edge - kFurthestReach); --distance) {
+      const int x = Column(side, distance);
+      if (Value(x, 0) >= kDarkLevel || Value(x, kStripHeight - 1) >= kDarkLevel) break;
+      if (HasTextPixel(x)) {
+        reached = distance;
+        gap = 0;
+      } else if (++gap > kWordGap) {
+        break;
+      }
+    }
+    return reached;
   }
 
   bool IsMarked(int x, int y) const { return Inside(x, y) && marks_.testBit(Index(x, y)); }
@@ -88,6 +113,13 @@ class StripScanner {
       if (Value(x, row) >= threshold_) break;
     }
     return start + passed;
+  }
+
+  bool HasTextPixel(int x) const {
+    for (int y = 1; y < kStripHeight - 1; ++y) {
+      if (Value(x, y) >= threshold_) return true;
+    }
+    return false;
   }
 
   int CountBrightInColumn(int x) const {
@@ -213,7 +245,13 @@ bool CleanLineStrip(QImage& strip, int threshold, int bandWidth, const ScanRows&
       continue;
     }
     span = SpanBetween(leftEdge, rightEdge, bandWidth);
-    if (span.width == 0 || EdgeRowsDark(strip, span)) {
+    if (span.width == 0) {
+      found = true;
+      break;
+    }
+    if (EdgeRowsDark(strip, span)) {
+      span = SpanBetween(scanner.ReachOut(Side::kLeft, leftEdge),
+                         scanner.ReachOut(Side::kRight, rightEdge), bandWidth);
       found = true;
       break;
     }

@@ -4,12 +4,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "text/ocr_text.h"
 
 namespace {
 
 const QString kEngineFolder = QStringLiteral("data/tesseract");
+
+// The engine writes a capital I drawn as one plain stroke, as sans-serif faces draw it, as a
+// vertical bar, which subtitles never hold; forbidding the bar only makes it guess among "!",
+// "l" and "1". A bar that stands as a word of its own, or before an apostrophe ("|'ll"), is the
+// word I.
+QString ReadLoneBarsAsI(QString text) {
+  static const QRegularExpression loneBar(
+      QStringLiteral("(?<![^\\s\"\u201c\u2018(])\\|(?=[\\s'\u2019.,!?:;\"\u201d]|$)"));
+  return text.replace(loneBar, QStringLiteral("I"));
+}
 
 }  // namespace
 
@@ -26,7 +37,7 @@ QString TesseractProcess::ProgramPath() {
 QString TesseractProcess::CollectOutput(const QByteArray& standardOutput) {
   QByteArray joined = standardOutput;
   joined.replace('\r', QByteArray()).replace('\n', QByteArray());
-  return NormaliseOcrText(QString::fromUtf8(joined));
+  return NormaliseOcrText(ReadLoneBarsAsI(QString::fromUtf8(joined)));
 }
 
 QString TesseractProcess::ReadLine(int lineNumber) {

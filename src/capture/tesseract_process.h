@@ -18,7 +18,8 @@ class TesseractProcess : public OcrEngine {
   // folder) when it is there, else "tesseract" from the PATH.
   static QString ProgramPath();
   // The engine's standard output as one text: lines joined without a separator, carriage
-  // returns dropped, decoded as UTF-8, then normalised.
+  // returns dropped, decoded as UTF-8, a vertical bar standing for the word I read as I, then
+  // normalised.
   static QString CollectOutput(const QByteArray& standardOutput);
 
  private:

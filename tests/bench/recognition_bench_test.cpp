@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "capture/resident_ocr.h"
+#include "capture/tesseract_process.h"
 #include "recognition_run.h"
 #include "support/temp_work_dir.h"
 
@@ -49,6 +50,14 @@ class RecognitionBenchTest : public ::testing::Test {
     return MeasureStyle(StyleNamed(styleName), *transcript, *file_, ocr_);
   }
 
+  // What the engine read of one line shown in the style, through capture and cleaning.
+  QString ReadOne(const SubtitleStyle& style, const QString& line, OcrEngine& engine) {
+    QString read;
+    MeasureStyle(style, {{1, line}}, *file_, engine,
+                 [&](const LineOutcome& outcome) { read = outcome.recognised; });
+    return read;
+  }
+
   TempWorkDir work_;
   std::unique_ptr<TranslationFile> file_;
   ResidentOcr ocr_{RunDir() + QStringLiteral("/varnolet-ocr")};
@@ -61,6 +70,37 @@ TEST_F(RecognitionBenchTest, LinesDrawnOverTheDemoSceneAreReadAndTranslated) {
   EXPECT_EQ(result.exact.wrong, 0);
   EXPECT_LT(result.CharacterErrorRate(), 5.0);
   EXPECT_GT(result.characters, 60);
+}
+
+// Lines both engines misread through the cleaning and the line image as they were: a first
+// capital read small from the 100-row file, a lone capital I read as "!" where the engine was
+// kept from writing the bar it sees, a first letter cut off where the scan rows miss a closing
+// quotation mark, a short reply in the middle of the band that no scan reached.
+TEST_F(RecognitionBenchTest, LinesAreReadAsDrawnByBothEngines) {
+  SubtitleStyle demoAt1440;
+  demoAt1440.name = QStringLiteral("demo game bold 27 2560x1440");
+  demoAt1440.family = QStringLiteral("DejaVu Sans");
+  demoAt1440.bold = true;
+  demoAt1440.pixelSize = 27;
+  demoAt1440.screen = QSize(2560, 1440);
+  struct Case {
+    SubtitleStyle style;
+    const char* line;
+  };
+  const Case cases[] = {
+      {demoAt1440, "Is it late?"},
+      {StyleNamed(QStringLiteral("sans 40 outline")), "I don't know."},
+      {StyleNamed(QStringLiteral("narrow 22 plain")), "It says: \"Come to the tower at once.\""},
+      {StyleNamed(QStringLiteral("narrow 22 plain")), "No."},
+  };
+  TesseractProcess program;
+  for (OcrEngine* engine : std::initializer_list<OcrEngine*>{&ocr_, &program}) {
+    for (const Case& c : cases) {
+      const QString line = QString::fromUtf8(c.line);
+      EXPECT_EQ(ReadOne(c.style, line, *engine), line)
+          << c.style.name.toStdString() << (engine == &ocr_ ? ", resident" : ", program");
+    }
+  }
 }
 
 // The cleaning wants dark rows above and below the text: over a bright sky nothing is read, and

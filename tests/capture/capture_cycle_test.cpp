@@ -163,7 +163,7 @@ TEST_F(CaptureCycleTest, ACycleWithoutAFirstLineSaysThatTheLineHasLeft) {
   EXPECT_EQ(left.count(), 1);
 }
 
-// A line whose image cannot be written (here: wider than JPEG allows once scaled to 100 rows)
+// A line whose image cannot be written (here: wider than JPEG allows once scaled to its height)
 // must not leave the previous line's image to be read in its place.
 TEST_F(CaptureCycleTest, ALineImageThatCannotBeWrittenLeavesNoStaleImage) {
   SwitchableScreen screen(Desktop(true));
@@ -178,14 +178,16 @@ TEST_F(CaptureCycleTest, ALineImageThatCannotBeWrittenLeavesNoStaleImage) {
   RunOneCycle(cycle);
   ASSERT_TRUE(QFile::exists(LineImagePath(1)));
 
-  // Text across nearly 21,000 columns: scaled to 100 rows it is over 65,500 pixels wide.
-  QImage wide(21000, 40, QImage::Format_RGB32);
+  // Text across so many columns that, scaled to the line image's height, it is wider than the
+  // 65,535 pixels JPEG allows.
+  const int width = 65535 * kStripHeight / CaptureCycle::kLineImageHeight + 1000;
+  QImage wide(width, 40, QImage::Format_RGB32);
   wide.fill(Qt::black);
   QPainter painter(&wide);
-  painter.fillRect(100, 10, 20800, 8, Qt::white);
+  painter.fillRect(100, 10, width - 200, 8, Qt::white);
   painter.end();
   screen.SetDesktop(wide);
-  band = QRect(0, 0, 21000, 31);
+  band = QRect(0, 0, width, 31);
   RunOneCycle(cycle);
 
   EXPECT_FALSE(QFile::exists(LineImagePath(1)));
