@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QFile>
+#include <QPainter>
+#include <QSignalSpy>
 
 #include "capture/resident_ocr.h"
 #include "capture/tesseract_process.h"
+#include "demo_layout.h"
+#include "demo_scene.h"
+#include "manual_clock.h"
 #include "recognition_run.h"
 #include "support/temp_work_dir.h"
 
@@ -72,23 +78,59 @@ TEST_F(RecognitionBenchTest, LinesDrawnOverTheDemoSceneAreReadAndTranslated) {
   EXPECT_GT(result.characters, 60);
 }
 
-// Lines both engines misread through the cleaning and the line image as they were: a first
-// capital read small from the 100-row file, a lone capital I read as "!" where the engine was
-// kept from writing the bar it sees, a first letter cut off where the scan rows miss a closing
-// quotation mark, a short reply in the middle of the band that no scan reached.
+// The demo game's screen with two subtitle lines, still.
+class DemoGameScreen : public ScreenSource {
+ public:
+  DemoGameScreen(QSize size, QStringList lines) : size_(size), lines_(std::move(lines)) {}
+  QImage Grab(const QRect& physicalRect) override {
+    QImage part(physicalRect.size(), QImage::Format_RGB32);
+    QPainter painter(&part);
+    painter.translate(-physicalRect.topLeft());
+    PaintDemoScene(painter, size_, 0, QString(), lines_);
+    return part;
+  }
+
+ private:
+  QSize size_;
+  QStringList lines_;
+};
+
+// Scan recording reads both lines of the demo game. The tesseract program read a sentence's
+// first capital small from the 100-row line file, so the editor stored "it will snow tonight.".
+TEST_F(RecognitionBenchTest, ScanRecordingOverTheDemoGameKeepsTheFirstCapitals) {
+  const QSize screenSize(1920, 1080);
+  const QStringList lines = {QStringLiteral("Is it late?"),
+                             QStringLiteral("It will snow tonight.")};
+  DemoGameScreen screen(screenSize, lines);
+  const CaptureConfig config = DemoCaptureConfig(screenSize);
+  CaptureSetup setup;
+  setup.band = CaptureBand(config.t1y, config.twi, config.the, 0, screenSize.width());
+  setup.oneLine = false;
+  setup.secondLineOffset = config.t2i;
+  setup.rows = {config.rl1, config.rl2, config.rl3};
+  TesseractProcess program;
+  for (OcrEngine* engine : std::initializer_list<OcrEngine*>{&ocr_, &program}) {
+    ManualClock clock;
+    CaptureCycle cycle(screen, *engine, clock, [setup] { return setup; });
+    QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+    cycle.Start();
+    ASSERT_TRUE(finished.wait(20000));
+    cycle.Stop();
+    EXPECT_EQ(finished[0][0].toString(), lines[0]) << (engine == &ocr_ ? "resident" : "program");
+    EXPECT_EQ(finished[0][1].toString(), lines[1]) << (engine == &ocr_ ? "resident" : "program");
+  }
+}
+
+// Lines both engines misread through the cleaning as it was: a lone capital I read as "!" or "1"
+// where the engine was kept from writing the bar it sees, a closing quotation mark cut off (with
+// the first letter, to balance the margins) where the scan rows miss it, a short reply in the
+// middle of the band that no scan reached.
 TEST_F(RecognitionBenchTest, LinesAreReadAsDrawnByBothEngines) {
-  SubtitleStyle demoAt1440;
-  demoAt1440.name = QStringLiteral("demo game bold 27 2560x1440");
-  demoAt1440.family = QStringLiteral("DejaVu Sans");
-  demoAt1440.bold = true;
-  demoAt1440.pixelSize = 27;
-  demoAt1440.screen = QSize(2560, 1440);
   struct Case {
     SubtitleStyle style;
     const char* line;
   };
   const Case cases[] = {
-      {demoAt1440, "Is it late?"},
       {StyleNamed(QStringLiteral("sans 40 outline")), "I don't know."},
       {StyleNamed(QStringLiteral("narrow 22 plain")), "It says: \"Come to the tower at once.\""},
       {StyleNamed(QStringLiteral("narrow 22 plain")), "No."},

@@ -76,6 +76,42 @@ TEST(CleanLineStrip, SceneryBesideTheTextIsNotTakenForText) {
   }
 }
 
+// What lies beyond the edges the scan rows give and still belongs to the line: the kept span
+// reaches out to it.
+TEST(CleanLineStrip, TextTheScanRowsMissIsKept) {
+  struct Case {
+    const char* name;
+    std::vector<QRect> text;
+    int firstColumn, lastColumn;  // of the grabbed strip, the text's first and last
+  };
+  const Case cases[] = {
+      // Above the scan rows, like a closing quotation mark.
+      {"mark above the rows", {kCentredText, QRect(452, 3, 4, 5)}, 150, 455},
+      // m = 130 against o = 150: balancing steps over the narrow letter to x = 141.
+      {"narrow first letter", {QRect(130, 5, 3, 20), QRect(141, 5, 309, 20)}, 130, 449},
+      // Beyond a gap wider than a word space, or touching the bottom row: not the line's.
+      {"spot far off", {kCentredText, QRect(470, 3, 4, 5)}, 150, 449},
+      {"bar to the bottom", {kCentredText, QRect(452, 22, 3, 9)}, 150, 449},
+  };
+  for (const Case& c : cases) {
+    QImage strip = Strip(600, c.text);
+    ASSERT_TRUE(Clean(strip)) << c.name;
+    const int kept = c.lastColumn - c.firstColumn + 1 + 2 * 5;
+    EXPECT_EQ(strip.width(), kept) << c.name;
+    EXPECT_EQ(strip.pixel(4, 15), kWhite) << c.name;
+    EXPECT_EQ(strip.pixel(5, 15), kBlack) << c.name;
+  }
+}
+
+// A reply of a few letters lies around the middle of the band; its right end here is 291
+// columns from the strip's end, past where a scan stopping 10 columns short of the middle looks.
+TEST(CleanLineStrip, ShortTextAroundTheMiddleIsFound) {
+  QImage strip = Strip(600, {QRect(282, 5, 27, 20)});
+  ASSERT_TRUE(Clean(strip));
+  EXPECT_EQ(strip.width(), 37);
+  EXPECT_EQ(strip.pixel(5, 15), kBlack);
+}
+
 TEST(CleanLineStrip, TextTouchingTheTopOrBottomRowIsRejected) {
   for (const QRect& text : {QRect(150, 0, 300, 20), QRect(150, 10, 300, 21)}) {
     QImage strip = Strip(600, {text});

@@ -47,6 +47,10 @@ TEST(TesseractProcess, CollectOutputJoinsLinesAndDecodesUtf8) {
        QString::fromUtf8(u8"Café naïve žluťoučký")},
       {"\n\n\f", ""},
       {"", ""},
+      // The engine's bar for a capital I drawn as one stroke.
+      {"| don't know.\n\f", "I don't know."},
+      {"And | said \"|\" and |'ll stay, |, too.\n\f", "And I said \"I\" and I'll stay, I, too."},
+      {"|| a|b |x\n\f", "|| a|b |x"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TesseractProcess::CollectOutput(c.output), c.text) << c.output.toStdString();
