@@ -13,6 +13,6 @@ inline constexpr int kOcrModelMissingExitCode = 3;
 inline constexpr char kOcrPixelsRequest[] = "grey";
 
 // Images larger than a line image can be are refused before they are decoded: a line image is
-// 100 pixels high, and at most as wide as a monitor's band scaled to that height.
+// 40 pixels high, and at most as wide as a monitor's band scaled to that height.
 inline constexpr int kOcrMaxImageWidth = 32000;
 inline constexpr int kOcrMaxImageHeight = 1000;

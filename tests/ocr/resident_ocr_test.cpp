@@ -20,7 +20,7 @@
 
 namespace {
 
-// A cleaned line image as the capture saves it: dark text on a light ground, 100 pixels high.
+// A cleaned line image: dark text on a light ground, as high as the capture once saved it.
 QImage DrawLine(const QString& text) {
   QImage line(760, 100, QImage::Format_RGB32);
   line.fill(QColor(235, 235, 230));

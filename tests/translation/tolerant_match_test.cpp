@@ -72,7 +72,9 @@ TEST_F(TolerantMatchTest, MisreadLinesFindTheirKeyOnlyWhenClearlyNearest) {
     EXPECT_EQ(lookup.LookupTranslation(c.read), c.shown) << c.name;
     EXPECT_EQ(lookup.lastRule(), c.rule) << c.name;
     // The player shows a line found by tolerance in the uncertain colour.
-    if (c.rule == MatchRule::kTolerant) EXPECT_TRUE(lookup.context().uncertainMatch) << c.name;
+    if (c.rule == MatchRule::kTolerant) {
+      EXPECT_TRUE(lookup.context().uncertainMatch) << c.name;
+    }
   }
 }
 
