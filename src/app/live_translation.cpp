@@ -16,6 +16,7 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
                                  QObject* parent)
     : QObject(parent),
       parts_(parts),
+      screen_(screen),
       cycle_(screen, ocr, parts.clock, [this] { return CurrentSetup(); }) {
   hideTimer_.setSingleShot(true);
   connect(&hideTimer_, &QTimer::timeout, this, &LiveTranslation::HideExpiredOverlay);
@@ -23,6 +24,10 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
   // Once the line has left the screen, its next utterance is a new subtitle to show.
   connect(&cycle_, &CaptureCycle::firstLineLeft, this, [this] { parts_.renderer.ResetShown(); });
   connect(&cycle_, &CaptureCycle::grabFailed, this, &LiveTranslation::captureFailed);
+  // Every cycle ends with one of these.
+  connect(&cycle_, &CaptureCycle::firstLineLeft, this, &LiveTranslation::ShowWhetherWindowMissing);
+  connect(&cycle_, &CaptureCycle::firstLineRead, this, &LiveTranslation::ShowWhetherWindowMissing);
+  connect(&cycle_, &CaptureCycle::cycleFinished, this, &LiveTranslation::ShowWhetherWindowMissing);
   // Queued, so that the box runs from the main loop and not inside a step of the cycle.
   connect(&cycle_, &CaptureCycle::ocrUnavailable, this, &LiveTranslation::ReportCaptureProblem,
           Qt::QueuedConnection);
@@ -72,6 +77,7 @@ void LiveTranslation::StopLive() {
   ResetRecognition();
   parts_.overlay.ShowLayeredImage(idlePicture_, false);
   parts_.controlWindow.ShowRunning(false);
+  windowMissingShown_ = false;
 }
 
 void LiveTranslation::ResetRecognition() {
@@ -161,6 +167,12 @@ void LiveTranslation::HideExpiredOverlay() {
 
 void LiveTranslation::ReportCaptureProblem(const QString& message) {
   parts_.dialogs.ShowError(parts_.texts.uiText(41), message);
+}
+
+void LiveTranslation::ShowWhetherWindowMissing() {
+  if (screen_.WindowMissing() == windowMissingShown_) return;
+  windowMissingShown_ = screen_.WindowMissing();
+  parts_.controlWindow.ShowCaptureNote(windowMissingShown_ ? parts_.texts.uiText(230) : QString());
 }
 
 void LiveTranslation::OnOverlayPressed() {

@@ -4,6 +4,7 @@
 
 #include "app/live_translation.h"
 #include "capture/line_grabber.h"
+#include "platform/screen_source.h"
 #include "platform/window_controls.h"
 #include "tuning/capture_configs.h"
 #include "tuning/tuner_window.h"
@@ -13,9 +14,11 @@ namespace {
 // The cleaning reads rows outside the strip as dark: such a row can never find the text.
 constexpr int kLastStripRow = kStripHeight - 1;
 
-QStringList BandWarnings(const TunerValues& values, const PreviewGeometry& geometry) {
+// The overlay is read only by a copy of the screen; a window's own picture never holds it.
+QStringList BandWarnings(const TunerValues& values, const PreviewGeometry& geometry,
+                         bool readsScreen) {
   QStringList warnings;
-  if (OverlayCoversBand(geometry)) {
+  if (readsScreen && OverlayCoversBand(geometry)) {
     warnings << QString::fromUtf8(
         "Překlad (Pozice překladu Y) překrývá snímanou oblast: program by četl své vlastní "
         "překlady.");
@@ -54,6 +57,7 @@ void TunerMode::DrawPreview() {
   const int overlayTop = parts_.configs.active().p;
   window_->ShowPreview(
       DrawTunerPreview(parts_.screen, parts_.live.monitorLeft(), monitor, values, overlayTop));
-  window_->ShowWarnings(
-      BandWarnings(values, TunerPreviewGeometry(values, monitor.width, overlayTop)));
+  window_->ShowWarnings(BandWarnings(values,
+                                     TunerPreviewGeometry(values, monitor.width, overlayTop),
+                                     parts_.screen.ReadsScreen()));
 }

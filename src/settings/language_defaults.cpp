@@ -126,6 +126,8 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {125, "Červená 3"},
     {126, "Červená 1, 2, 3"},
     {127, "Tento překlad nelze otevřít, používá se prázdný překlad."},
+    {230, "Okno hry nenalezeno"},
+    {231, "Okno Varnoletu zakrývá snímanou oblast: sken čte jeho obsah místo titulků."},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 class LanguageTable {
  public:
   static constexpr int kFirstKey = 1;
-  static constexpr int kLastKey = 127;
+  static constexpr int kLastKey = 239;
 
   // Every text starts as its built-in Czech default.
   LanguageTable();

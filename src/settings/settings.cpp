@@ -16,6 +16,7 @@ constexpr char kRepoUrl[] = "repo_url";
 constexpr char kCurrentTitles[] = "current_titles";
 constexpr char kLanguage[] = "language";
 constexpr char kOcrEngine[] = "ocr_engine";
+constexpr char kCapture[] = "capture";
 
 }  // namespace
 
@@ -33,6 +34,7 @@ Settings LoadSettings(const QString& path) {
   settings.currentTitles = file.ReadText(kCurrentTitles, defaults.currentTitles);
   settings.language = file.ReadText(kLanguage, defaults.language);
   settings.ocrEngine = file.ReadText(kOcrEngine, defaults.ocrEngine);
+  settings.capture = file.ReadText(kCapture, defaults.capture);
   return settings;
 }
 
@@ -48,5 +50,6 @@ bool SaveSettings(const Settings& settings, const QString& path, bool ownerOnly)
   file.WriteText(kCurrentTitles, settings.currentTitles);
   file.WriteText(kLanguage, settings.language);
   file.WriteText(kOcrEngine, settings.ocrEngine);
+  file.WriteText(kCapture, settings.capture);
   return file.Save(path, ownerOnly);
 }

@@ -17,11 +17,13 @@ struct Settings {
   QString language = "cs";
   // Which OCR engine reads the lines: "resident" (loaded once) or "process" (one run per line).
   QString ocrEngine = "resident";
+  // How the band is read: "screen", "window" (the game's own window) or "auto".
+  QString capture = "auto";
 };
 
 // A missing, unreadable or unusable file gives the defaults of the keys it lacks.
 Settings LoadSettings(const QString& path = kSettingsPath);
-// Rewrites the whole file with the ten keys in their fixed order. False when it could not be
+// Rewrites the whole file with the eleven keys in their fixed order. False when it could not be
 // written; the caller keeps its values in memory and reports nothing.
 // `ownerOnly` keeps the file from other users' eyes (it then holds a secret).
 bool SaveSettings(const Settings& settings, const QString& path = kSettingsPath,

@@ -11,11 +11,13 @@ DemoGameProcess::~DemoGameProcess() {
   process_.waitForFinished(3000);
 }
 
-bool DemoGameProcess::Start() {
-  process_.start(RunDir() + "/varnolet-demo-game",
-                 {"--size", "1920x1080", "--position", "0,0", "--stdin"});
+bool DemoGameProcess::Start(const QSize& size, const QPoint& position) {
+  process_.start(
+      RunDir() + "/varnolet-demo-game",
+      {"--size", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), "--position",
+       QStringLiteral("%1,%2").arg(position.x()).arg(position.y()), "--stdin"});
   return process_.waitForStarted(5000) &&
-         x_desktop::WaitForWindow(process_.processId(), QSize(1920, 1080), 10000).has_value();
+         x_desktop::WaitForWindow(process_.processId(), size, 10000).has_value();
 }
 
 void DemoGameProcess::ShowSubtitle(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The real X desktop the end-to-end tests run on: screen copies, window lookup and mouse clicks
@@ -21,10 +22,14 @@ int YellowTextWidth(const QRect& area);
 std::optional<QRect> WaitForWindow(qint64 pid, const QSize& size, int timeoutMs);
 // Geometries of the process's visible windows right now.
 std::vector<QRect> VisibleWindows(qint64 pid);
+// The native id and geometry of the process's visible window of this size.
+std::optional<std::pair<quintptr, QRect>> VisibleWindowOfSize(qint64 pid, const QSize& size);
 // Gives the process's visible window the keyboard focus (there is no window manager to do it)
 // and presses the key there.
 void PressKeyIn(qint64 pid, const QString& key);
 void Click(const QPoint& point);
+// The geometry `xdotool getwindowgeometry --shell` printed.
+std::optional<QRect> ParseWindowGeometry(const QString& shellOutput);
 // Runs xdotool; its standard output.
 QString Xdotool(const QStringList& arguments);
 

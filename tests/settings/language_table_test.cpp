@@ -99,7 +99,7 @@ TEST(LanguageTable, EnglishFileTranslatesEveryText) {
       EXPECT_NE(table.uiText(key), BuiltInUiText(key)) << key;
     }
   }
-  EXPECT_EQ(translated, 111);
+  EXPECT_EQ(translated, 113);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ void ExpectSameSettings(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.currentTitles, expected.currentTitles);
   EXPECT_EQ(actual.language, expected.language);
   EXPECT_EQ(actual.ocrEngine, expected.ocrEngine);
+  EXPECT_EQ(actual.capture, expected.capture);
 }
 
 TEST(Settings, MissingFileGivesDefaults) {
@@ -29,6 +30,7 @@ TEST(Settings, MissingFileGivesDefaults) {
   EXPECT_EQ(settings.currentTitles, "empty");
   EXPECT_EQ(settings.language, "cs");
   EXPECT_EQ(settings.ocrEngine, "resident");
+  EXPECT_EQ(settings.capture, "auto");
   ExpectSameSettings(settings, Settings{});
 }
 
@@ -46,7 +48,8 @@ TEST(Settings, DefaultsAreWrittenExactly) {
             "repo_url = https://varnolet.cz/repo.txt\r\n"
             "current_titles = empty\r\n"
             "language = cs\r\n"
-            "ocr_engine = resident\r\n");
+            "ocr_engine = resident\r\n"
+            "capture = auto\r\n");
 }
 
 // Most editors save UTF-8 without a byte order mark; such a file must survive a save unchanged.
@@ -75,6 +78,7 @@ TEST(Settings, SavedValuesReadBack) {
   saved.currentTitles = QString::fromUtf8("Příběh");
   saved.language = "en";
   saved.ocrEngine = "process";
+  saved.capture = "window";
   ASSERT_TRUE(SaveSettings(saved));
   ExpectSameSettings(LoadSettings(), saved);
 }
