@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 
 #include "app/application.h"
 #include "app/live_translation.h"
@@ -23,6 +24,7 @@
 #include "e2e/varnolet_process.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "platform/capture_choice.h"
 #include "platform/clock.h"
 #include "platform/monitor_list.h"
 #include "platform/screen_source.h"
@@ -65,8 +67,13 @@ class OnDemoGame : public ::testing::Test {
 
   void StartApp(RunMode mode) {
     app = std::make_unique<Application>(
-        mode, PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine});
+        mode, PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine, MakeCaptureSource});
     ASSERT_EQ(app->Start(), 0);
+  }
+  void UseCapture(const QString& capture) {
+    Settings settings = LoadSettings("data/settings.txt");
+    settings.capture = capture;
+    ASSERT_TRUE(SaveSettings(settings, "data/settings.txt"));
   }
 
   void TearDown() override {
@@ -109,6 +116,35 @@ TEST_F(OnDemoGame, TheTunerReadsTheSubtitleAndMarksTheThreeScanRows) {
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return tuner.recognisedText()->text() == "Yes."; }, kReadTimeoutMs))
       << tuner.recognisedText()->text().toStdString();
+}
+
+// Calibrating on a desktop where only windows can be read: the tuner reads the game's window under
+// a window that covers the band, and previews the game's picture, not what covers it.
+TEST_F(OnDemoGame, WithTheGamesWindowReadTheTunerReadsUnderACoverAndPreviewsTheGame) {
+  UseCapture("window");
+  game.ShowSubtitle("Halt! Who goes there?");
+  const CaptureConfig config = DemoCaptureConfig(QSize(1920, 1080));
+  const QColor coverColour(90, 200, 90);
+  QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  cover.setStyleSheet("background: rgb(90, 200, 90)");
+  cover.setGeometry(QRect(560, config.t1y - 20, 800, config.th + 40));
+  cover.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+
+  StartApp(RunMode::Tuner);
+  TunerWindow& tuner = app->tuner()->window();
+  ASSERT_TRUE(app->live()->StartLive());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return tuner.recognisedText()->text() == "Halt! Who goes there?"; }, kReadTimeoutMs))
+      << tuner.recognisedText()->text().toStdString();
+
+  app->tuner()->DrawPreview();
+  const QImage preview = tuner.previewImage()->pixmap().toImage();
+  const double scale = double(kTunerPreviewHeight) / 1080;
+  const QPoint coverCentre = cover.geometry().center();
+  const QColor shown =
+      preview.pixelColor(int(coverCentre.x() * scale), int(coverCentre.y() * scale));
+  EXPECT_NE(shown.rgb(), coverColour.rgb()) << "the preview shows the window over the game";
 }
 
 TEST_F(OnDemoGame, RecordsTwoLineSubtitlesAndInsertsThemInOrder) {

@@ -93,7 +93,7 @@ QProcessEnvironment WaylandSession::Environment() const {
   environment.insert("HOME", folder_.path());
   environment.insert("LANG", "C.UTF-8");
   environment.insert("XDG_RUNTIME_DIR", folder_.filePath("runtime"));
-  environment.insert("WAYLAND_DISPLAY", "wayland-test");
+  if (!waylandDisplay_.isEmpty()) environment.insert("WAYLAND_DISPLAY", waylandDisplay_);
   if (!display_.isEmpty()) environment.insert("DISPLAY", display_);
   return environment;
 }
@@ -165,7 +165,6 @@ QString WaylandSession::Start() {
   compositorProcess_ = std::make_unique<QProcess>();
   QProcessEnvironment environment = Environment();
   environment.insert(extra);
-  if (compositor_ == Compositor::Sway) environment.remove("WAYLAND_DISPLAY");
   compositorProcess_->setProcessEnvironment(environment);
   compositorProcess_->setProcessChannelMode(QProcess::MergedChannels);
   compositorProcess_->setStandardOutputFile(folder_.filePath("compositor.log"));
@@ -194,12 +193,17 @@ QString WaylandSession::Start() {
   if (!found || display_.isEmpty()) {
     return command.first() + " gave no XWayland display:\n" + QString::fromUtf8(log.readAll());
   }
-  // Sway names its Wayland socket itself.
-  if (compositor_ == Compositor::Sway) {
-    (void)QTest::qWaitFor(
-        [&] { return !QDir(folder_.filePath("runtime")).entryList({"wayland-*"}).isEmpty(); },
-        10000);
-  }
+  // The compositor names its Wayland socket itself; the programs are told it, as on a desktop.
+  (void)QTest::qWaitFor(
+      [&] {
+        const QStringList sockets =
+            QDir(folder_.filePath("runtime")).entryList({"wayland-*"}, QDir::System);
+        for (const QString& socket : sockets) {
+          if (!socket.endsWith(".lock")) waylandDisplay_ = socket;
+        }
+        return !waylandDisplay_.isEmpty();
+      },
+      10000);
   // The display answers once XWayland runs (sway starts it with the first client).
   if (!QTest::qWaitFor([&] { return !RunToEnd("xdotool", {"getdisplaygeometry"}).isEmpty(); },
                        kStartTimeoutMs)) {

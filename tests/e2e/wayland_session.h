@@ -49,5 +49,6 @@ class WaylandSession {
   Compositor compositor_;
   QTemporaryDir folder_;
   QString display_;
+  QString waylandDisplay_;
   std::unique_ptr<QProcess> compositorProcess_;
 };
