@@ -70,6 +70,13 @@ class OnDemoGame : public ::testing::Test {
         mode, PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine, MakeCaptureSource});
     ASSERT_EQ(app->Start(), 0);
   }
+  // Starts the capture in the tuner and waits until it has read `text`.
+  void StartAndRead(const TunerWindow& tuner, const QString& text) {
+    ASSERT_TRUE(app->live()->StartLive());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tuner.recognisedText()->text() == text; }, kReadTimeoutMs))
+        << tuner.recognisedText()->text().toStdString();
+  }
   void UseCapture(const QString& capture) {
     Settings settings = LoadSettings("data/settings.txt");
     settings.capture = capture;
@@ -94,10 +101,7 @@ TEST_F(OnDemoGame, TheTunerReadsTheSubtitleAndMarksTheThreeScanRows) {
   game.ShowSubtitle("Halt! Who goes there?");
   StartApp(RunMode::Tuner);
   TunerWindow& tuner = app->tuner()->window();
-  ASSERT_TRUE(app->live()->StartLive());
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return tuner.recognisedText()->text() == "Halt! Who goes there?"; }, kReadTimeoutMs))
-      << tuner.recognisedText()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(StartAndRead(tuner, "Halt! Who goes there?"));
   const QImage strip = tuner.stripImage()->pixmap().toImage();
   const CaptureConfig config = DemoCaptureConfig(QSize(1920, 1080));
   for (const int row : {config.rl1, config.rl2, config.rl3}) {
@@ -133,10 +137,7 @@ TEST_F(OnDemoGame, WithTheGamesWindowReadTheTunerReadsUnderACoverAndPreviewsTheG
 
   StartApp(RunMode::Tuner);
   TunerWindow& tuner = app->tuner()->window();
-  ASSERT_TRUE(app->live()->StartLive());
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return tuner.recognisedText()->text() == "Halt! Who goes there?"; }, kReadTimeoutMs))
-      << tuner.recognisedText()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(StartAndRead(tuner, "Halt! Who goes there?"));
 
   app->tuner()->DrawPreview();
   const QImage preview = tuner.previewImage()->pixmap().toImage();

@@ -24,11 +24,11 @@ class EdgePatch {
     window_.show();
   }
   bool Shown() {
-    return QTest::qWaitForWindowExposed(&window_) &&
-           QTest::qWaitFor([] {
+    return QTest::qWaitForWindowExposed(&window_) && QTest::qWaitFor([] {
              QtScreenSource screen;
-             return screen.Grab(QRect(QGuiApplication::primaryScreen()->geometry().right(), 500,
-                                      1, 1))
+             return screen
+                        .Grab(
+                            QRect(QGuiApplication::primaryScreen()->geometry().right(), 500, 1, 1))
                         .pixel(0, 0) == kPatch;
            });
   }

@@ -18,18 +18,6 @@ const QSize kOverlaySize(1000, 80);
 const QPoint kOverlayPlace(460, 756);
 constexpr int kTranslationTimeoutMs = 30000;
 
-int YellowWidth(const QImage& picture) {
-  int first = -1, last = -1;
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      if (!x_desktop::IsTranslationYellow(picture.pixelColor(x, y))) continue;
-      if (first < 0 || x < first) first = x;
-      last = std::max(last, x);
-    }
-  }
-  return first < 0 ? 0 : last - first + 1;
-}
-
 class WaylandEndToEnd : public ::testing::TestWithParam<WaylandSession::Compositor> {};
 
 TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
@@ -62,7 +50,8 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
     return QTest::qWaitFor(
         [&] {
           overlay = session.WaitForWindow(varnolet->processId(), kOverlaySize, 0);
-          const int width = overlay ? YellowWidth(session.WindowContent(overlay->first)) : 0;
+          const int width =
+              overlay ? x_desktop::YellowTextWidth(session.WindowContent(overlay->first)) : 0;
           if (!accept(width)) return false;
           halt = halt == 0 ? width : halt;
           return true;

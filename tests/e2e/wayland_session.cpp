@@ -50,6 +50,20 @@ QString CompositorPackage(WaylandSession::Compositor compositor) {
   return compositor == WaylandSession::Compositor::Sway ? "sway" : "kwin-wayland";
 }
 
+// The process will lead its own process group, so that ending the group ends what it started,
+// and have the session user's rights only.
+void ConfineToSessionUser(QProcess& process) {
+  const SessionUser user = FindSessionUser().value_or(SessionUser{});
+  process.setChildProcessModifier([user] {
+    ::setsid();
+    if (user.switchTo) {
+      (void)::setgroups(0, nullptr);
+      (void)::setgid(user.gid);
+      (void)::setuid(user.uid);
+    }
+  });
+}
+
 QStringList XSockets() { return QDir(kXSocketFolder).entryList({"X*"}, QDir::System); }
 
 }  // namespace
@@ -100,20 +114,11 @@ QProcessEnvironment WaylandSession::Environment() const {
 
 std::unique_ptr<QProcess> WaylandSession::Run(const QString& program,
                                               const QStringList& arguments) const {
-  const SessionUser user = FindSessionUser().value_or(SessionUser{});
   auto process = std::make_unique<QProcess>();
   process->setProcessEnvironment(Environment());
   process->setWorkingDirectory(runDir());
   process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // Its own process group, so that ending it ends what it started; the user's rights only.
-  process->setChildProcessModifier([user] {
-    ::setsid();
-    if (user.switchTo) {
-      (void)::setgroups(0, nullptr);
-      (void)::setgid(user.gid);
-      (void)::setuid(user.uid);
-    }
-  });
+  ConfineToSessionUser(*process);
   const QString local = runDir() + "/" + program;
   process->start(QFile::exists(local) ? local : program, arguments);
   process->waitForStarted(5000);
@@ -161,21 +166,13 @@ QString WaylandSession::Start() {
   HandOverFiles();
 
   const QStringList socketsBefore = XSockets();
-  const SessionUser user = FindSessionUser().value_or(SessionUser{});
   compositorProcess_ = std::make_unique<QProcess>();
   QProcessEnvironment environment = Environment();
   environment.insert(extra);
   compositorProcess_->setProcessEnvironment(environment);
   compositorProcess_->setProcessChannelMode(QProcess::MergedChannels);
   compositorProcess_->setStandardOutputFile(folder_.filePath("compositor.log"));
-  compositorProcess_->setChildProcessModifier([user] {
-    ::setsid();
-    if (user.switchTo) {
-      (void)::setgroups(0, nullptr);
-      (void)::setgid(user.gid);
-      (void)::setuid(user.uid);
-    }
-  });
+  ConfineToSessionUser(*compositorProcess_);
   compositorProcess_->start(command.first(), command.mid(1));
   if (!compositorProcess_->waitForStarted(5000)) return command.first() + " did not start";
 

@@ -27,19 +27,6 @@ const QSize kControlWindowSize(220, 355);
 // How far below the overlay's top a one-row translation is drawn.
 constexpr int kTranslationRowTop = 41;
 
-// Columns of the picture holding the translation's light yellow.
-int YellowWidth(const QImage& picture) {
-  int first = -1, last = -1;
-  for (int y = 0; y < picture.height(); ++y) {
-    for (int x = 0; x < picture.width(); ++x) {
-      if (!x_desktop::IsTranslationYellow(picture.pixelColor(x, y))) continue;
-      if (first < 0 || x < first) first = x;
-      last = std::max(last, x);
-    }
-  }
-  return first < 0 ? 0 : last - first + 1;
-}
-
 // The demo game's configuration for a window of kGameSize, in the monitor's coordinates, with the
 // overlay's translation row on the subtitle line itself.
 CaptureConfig ConfigForGameWindow() {
@@ -91,7 +78,7 @@ TEST(WindowCaptureEndToEnd, ReadsTheGameUnderItsOwnOverlayAndAnotherWindow) {
 
   const auto shownWidth = [&] {
     const auto overlay = x_desktop::VisibleWindowOfSize(varnolet.pid(), kOverlaySize);
-    return overlay ? YellowWidth(WindowContent(overlay->first)) : 0;
+    return overlay ? x_desktop::YellowTextWidth(WindowContent(overlay->first)) : 0;
   };
   int halt = 0;
   ASSERT_TRUE(QTest::qWaitFor([&] { return (halt = shownWidth()) > 0; }, 20000))

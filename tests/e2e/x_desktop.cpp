@@ -96,17 +96,18 @@ bool IsTranslationYellow(const QColor& colour) {
          colour.blue() <= 140;
 }
 
-int YellowTextWidth(const QRect& area) {
-  const QImage shot = Grab(area);
+int YellowTextWidth(const QImage& picture) {
   int first = -1, last = -1;
-  for (int y = 0; y < shot.height(); ++y) {
-    for (int x = 0; x < shot.width(); ++x) {
-      if (!IsTranslationYellow(shot.pixelColor(x, y))) continue;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (!IsTranslationYellow(picture.pixelColor(x, y))) continue;
       if (first < 0 || x < first) first = x;
       last = std::max(last, x);
     }
   }
   return first < 0 ? 0 : last - first + 1;
 }
+
+int YellowTextWidth(const QRect& area) { return YellowTextWidth(Grab(area)); }
 
 }  // namespace x_desktop

@@ -18,6 +18,8 @@ QImage Grab(const QRect& rect);
 bool IsTranslationYellow(const QColor& colour);
 // How wide the light-yellow translation text within `area` of the screen is; 0 when there is none.
 int YellowTextWidth(const QRect& area);
+// The same within a picture (of a window's own content, say).
+int YellowTextWidth(const QImage& picture);
 // The visible window of the process with this client size, polled until the timeout.
 std::optional<QRect> WaitForWindow(qint64 pid, const QSize& size, int timeoutMs);
 // Geometries of the process's visible windows right now.
