@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libjpeg62-turbo-dev
   tesseract-ocr tesseract-ocr-eng libtesseract-dev libleptonica-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxcb1-dev libxcb-composite0-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-liberation
+  libxcb1-dev libxcb-composite0-dev libxcb-shape0-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-liberation
   # Wayland desktops for the end-to-end tests, started headless by the tests themselves
   sway kwin-wayland xwayland
 )

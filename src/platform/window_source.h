@@ -38,6 +38,6 @@ class WindowScreenSource : public ScreenSource {
 // under XWayland, where only windows can be read.
 bool ScreenReadable();
 
-// The picture a top-level window of the display holds (by its native id), read whatever covers
-// it; null when it cannot be read. For checking what a window really shows.
+// The picture a top-level window of the display shows (by its native id), read whatever covers
+// it, black outside its shape; null when it cannot be read. For checking what a window shows.
 QImage WindowContent(quintptr windowId);

@@ -1,8 +1,10 @@
 #include <xcb/composite.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegion>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +46,7 @@ bool CompositeAvailable(xcb_connection_t* connection) {
 // named by covers the border too.
 struct Placement {
   QRect outer;
+  int border = 0;
   bool viewable = false;
 };
 
@@ -68,6 +71,7 @@ std::vector<Placement> Placements(xcb_connection_t* connection, xcb_window_t roo
         xcb_translate_coordinates_reply(connection, origins[i], nullptr));
     if (!attribute || !geometry || !origin) continue;
     const int border = geometry->border_width;
+    placements[i].border = border;
     placements[i].outer = QRect(origin->dst_x - border, origin->dst_y - border,
                                 geometry->width + 2 * border, geometry->height + 2 * border);
     placements[i].viewable = attribute->map_state == XCB_MAP_STATE_VIEWABLE &&
@@ -124,6 +128,26 @@ QImage ReadPart(xcb_connection_t* connection, xcb_window_t window, const QRect& 
   auto* pixel = reinterpret_cast<quint32*>(result.bits());
   for (qsizetype i = 0; i < qsizetype(part.width()) * part.height(); ++i) pixel[i] |= 0xff000000u;
   return result;
+}
+
+// A shaped window shows only the pixels inside its bounding shape; what its pixmap holds
+// elsewhere (an older, larger picture, say) is made black.
+void BlackenOutsideShape(xcb_connection_t* connection, xcb_window_t window, int border,
+                         QImage& content) {
+  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shape_id);
+  if (extension == nullptr || !extension->present) return;
+  XcbReply<xcb_shape_get_rectangles_reply_t> shape(xcb_shape_get_rectangles_reply(
+      connection, xcb_shape_get_rectangles(connection, window, XCB_SHAPE_SK_BOUNDING), nullptr));
+  if (!shape) return;
+  const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(shape.get());
+  QRegion shown;
+  for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(shape.get()); ++i) {
+    shown += QRect(rectangles[i].x + border, rectangles[i].y + border, rectangles[i].width,
+                   rectangles[i].height);
+  }
+  QPainter painter(&content);
+  painter.setClipRegion(QRegion(content.rect()) - shown);
+  painter.fillRect(content.rect(), Qt::black);
 }
 
 QImage BlackImage(const QSize& size) {
@@ -245,6 +269,7 @@ QImage WindowContent(quintptr windowId) {
   if (!place.viewable) return {};
   xcb_composite_redirect_window(connection, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
   QImage content = ReadPart(connection, window, place.outer, place.outer);
+  if (!content.isNull()) BlackenOutsideShape(connection, window, place.border, content);
   xcb_discard_reply(connection, xcb_composite_unredirect_window_checked(
                                     connection, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC)
                                     .sequence);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <algorithm>
+#include <functional>
 
 #include "e2e/wayland_session.h"
 #include "e2e/x_desktop.h"
@@ -44,24 +44,27 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
   ASSERT_TRUE(control) << "the control window did not appear";
   session.Click(control->second.topLeft() + QPoint(160, 207));
 
-  std::optional<std::pair<quintptr, QRect>> overlay;
-  int halt = 0;
+  // Waits until the overlay's own content shows a translation whose width `accept` takes.
+  QRect overlayPlace;
+  int shownWidth = 0;
   const auto translated = [&](const std::function<bool(int)>& accept) {
     return QTest::qWaitFor(
         [&] {
-          overlay = session.WaitForWindow(varnolet->processId(), kOverlaySize, 0);
-          const int width =
-              overlay ? x_desktop::YellowTextWidth(session.WindowContent(overlay->first)) : 0;
+          const auto overlay = session.WaitForWindow(varnolet->processId(), kOverlaySize, 0);
+          if (!overlay) return false;
+          const int width = x_desktop::YellowTextWidth(session.WindowContent(overlay->first));
           if (!accept(width)) return false;
-          halt = halt == 0 ? width : halt;
+          overlayPlace = overlay->second;
+          shownWidth = width;
           return true;
         },
         kTranslationTimeoutMs);
   };
   ASSERT_TRUE(translated([](int width) { return width > 0; }))
       << "no translation appeared in the overlay";
-  EXPECT_EQ(overlay->second.topLeft(), kOverlayPlace) << "the overlay is not at its place";
+  EXPECT_EQ(overlayPlace.topLeft(), kOverlayPlace) << "the overlay is not at its place";
 
+  const int halt = shownWidth;
   game->write("Thank you.\n");
   EXPECT_TRUE(translated([&](int width) { return width > 0 && width < halt; }))
       << "the next subtitle was not translated";

@@ -74,10 +74,11 @@ TEST(WindowScreenSourceEndToEnd, ReadsTheGameUnderACoverFollowsItAndFindsItAgain
   x_desktop::Xdotool({"windowmove", "--sync", QString::number(window->first),
                       QString::number(to.x()), QString::number(to.y())});
   EXPECT_TRUE(ShowsText(source, line.translated(moved))) << "the moved window was not followed";
-  // What lies beyond the window's edge is black.
-  const QImage acrossEdge = source.Grab(QRect(to.x() - 40, line.y() + moved.y(), 80, 20));
-  EXPECT_TRUE(AllBlack(acrossEdge.copy(0, 0, 40, 20)));
-  EXPECT_FALSE(AllBlack(acrossEdge.copy(40, 0, 40, 20)));
+  // What lies beyond the window's edge is black (the centre, where the window is looked for,
+  // lies inside it).
+  const QImage acrossEdge = source.Grab(QRect(to.x() - 20, line.y() + moved.y(), 80, 20));
+  EXPECT_TRUE(AllBlack(acrossEdge.copy(0, 0, 20, 20)));
+  EXPECT_FALSE(AllBlack(acrossEdge.copy(20, 0, 60, 20)));
 
   // Gone: black and said so; back: read again.
   game.reset();
