@@ -65,7 +65,7 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
   EXPECT_EQ(overlayPlace.topLeft(), kOverlayPlace) << "the overlay is not at its place";
 
   const int halt = shownWidth;
-  game->write("Thank you.\n");
+  game->write("Will you let me pass?\n");
   EXPECT_TRUE(translated([&](int width) { return width > 0 && width < halt; }))
       << "the next subtitle was not translated";
 
