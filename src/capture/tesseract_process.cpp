@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 
 namespace {
 

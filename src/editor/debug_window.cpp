@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QTreeWidget>
 
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 #include "editor/line_text.h"
 #include "platform/window_controls.h"
 

@@ -2,7 +2,7 @@
 
 #include <QItemSelectionModel>
 
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 #include "editor/line_list_model.h"
 #include "editor/line_text.h"
 

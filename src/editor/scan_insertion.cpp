@@ -2,7 +2,7 @@
 
 #include <QRandomGenerator>
 
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 #include "translation/translation_file.h"
 
 namespace {

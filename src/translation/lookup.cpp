@@ -1,6 +1,6 @@
 #include "translation/lookup.h"
 
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 
 namespace {
 

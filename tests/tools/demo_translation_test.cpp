@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTextStream>
 
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 #include "commands.h"
 #include "demo_layout.h"
 #include "demo_script.h"

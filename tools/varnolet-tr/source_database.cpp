@@ -4,7 +4,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 
 namespace {
 

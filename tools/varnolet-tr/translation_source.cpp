@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "capture/ocr_text.h"
+#include "text/ocr_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,193 @@
+#include "translation/line_table.h"
+
+#include "text/ocr_text.h"
+
+namespace {
+
+struct LineQuerySql {
+  bool counts;
+  bool usesCategory;
+  bool usesPosition;
+  const char* condition;
+};
+
+// Parameters: ?1 key, ?2 chapter, ?3 category, ?4 position. Lines whose category does not exist
+// join to a NULL chapter and so are never found. A counting query reports, beside the count, the
+// match with the largest rowid (MAX makes SQLite take the other columns from that row): the one a
+// scan of the table visits last, whichever index the engine walks instead.
+LineQuerySql SqlFor(LineQuery query) {
+  switch (query) {
+    case LineQuery::kForwardCount:
+      return {true, true, true, " AND t.c=?3 AND t.p>=?4"};
+    case LineQuery::kForwardFirst:
+      return {false, true, true, " AND t.c=?3 AND t.p>=?4 ORDER BY t.p LIMIT 1"};
+    case LineQuery::kBackCount:
+      return {true, true, true, " AND t.c=?3 AND t.p<?4"};
+    case LineQuery::kBackLast:
+      // Without an aggregate, so that the ordering really picks the largest position.
+      return {false, true, true, " AND t.c=?3 AND t.p<?4 ORDER BY t.p DESC LIMIT 1"};
+    case LineQuery::kNextCategory:
+      return {false, true, false, " AND t.c=?3 ORDER BY t.p LIMIT 1"};
+    case LineQuery::kChapterCount:
+      return {true, false, false, ""};
+  }
+  return {true, false, false, ""};
+}
+
+}  // namespace
+
+qint64 LineTable::InsertLine(const QString& source, const QString& translation, int position,
+                             qint64 category, qint64 character, int mark) {
+  const int ending = DetectEnding(source);
+  return InsertAndGetRowid(
+      database_,
+      database_.Prepare(QStringLiteral("INSERT INTO t (so,ta,e,p,c,a,v) VALUES (?,?,?,?,?,?,?)"))
+          .Bind(1, StripEnding(source, ending))
+          .Bind(2, translation)
+          .Bind(3, ending)
+          .Bind(4, position)
+          .Bind(5, category)
+          .Bind(6, character)
+          .Bind(7, mark));
+}
+
+ReadResult<StoredLine> LineTable::LinesInStoryOrder() {
+  Statement statement = database_.Prepare(
+      QStringLiteral("SELECT t.c,a.a,t.so,t.e,t.ta,t.v FROM t LEFT JOIN a ON a.rowid=t.a "
+                     "ORDER BY t.c,t.p,t.rowid"));
+  return ReadRows<StoredLine>(statement, [](const Statement& row) -> StoredLine {
+    return {row.Int64(0), row.Text(1), row.Text(2), row.Int(3), row.Text(4), row.Int(5)};
+  });
+}
+
+LineMatch LineTable::FindLine(LineQuery query, const QString& key, qint64 category, qint64 position,
+                              int chapter, bool* ok) {
+  const LineQuerySql sql = SqlFor(query);
+  Statement statement = database_.Prepare(
+      QStringLiteral("SELECT t.ta,t.c,t.p,a.a,t.rowid,%1 FROM t LEFT JOIN ca ON ca.rowid=t.c "
+                     "LEFT JOIN a ON a.rowid=t.a WHERE t.so=?1 AND ca.k=?2%2")
+          .arg(sql.counts ? QStringLiteral("COUNT(t.rowid),MAX(t.rowid)") : QStringLiteral("1"),
+               QLatin1String(sql.condition)));
+  statement.Bind(1, key).Bind(2, chapter);
+  if (sql.usesCategory) statement.Bind(3, category);
+  if (sql.usesPosition) statement.Bind(4, position);
+  statement.Next();
+  if (ok) *ok = !statement.failed();
+  LineMatch match;
+  match.translation = statement.Text(0);
+  match.category = statement.Int64(1);
+  match.position = statement.Int(2);
+  match.speaker = statement.Text(3);
+  match.rowid = statement.Int64(4);
+  match.count = statement.Int(5);
+  return match;
+}
+
+namespace {
+
+EditorLine ReadEditorLine(const Statement& statement) {
+  return {statement.Int64(0), statement.Text(1), statement.Int(2),
+          statement.Text(3),  statement.Text(4), statement.Int(5)};
+}
+
+constexpr char kEditorLineColumns[] =
+    "SELECT t.rowid,t.so,t.e,t.ta,a.a,t.v FROM t LEFT JOIN a ON a.rowid=t.a ";
+
+}  // namespace
+
+ReadResult<EditorLine> LineTable::LinesOfCategory(qint64 category) {
+  Statement statement = database_.Prepare(QLatin1String(kEditorLineColumns) +
+                                          QStringLiteral("WHERE t.c=? ORDER BY t.p,t.rowid"));
+  statement.Bind(1, category);
+  return ReadRows<EditorLine>(statement, ReadEditorLine);
+}
+
+ReadResult<EditorLine> LineTable::LinesOfChapter(int chapter) {
+  Statement statement = database_.Prepare(
+      QLatin1String(kEditorLineColumns) +
+      QStringLiteral("JOIN ca ON ca.rowid=t.c WHERE ca.k=? ORDER BY t.c,t.p,t.rowid"));
+  statement.Bind(1, chapter);
+  return ReadRows<EditorLine>(statement, ReadEditorLine);
+}
+
+std::optional<EditorLine> LineTable::LineById(qint64 rowid, bool* ok) {
+  Statement statement =
+      database_.Prepare(QLatin1String(kEditorLineColumns) + QStringLiteral("WHERE t.rowid=?"));
+  statement.Bind(1, rowid);
+  const bool found = statement.Next();
+  if (ok) *ok = !statement.failed();
+  if (!found) return std::nullopt;
+  return ReadEditorLine(statement);
+}
+
+std::optional<int> LineTable::CountOtherLinesWithKey(const QString& key, qint64 exceptRowid,
+                                                     qint64 category) {
+  Statement statement = database_.Prepare(
+      QStringLiteral("SELECT COUNT(rowid) FROM t WHERE so=? AND so<>'' AND rowid<>? AND c=?"));
+  statement.Bind(1, key).Bind(2, exceptRowid).Bind(3, category);
+  statement.Next();
+  if (statement.failed()) return std::nullopt;
+  return statement.Int(0);
+}
+
+bool LineTable::UpdateLine(qint64 rowid, const QString& key, int ending, const QString& translation,
+                           qint64 character) {
+  return database_.Prepare(QStringLiteral("UPDATE t SET so=?,ta=?,e=?,a=? WHERE rowid=?"))
+      .Bind(1, key)
+      .Bind(2, translation)
+      .Bind(3, ending)
+      .Bind(4, character)
+      .Bind(5, rowid)
+      .Run();
+}
+
+qint64 LineTable::InsertBlankLine(qint64 category) {
+  return InsertAndGetRowid(
+      database_,
+      database_.Prepare(QStringLiteral("INSERT INTO t (so,c) VALUES ('',?)")).Bind(1, category));
+}
+
+bool LineTable::DeleteLine(qint64 rowid) {
+  return database_.Prepare(QStringLiteral("DELETE FROM t WHERE rowid=?")).Bind(1, rowid).Run();
+}
+
+bool LineTable::StoreLinePlaces(const std::vector<LinePlace>& places) {
+  if (!BeginBatch(database_)) return false;
+  Statement statement = database_.Prepare(QStringLiteral("UPDATE t SET p=?,v=? WHERE rowid=?"));
+  for (const LinePlace& place : places) {
+    // A write that fails fails for every row (a read-only or locked file): stop at the first.
+    if (!statement.Reset().Bind(1, place.position).Bind(2, place.mark).Bind(3, place.rowid).Run()) {
+      RollBackOpenBatch(database_);
+      return false;
+    }
+  }
+  return CommitBatch(database_);
+}
+
+std::optional<int> LineTable::LargestPosition(qint64 category) {
+  Statement statement = database_.Prepare(QStringLiteral("SELECT MAX(p) FROM t WHERE c=?"));
+  statement.Bind(1, category);
+  statement.Next();
+  if (statement.failed()) return std::nullopt;
+  return statement.Int(0);
+}
+
+std::optional<int> LineTable::CountLinesWithSource(const QString& source, qint64 category) {
+  Statement statement = database_.Prepare(QStringLiteral("SELECT rowid FROM t WHERE so=? AND c=?"));
+  statement.Bind(1, source).Bind(2, category);
+  int count = 0;
+  while (statement.Next()) count += statement.Int64(0) > 0 ? 1 : 0;
+  if (statement.failed()) return std::nullopt;
+  return count;
+}
+
+qint64 LineTable::InsertRecordedLine(const QString& source, int ending, int position,
+                                     qint64 category, int mark) {
+  return InsertAndGetRowid(
+      database_, database_.Prepare(QStringLiteral("INSERT INTO t (so,e,p,c,v) VALUES (?,?,?,?,?)"))
+                     .Bind(1, source)
+                     .Bind(2, ending)
+                     .Bind(3, position)
+                     .Bind(4, category)
+                     .Bind(5, mark));
+}

@@ -1,0 +1,19 @@
+#include "translation/table_access.h"
+
+QString FirstText(const Statement& statement) { return statement.Text(0); }
+
+qint64 InsertAndGetRowid(Database& database, Statement& statement) {
+  return statement.Run() ? database.lastInsertRowid() : 0;
+}
+
+bool BeginBatch(Database& database) { return database.Exec(QStringLiteral("BEGIN TRANSACTION")); }
+
+bool CommitBatch(Database& database) {
+  if (database.Exec(QStringLiteral("COMMIT"))) return true;
+  RollBackOpenBatch(database);
+  return false;
+}
+
+void RollBackOpenBatch(Database& database) {
+  if (database.inTransaction()) database.Exec(QStringLiteral("ROLLBACK"));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "translation/database.h"
+
+// What the table classes share: reading rows, inserting with the new rowid, and the batch
+// (one transaction around many statements).
+
+// Rows read so far and whether the statement ran to its end (error text then in lastError()).
+template <typename T>
+struct ReadResult {
+  std::vector<T> rows;
+  bool ok = true;
+};
+
+// Every row of the statement, each made by `readRow`; not ok when a step failed.
+template <typename Row, typename ReadRow>
+ReadResult<Row> ReadRows(Statement& statement, ReadRow readRow) {
+  ReadResult<Row> result;
+  while (statement.Next()) result.rows.push_back(readRow(statement));
+  result.ok = !statement.failed();
+  return result;
+}
+
+QString FirstText(const Statement& statement);
+
+// Runs an INSERT; the new row's rowid, 0 on failure.
+qint64 InsertAndGetRowid(Database& database, Statement& statement);
+
+bool BeginBatch(Database& database);
+// A COMMIT that fails is rolled back, so no transaction stays open to hold the file locked.
+bool CommitBatch(Database& database);
+// Only while a transaction is open, so lastError() keeps the failure that led here.
+void RollBackOpenBatch(Database& database);
