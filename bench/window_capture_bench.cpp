@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -126,7 +127,11 @@ int main(int argc, char** argv) {
     std::printf("window grab ratio: not measured, it needs an X server\n");
     return 0;
   }
+  // The cycle writes its line images below data/ of the working folder, as the program does.
   const QTemporaryDir work;
+  QDir(work.path()).mkpath("data/tesseract");
+  QFile::copy(kRunDir + "/data/tesseract/lumcfg", work.filePath("data/tesseract/lumcfg"));
+  QDir::setCurrent(work.path());
   if (!QFile::copy(kRunDir + "/tr/demo.tr", work.filePath("demo.tr"))) return 1;
   std::unique_ptr<TranslationFile> file = TranslationFile::Open(work.filePath("demo.tr"), nullptr);
   if (!file) return 1;
