@@ -18,6 +18,13 @@ const QSize kOverlaySize(1000, 80);
 const QPoint kOverlayPlace(460, 756);
 constexpr int kTranslationTimeoutMs = 30000;
 
+void EndPrograms(QProcess& varnolet, QProcess& game) {
+  varnolet.terminate();
+  varnolet.waitForFinished(10000);
+  game.closeWriteChannel();
+  game.waitForFinished(5000);
+}
+
 class WaylandEndToEnd : public ::testing::TestWithParam<WaylandSession::Compositor> {};
 
 TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
@@ -42,6 +49,24 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
   std::unique_ptr<QProcess> varnolet = session.Run("varnolet", {});
   const auto control = session.WaitForWindow(varnolet->processId(), kControlWindowSize, 20000);
   ASSERT_TRUE(control) << "the control window did not appear";
+  // The overlay stands at its place from the start, showing its idle picture until Start.
+  const auto idle = session.WaitForWindow(varnolet->processId(), kOverlaySize, 20000);
+  ASSERT_TRUE(idle) << "the overlay did not appear";
+  EXPECT_EQ(idle->second.topLeft(), kOverlayPlace) << "the overlay is not at its place";
+  const int idleWidth = x_desktop::YellowTextWidth(session.WindowContent(idle->first));
+
+  if (!session.ClicksReachWindows()) {
+    // What Varnolet reads there without a click: the game's own window, subtitle included.
+    const auto gameWindow = session.WaitForWindow(game->processId(), QSize(1920, 1080), 0);
+    ASSERT_TRUE(gameWindow);
+    const QImage content = session.WindowContent(gameWindow->first);
+    ASSERT_EQ(content.size(), QSize(1920, 1080)) << "the game's window cannot be read";
+    EXPECT_GT(x_desktop::BrightPixels(content.copy(0, 880, 1920, 60)), 100)
+        << "the game's window is read without its subtitle";
+    EndPrograms(*varnolet, *game);
+    GTEST_SKIP() << "no input device here: Start cannot be pressed, so only the overlay's place "
+                    "and the reading of the game's window were checked";
+  }
   session.Click(control->second.topLeft() + QPoint(160, 207));
 
   // Waits until the overlay's own content shows a translation whose width `accept` takes.
@@ -53,7 +78,7 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
           const auto overlay = session.WaitForWindow(varnolet->processId(), kOverlaySize, 0);
           if (!overlay) return false;
           const int width = x_desktop::YellowTextWidth(session.WindowContent(overlay->first));
-          if (!accept(width)) return false;
+          if (width == idleWidth || !accept(width)) return false;
           overlayPlace = overlay->second;
           shownWidth = width;
           return true;
@@ -69,10 +94,7 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
   EXPECT_TRUE(translated([&](int width) { return width > 0 && width < halt; }))
       << "the next subtitle was not translated";
 
-  varnolet->terminate();
-  varnolet->waitForFinished(10000);
-  game->closeWriteChannel();
-  game->waitForFinished(5000);
+  EndPrograms(*varnolet, *game);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandEndToEnd,

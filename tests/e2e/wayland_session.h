@@ -40,6 +40,9 @@ class WaylandSession {
   std::optional<std::pair<quintptr, QRect>> WaitForWindow(qint64 pid, const QSize& size,
                                                           int timeoutMs) const;
   void Click(const QPoint& point) const;
+  // Headless sway has no input device, so XWayland gets no pointer focus and an X test click
+  // reaches no window; KWin's virtual output comes with a pointer.
+  bool ClicksReachWindows() const { return compositor_ != Compositor::Sway; }
   // What the window itself shows, read by the window probe in the session.
   QImage WindowContent(quintptr window) const;
 

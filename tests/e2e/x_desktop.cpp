@@ -110,4 +110,14 @@ int YellowTextWidth(const QImage& picture) {
 
 int YellowTextWidth(const QRect& area) { return YellowTextWidth(Grab(area)); }
 
+int BrightPixels(const QImage& picture) {
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (qGray(picture.pixel(x, y)) > 200) ++count;
+    }
+  }
+  return count;
+}
+
 }  // namespace x_desktop

@@ -22,6 +22,8 @@ bool IsTranslationYellow(const QColor& colour);
 int YellowTextWidth(const QRect& area);
 // The same within a picture (of a window's own content, say).
 int YellowTextWidth(const QImage& picture);
+// Pixels of a picture that are nearly white (a subtitle's letters on the demo's dark scene).
+int BrightPixels(const QImage& picture);
 // The visible window of the process with this client size, polled until the timeout.
 std::optional<QRect> WaitForWindow(qint64 pid, const QSize& size, int timeoutMs = kDeadlineMs);
 // Geometries of the process's visible windows right now.
