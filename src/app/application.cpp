@@ -53,6 +53,10 @@ constexpr int kNotATranslation = 213;
 // UI text key
 constexpr int kIdleHint = 144;
 
+// UI text keys
+constexpr int kIconTooLarge = 179;
+constexpr int kFontTooLarge = 180;
+
 }  // namespace
 
 Application::Application(RunMode mode, const PlatformServices& services)
@@ -280,6 +284,13 @@ void Application::LoadAssets() {
   controlWindow_->setWindowIcon(assets.icon);
   controlWindow_->setWindowTitle(ShownWindowTitle(assets.title));
   renderer_->SetFont(assets.font);
+  for (const auto& [tooLarge, text] : {std::pair{assets.iconTooLarge, kIconTooLarge},
+                                       std::pair{assets.fontTooLarge, kFontTooLarge}}) {
+    if (tooLarge) {
+      services_.dialogs.ShowError(texts_.uiText(41),
+                                  texts_.uiText(text).arg(kMaxInfoBlobMegabytes));
+    }
+  }
 }
 
 void Application::PlaceOverlay() {
