@@ -77,17 +77,45 @@ struct Run {
   bool ran = false;
 };
 
-// Waits until the band shows something other than `before` and then until the overlay changes
-// from `overlayBefore`; the milliseconds between the two, nothing when either did not happen.
-std::optional<double> TimeChange(XShmGrabber& screen, const QImage& bandBefore,
-                                 const QImage& overlayBefore, QImage* overlayAfter) {
+// The pixels of one text colour in a copy of the screen. The demo's scenery moves behind both the
+// subtitle and the overlay, so only the text's own pixels tell that the text changed.
+std::vector<bool> TextPixels(const QImage& grabbed, bool (*isText)(const QColor&)) {
+  const QImage shot = grabbed.convertToFormat(QImage::Format_RGB32);
+  std::vector<bool> pixels;
+  pixels.reserve(size_t(shot.width()) * size_t(shot.height()));
+  for (int y = 0; y < shot.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+    for (int x = 0; x < shot.width(); ++x) pixels.push_back(isText(QColor::fromRgb(line[x])));
+  }
+  return pixels;
+}
+
+// The demo game draws its subtitles in white over a dark scene.
+bool IsSubtitleWhite(const QColor& colour) {
+  return colour.red() >= 230 && colour.green() >= 230 && colour.blue() >= 230;
+}
+
+std::vector<bool> BandText(XShmGrabber& screen) {
+  return TextPixels(screen.Grab(kBand), IsSubtitleWhite);
+}
+
+std::vector<bool> OverlayText(XShmGrabber& screen) {
+  return TextPixels(screen.Grab(kOverlay), x_desktop::IsTranslationYellow);
+}
+
+// Waits until the subtitle's text in the band differs from `bandBefore` and then until the
+// translation's text in the overlay differs from `overlayBefore`; the milliseconds between the
+// two, nothing when either did not happen.
+std::optional<double> TimeChange(XShmGrabber& screen, const std::vector<bool>& bandBefore,
+                                 const std::vector<bool>& overlayBefore,
+                                 std::vector<bool>* overlayAfter) {
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
   std::optional<Clock::time_point> bandChanged;
   while (Clock::now() < deadline) {
     const Clock::time_point now = Clock::now();
-    if (!bandChanged && screen.Grab(kBand) != bandBefore) bandChanged = now;
+    if (!bandChanged && BandText(screen) != bandBefore) bandChanged = now;
     if (bandChanged) {
-      QImage overlay = screen.Grab(kOverlay);
+      std::vector<bool> overlay = OverlayText(screen);
       if (overlay != overlayBefore) {
         *overlayAfter = std::move(overlay);
         return Ms(now - *bandChanged);
@@ -128,17 +156,17 @@ void Measure(Run& run, XShmGrabber& screen) {
   QTest::qWait(3000);
 
   std::mt19937 random(20261214);
-  QImage overlay = screen.Grab(kOverlay);
+  std::vector<bool> overlay = OverlayText(screen);
   run.changingPercent = CpuPercentDuring(varnolet.pid(), [&] {
     for (int change = 0; change < kChanges; ++change) {
-      const QImage band = screen.Grab(kBand);
+      const std::vector<bool> band = BandText(screen);
       game.ShowSubtitle(kSubtitles[change % std::size(kSubtitles)]);
       const std::optional<double> latency = TimeChange(screen, band, overlay, &overlay);
       if (latency) {
         run.latencyMs.push_back(*latency);
       } else {
         ++run.missed;
-        overlay = screen.Grab(kOverlay);
+        overlay = OverlayText(screen);
       }
       // A subtitle about every 1.5 s, at a random moment of the capture's cadence.
       QTest::qWait(1300 + static_cast<int>(random() % 400));
