@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -104,22 +105,20 @@ std::vector<bool> OverlayText(XShmGrabber& screen) {
 }
 
 // Waits until the subtitle's text in the band differs from `bandBefore` and then until the
-// translation's text in the overlay differs from `overlayBefore`; the milliseconds between the
-// two, nothing when either did not happen.
+// overlay shows a translation other than `overlayBefore` (an overlay that only hid the old one has
+// not shown the new one yet); the milliseconds between the two, nothing when either did not
+// happen.
 std::optional<double> TimeChange(XShmGrabber& screen, const std::vector<bool>& bandBefore,
-                                 const std::vector<bool>& overlayBefore,
-                                 std::vector<bool>* overlayAfter) {
+                                 const std::vector<bool>& overlayBefore) {
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
   std::optional<Clock::time_point> bandChanged;
   while (Clock::now() < deadline) {
     const Clock::time_point now = Clock::now();
     if (!bandChanged && BandText(screen) != bandBefore) bandChanged = now;
     if (bandChanged) {
-      std::vector<bool> overlay = OverlayText(screen);
-      if (overlay != overlayBefore) {
-        *overlayAfter = std::move(overlay);
-        return Ms(now - *bandChanged);
-      }
+      const std::vector<bool> overlay = OverlayText(screen);
+      const bool shown = std::find(overlay.begin(), overlay.end(), true) != overlay.end();
+      if (shown && overlay != overlayBefore) return Ms(now - *bandChanged);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -156,17 +155,16 @@ void Measure(Run& run, XShmGrabber& screen) {
   QTest::qWait(3000);
 
   std::mt19937 random(20261214);
-  std::vector<bool> overlay = OverlayText(screen);
   run.changingPercent = CpuPercentDuring(varnolet.pid(), [&] {
     for (int change = 0; change < kChanges; ++change) {
       const std::vector<bool> band = BandText(screen);
+      const std::vector<bool> overlay = OverlayText(screen);
       game.ShowSubtitle(kSubtitles[change % std::size(kSubtitles)]);
-      const std::optional<double> latency = TimeChange(screen, band, overlay, &overlay);
+      const std::optional<double> latency = TimeChange(screen, band, overlay);
       if (latency) {
         run.latencyMs.push_back(*latency);
       } else {
         ++run.missed;
-        overlay = OverlayText(screen);
       }
       // A subtitle about every 1.5 s, at a random moment of the capture's cadence.
       QTest::qWait(1300 + static_cast<int>(random() % 400));

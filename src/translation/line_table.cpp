@@ -129,6 +129,32 @@ ReadResult<EditorLine> LineTable::LinesOfCategory(qint64 category) {
   return ReadRows<EditorLine>(statement, ReadEditorLine);
 }
 
+ReadResult<LinePlace> LineTable::PlacesOfCategory(qint64 category) {
+  Statement statement = database_.Prepare(
+      QStringLiteral("SELECT t.rowid,t.p,t.v FROM t WHERE t.c=? ORDER BY t.p,t.rowid"));
+  statement.Bind(1, category);
+  return ReadRows<LinePlace>(statement, [](const Statement& row) -> LinePlace {
+    return {row.Int64(0), row.Int(1), row.Int(2)};
+  });
+}
+
+ReadResult<EditorLine> LineTable::LinesById(const std::vector<qint64>& rowids) {
+  ReadResult<EditorLine> result;
+  Statement statement =
+      database_.Prepare(QLatin1String(kEditorLineColumns) + QStringLiteral("WHERE t.rowid=?"));
+  for (qint64 rowid : rowids) {
+    statement.Reset().Bind(1, rowid);
+    if (statement.Next()) result.rows.push_back(ReadEditorLine(statement));
+    if (statement.failed()) {
+      result.ok = false;
+      break;
+    }
+  }
+  // Done with the rows: a statement left on one would hold the file's read lock.
+  statement.Reset();
+  return result;
+}
+
 ReadResult<EditorLine> LineTable::LinesOfChapter(int chapter) {
   Statement statement = database_.Prepare(
       QLatin1String(kEditorLineColumns) +
@@ -138,13 +164,10 @@ ReadResult<EditorLine> LineTable::LinesOfChapter(int chapter) {
 }
 
 std::optional<EditorLine> LineTable::LineById(qint64 rowid, bool* ok) {
-  Statement statement =
-      database_.Prepare(QLatin1String(kEditorLineColumns) + QStringLiteral("WHERE t.rowid=?"));
-  statement.Bind(1, rowid);
-  const bool found = statement.Next();
-  if (ok) *ok = !statement.failed();
-  if (!found) return std::nullopt;
-  return ReadEditorLine(statement);
+  ReadResult<EditorLine> lines = LinesById({rowid});
+  if (ok) *ok = lines.ok;
+  if (lines.rows.empty()) return std::nullopt;
+  return std::move(lines.rows.front());
 }
 
 std::optional<int> LineTable::CountOtherLinesWithKey(const QString& key, qint64 exceptRowid,
