@@ -63,9 +63,17 @@ std::vector<qint64> ChildrenOf(qint64 pid) {
   return children;
 }
 
-double TreeSeconds(qint64 pid) {
-  double seconds = ProcessSeconds(pid);
-  for (qint64 child : ChildrenOf(pid)) seconds += ProcessSeconds(child);
+// Processor time of the program and of its OCR helper apart: a still subtitle read again shows in
+// the helper's.
+struct CpuShare {
+  double program = 0;
+  double helper = 0;
+  double total() const { return program + helper; }
+};
+
+CpuShare TreeSeconds(qint64 pid) {
+  CpuShare seconds{ProcessSeconds(pid), 0};
+  for (qint64 child : ChildrenOf(pid)) seconds.helper += ProcessSeconds(child);
   return seconds;
 }
 
@@ -73,8 +81,8 @@ struct Run {
   qint64 intervalMs;
   std::vector<double> latencyMs{};
   int missed = 0;
-  double stillPercent = 0;
-  double changingPercent = 0;
+  CpuShare stillPercent{};
+  CpuShare changingPercent{};
   bool ran = false;
 };
 
@@ -126,12 +134,14 @@ std::optional<double> TimeChange(XShmGrabber& screen, const std::vector<bool>& b
 }
 
 // Percent of one core the program and its helper used while `during` ran.
-double CpuPercentDuring(qint64 pid, const std::function<void()>& during) {
-  const double before = TreeSeconds(pid);
+CpuShare CpuPercentDuring(qint64 pid, const std::function<void()>& during) {
+  const CpuShare before = TreeSeconds(pid);
   const Clock::time_point start = Clock::now();
   during();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return 100.0 * (TreeSeconds(pid) - before) / seconds;
+  const CpuShare after = TreeSeconds(pid);
+  return {100.0 * (after.program - before.program) / seconds,
+          100.0 * (after.helper - before.helper) / seconds};
 }
 
 void Measure(Run& run, XShmGrabber& screen) {
@@ -202,10 +212,12 @@ int main(int argc, char** argv) {
     std::printf(
         "capture_interval_ms = %lld: screen-to-overlay latency median %.0f ms, p90 %.0f ms, "
         "max %.0f ms over %zu subtitles (%d missed); CPU of program and helper %.2f %% of a core "
-        "with a still subtitle, %.2f %% with a subtitle every 1.5 s\n",
+        "with a still subtitle (program %.2f, helper %.2f), %.2f %% with a subtitle every 1.5 s "
+        "(program %.2f, helper %.2f)\n",
         static_cast<long long>(run->intervalMs), Median(run->latencyMs),
         Percentile(run->latencyMs, 90), Max(run->latencyMs), run->latencyMs.size(), run->missed,
-        run->stillPercent, run->changingPercent);
+        run->stillPercent.total(), run->stillPercent.program, run->stillPercent.helper,
+        run->changingPercent.total(), run->changingPercent.program, run->changingPercent.helper);
   }
   const double median = Median(changeDriven.latencyMs);
   const double p90 = Percentile(changeDriven.latencyMs, 90);
@@ -218,9 +230,9 @@ int main(int argc, char** argv) {
   std::printf(
       "CPU ratio: still subtitle change-driven %.2f %% / every 400 ms %.2f %% (target <= %.0f %%: "
       "%s); changing every 1.5 s %.2f %% (target <= %.0f %%: %s)\n",
-      changeDriven.stillPercent, fixed.stillPercent, kTargetStillPercent,
-      changeDriven.stillPercent <= kTargetStillPercent ? "met" : "NOT met",
-      changeDriven.changingPercent, kTargetChangingPercent,
-      changeDriven.changingPercent <= kTargetChangingPercent ? "met" : "NOT met");
+      changeDriven.stillPercent.total(), fixed.stillPercent.total(), kTargetStillPercent,
+      changeDriven.stillPercent.total() <= kTargetStillPercent ? "met" : "NOT met",
+      changeDriven.changingPercent.total(), kTargetChangingPercent,
+      changeDriven.changingPercent.total() <= kTargetChangingPercent ? "met" : "NOT met");
   return 0;
 }
