@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -62,9 +63,17 @@ std::vector<qint64> ChildrenOf(qint64 pid) {
   return children;
 }
 
-double TreeSeconds(qint64 pid) {
-  double seconds = ProcessSeconds(pid);
-  for (qint64 child : ChildrenOf(pid)) seconds += ProcessSeconds(child);
+// Processor time of the program and of its OCR helper apart: a still subtitle read again shows in
+// the helper's.
+struct CpuShare {
+  double program = 0;
+  double helper = 0;
+  double total() const { return program + helper; }
+};
+
+CpuShare TreeSeconds(qint64 pid) {
+  CpuShare seconds{ProcessSeconds(pid), 0};
+  for (qint64 child : ChildrenOf(pid)) seconds.helper += ProcessSeconds(child);
   return seconds;
 }
 
@@ -72,26 +81,52 @@ struct Run {
   qint64 intervalMs;
   std::vector<double> latencyMs{};
   int missed = 0;
-  double stillPercent = 0;
-  double changingPercent = 0;
+  CpuShare stillPercent{};
+  CpuShare changingPercent{};
   bool ran = false;
 };
 
-// Waits until the band shows something other than `before` and then until the overlay changes
-// from `overlayBefore`; the milliseconds between the two, nothing when either did not happen.
-std::optional<double> TimeChange(XShmGrabber& screen, const QImage& bandBefore,
-                                 const QImage& overlayBefore, QImage* overlayAfter) {
+// The pixels of one text colour in a copy of the screen. The demo's scenery moves behind both the
+// subtitle and the overlay, so only the text's own pixels tell that the text changed.
+std::vector<bool> TextPixels(const QImage& grabbed, bool (*isText)(const QColor&)) {
+  const QImage shot = grabbed.convertToFormat(QImage::Format_RGB32);
+  std::vector<bool> pixels;
+  pixels.reserve(size_t(shot.width()) * size_t(shot.height()));
+  for (int y = 0; y < shot.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+    for (int x = 0; x < shot.width(); ++x) pixels.push_back(isText(QColor::fromRgb(line[x])));
+  }
+  return pixels;
+}
+
+// The demo game draws its subtitles in white over a dark scene.
+bool IsSubtitleWhite(const QColor& colour) {
+  return colour.red() >= 230 && colour.green() >= 230 && colour.blue() >= 230;
+}
+
+std::vector<bool> BandText(XShmGrabber& screen) {
+  return TextPixels(screen.Grab(kBand), IsSubtitleWhite);
+}
+
+std::vector<bool> OverlayText(XShmGrabber& screen) {
+  return TextPixels(screen.Grab(kOverlay), x_desktop::IsTranslationYellow);
+}
+
+// Waits until the subtitle's text in the band differs from `bandBefore` and then until the
+// overlay shows a translation other than `overlayBefore` (an overlay that only hid the old one has
+// not shown the new one yet); the milliseconds between the two, nothing when either did not
+// happen.
+std::optional<double> TimeChange(XShmGrabber& screen, const std::vector<bool>& bandBefore,
+                                 const std::vector<bool>& overlayBefore) {
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(3);
   std::optional<Clock::time_point> bandChanged;
   while (Clock::now() < deadline) {
     const Clock::time_point now = Clock::now();
-    if (!bandChanged && screen.Grab(kBand) != bandBefore) bandChanged = now;
+    if (!bandChanged && BandText(screen) != bandBefore) bandChanged = now;
     if (bandChanged) {
-      QImage overlay = screen.Grab(kOverlay);
-      if (overlay != overlayBefore) {
-        *overlayAfter = std::move(overlay);
-        return Ms(now - *bandChanged);
-      }
+      const std::vector<bool> overlay = OverlayText(screen);
+      const bool shown = std::find(overlay.begin(), overlay.end(), true) != overlay.end();
+      if (shown && overlay != overlayBefore) return Ms(now - *bandChanged);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -99,12 +134,14 @@ std::optional<double> TimeChange(XShmGrabber& screen, const QImage& bandBefore,
 }
 
 // Percent of one core the program and its helper used while `during` ran.
-double CpuPercentDuring(qint64 pid, const std::function<void()>& during) {
-  const double before = TreeSeconds(pid);
+CpuShare CpuPercentDuring(qint64 pid, const std::function<void()>& during) {
+  const CpuShare before = TreeSeconds(pid);
   const Clock::time_point start = Clock::now();
   during();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  return 100.0 * (TreeSeconds(pid) - before) / seconds;
+  const CpuShare after = TreeSeconds(pid);
+  return {100.0 * (after.program - before.program) / seconds,
+          100.0 * (after.helper - before.helper) / seconds};
 }
 
 void Measure(Run& run, XShmGrabber& screen) {
@@ -128,17 +165,16 @@ void Measure(Run& run, XShmGrabber& screen) {
   QTest::qWait(3000);
 
   std::mt19937 random(20261214);
-  QImage overlay = screen.Grab(kOverlay);
   run.changingPercent = CpuPercentDuring(varnolet.pid(), [&] {
     for (int change = 0; change < kChanges; ++change) {
-      const QImage band = screen.Grab(kBand);
+      const std::vector<bool> band = BandText(screen);
+      const std::vector<bool> overlay = OverlayText(screen);
       game.ShowSubtitle(kSubtitles[change % std::size(kSubtitles)]);
-      const std::optional<double> latency = TimeChange(screen, band, overlay, &overlay);
+      const std::optional<double> latency = TimeChange(screen, band, overlay);
       if (latency) {
         run.latencyMs.push_back(*latency);
       } else {
         ++run.missed;
-        overlay = screen.Grab(kOverlay);
       }
       // A subtitle about every 1.5 s, at a random moment of the capture's cadence.
       QTest::qWait(1300 + static_cast<int>(random() % 400));
@@ -176,10 +212,12 @@ int main(int argc, char** argv) {
     std::printf(
         "capture_interval_ms = %lld: screen-to-overlay latency median %.0f ms, p90 %.0f ms, "
         "max %.0f ms over %zu subtitles (%d missed); CPU of program and helper %.2f %% of a core "
-        "with a still subtitle, %.2f %% with a subtitle every 1.5 s\n",
+        "with a still subtitle (program %.2f, helper %.2f), %.2f %% with a subtitle every 1.5 s "
+        "(program %.2f, helper %.2f)\n",
         static_cast<long long>(run->intervalMs), Median(run->latencyMs),
         Percentile(run->latencyMs, 90), Max(run->latencyMs), run->latencyMs.size(), run->missed,
-        run->stillPercent, run->changingPercent);
+        run->stillPercent.total(), run->stillPercent.program, run->stillPercent.helper,
+        run->changingPercent.total(), run->changingPercent.program, run->changingPercent.helper);
   }
   const double median = Median(changeDriven.latencyMs);
   const double p90 = Percentile(changeDriven.latencyMs, 90);
@@ -192,9 +230,9 @@ int main(int argc, char** argv) {
   std::printf(
       "CPU ratio: still subtitle change-driven %.2f %% / every 400 ms %.2f %% (target <= %.0f %%: "
       "%s); changing every 1.5 s %.2f %% (target <= %.0f %%: %s)\n",
-      changeDriven.stillPercent, fixed.stillPercent, kTargetStillPercent,
-      changeDriven.stillPercent <= kTargetStillPercent ? "met" : "NOT met",
-      changeDriven.changingPercent, kTargetChangingPercent,
-      changeDriven.changingPercent <= kTargetChangingPercent ? "met" : "NOT met");
+      changeDriven.stillPercent.total(), fixed.stillPercent.total(), kTargetStillPercent,
+      changeDriven.stillPercent.total() <= kTargetStillPercent ? "met" : "NOT met",
+      changeDriven.changingPercent.total(), kTargetChangingPercent,
+      changeDriven.changingPercent.total() <= kTargetChangingPercent ? "met" : "NOT met");
   return 0;
 }

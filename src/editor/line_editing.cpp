@@ -40,6 +40,7 @@ QString TrimBlanks(const QString& text) {
 LineEditing::LineEditing(const EditorContext& context, LineListModel& model,
                          QItemSelectionModel& selection)
     : context_(context), model_(model), selection_(selection) {
+  model_.SetRowReader([this](const std::vector<qint64>& rowids) { return ReadRows(rowids); });
   // A tick set in the list, by mouse or keyboard, is list state the next order save stores.
   connect(&model_, &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
@@ -58,7 +59,7 @@ int LineEditing::selectedRow() const {
 
 qint64 LineEditing::CurrentLineId() const {
   const int row = selectedRow();
-  return row < 0 ? 0 : model_.row(row).rowid;
+  return row < 0 ? 0 : model_.listed()[size_t(row)].rowid;
 }
 
 void LineEditing::SelectRow(int row) {
@@ -81,22 +82,32 @@ bool LineEditing::FillLineList(qint64 category) {
 
 void LineEditing::ReplaceRows() {
   loaded_ = 0;
-  ReadResult<EditorLine> lines = context_.file.LinesOfCategory(category_);
-  if (!lines.ok) context_.ReportDatabaseError();
-  std::vector<LineRow> rows;
-  rows.reserve(lines.rows.size());
-  for (const EditorLine& line : lines.rows) rows.push_back(RowFromLine(line));
-  model_.Reset(std::move(rows));
+  ReadResult<LinePlace> places = context_.file.PlacesOfCategory(category_);
+  if (!places.ok) context_.ReportDatabaseError();
+  std::vector<ListedLine> lines;
+  lines.reserve(places.rows.size());
+  for (const LinePlace& place : places.rows) lines.push_back({place.rowid, place.mark == 1});
+  model_.ResetListed(std::move(lines));
   // The list now shows the file's order, whatever became of an unsaved one.
   SetOrderChanged(false);
 }
 
+std::optional<std::vector<LineRow>> LineEditing::ReadRows(const std::vector<qint64>& rowids) {
+  // Read while the list paints: a failure shows empty rows, and the next paint tries again.
+  ReadResult<EditorLine> lines = context_.file.LinesById(rowids);
+  if (!lines.ok) return std::nullopt;
+  std::vector<LineRow> rows;
+  rows.reserve(lines.rows.size());
+  for (const EditorLine& line : lines.rows) rows.push_back(RowFromLine(line));
+  return rows;
+}
+
 int LineEditing::RowOfLine(qint64 rowid) const {
   const int selected = selectedRow();
-  if (selected >= 0 && model_.row(selected).rowid == rowid) return selected;
-  const std::vector<LineRow>& rows = model_.rows();
-  for (size_t row = 0; row < rows.size(); ++row) {
-    if (rows[row].rowid == rowid) return static_cast<int>(row);
+  if (selected >= 0 && model_.listed()[size_t(selected)].rowid == rowid) return selected;
+  const std::vector<ListedLine>& lines = model_.listed();
+  for (size_t row = 0; row < lines.size(); ++row) {
+    if (lines[row].rowid == rowid) return static_cast<int>(row);
   }
   return -1;
 }
@@ -219,7 +230,7 @@ void LineEditing::DeleteLine() {
   // Deleting refills the list from the file, so an order that cannot be stored stops it here.
   if (!SaveOrderAndState()) return;
   const int count = model_.rowCount();
-  const LineRow& line = model_.row(selected);
+  const LineRow line = model_.row(selected);
   const LanguageTable& texts = context_.texts;
   if (!context_.dialogs.AskYesNo(
           texts.uiText(75), texts.uiText(76) + ":\n\n" + line.source + "\n" + line.translation)) {
@@ -268,9 +279,10 @@ bool LineEditing::SaveOrderAndState() {
 bool LineEditing::StoreOrderAndState() {
   if (!orderChanged_) return true;
   std::vector<LinePlace> places;
-  places.reserve(model_.rows().size());
+  places.reserve(model_.listed().size());
   int position = 0;
-  for (const LineRow& row : model_.rows()) places.push_back({row.rowid, position++, row.mark});
+  for (const ListedLine& line : model_.listed())
+    places.push_back({line.rowid, position++, line.mark});
   if (!context_.file.StoreLinePlaces(places)) return false;
   SetOrderChanged(false);
   return true;

@@ -2,10 +2,13 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "editor/editor_context.h"
 
 class LineListModel;
+struct LineRow;
 class QItemSelectionModel;
 
 // What the edit fields show for one line.
@@ -86,6 +89,7 @@ class LineEditing : public QObject {
 
  private:
   void ReplaceRows();
+  std::optional<std::vector<LineRow>> ReadRows(const std::vector<qint64>& rowids);
   void SetOrderChanged(bool changed);
   bool DiffersFromStored(const EditedLine& edited) const;
   int RowOfLine(qint64 rowid) const;  // -1 when not listed

@@ -13,8 +13,8 @@ struct LineQuerySql {
 
 // Parameters: ?1 key, ?2 chapter, ?3 category, ?4 position. Lines whose category does not exist
 // join to a NULL chapter and so are never found. A counting query reports, beside the count, the
-// match with the largest rowid (MAX makes SQLite take the other columns from that row): the one a
-// scan of the table visits last, whichever index the engine walks instead.
+// match with the largest rowid: the one a scan of the table visits last, whichever index the
+// engine walks instead.
 LineQuerySql SqlFor(LineQuery query) {
   switch (query) {
     case LineQuery::kForwardCount:
@@ -32,6 +32,24 @@ LineQuerySql SqlFor(LineQuery query) {
       return {true, false, false, ""};
   }
   return {true, false, false, ""};
+}
+
+// A count with the largest rowid needs every match, but only its key, category, position and
+// rowid: the lookup index holds them all, so the table itself is read for one row only. A line
+// said thousands of times is counted in the index alone.
+QString LineQueryText(const LineQuerySql& sql) {
+  const QLatin1String condition(sql.condition);
+  if (sql.counts) {
+    return QStringLiteral(
+               "SELECT t.ta,t.c,t.p,a.a,t.rowid,m.n FROM (SELECT COUNT(*) AS n,MAX(t.rowid) AS r "
+               "FROM t LEFT JOIN ca ON ca.rowid=t.c WHERE t.so=?1 AND ca.k=?2%1) AS m "
+               "LEFT JOIN t ON t.rowid=m.r LEFT JOIN a ON a.rowid=t.a")
+        .arg(condition);
+  }
+  return QStringLiteral(
+             "SELECT t.ta,t.c,t.p,a.a,t.rowid,1 FROM t LEFT JOIN ca ON ca.rowid=t.c "
+             "LEFT JOIN a ON a.rowid=t.a WHERE t.so=?1 AND ca.k=?2%1")
+      .arg(condition);
 }
 
 }  // namespace
@@ -73,13 +91,7 @@ LineMatch LineTable::FindLine(LineQuery query, const QString& key, qint64 catego
   const LineQuerySql sql = SqlFor(query);
   std::optional<Statement>& prepared = lineQueries_[static_cast<size_t>(query)];
   // A failed statement stays failed; the next lookup prepares it again.
-  if (!prepared || prepared->failed()) {
-    prepared.emplace(database_.Prepare(
-        QStringLiteral("SELECT t.ta,t.c,t.p,a.a,t.rowid,%1 FROM t LEFT JOIN ca ON ca.rowid=t.c "
-                       "LEFT JOIN a ON a.rowid=t.a WHERE t.so=?1 AND ca.k=?2%2")
-            .arg(sql.counts ? QStringLiteral("COUNT(t.rowid),MAX(t.rowid)") : QStringLiteral("1"),
-                 QLatin1String(sql.condition))));
-  }
+  if (!prepared || prepared->failed()) prepared.emplace(database_.Prepare(LineQueryText(sql)));
   Statement& statement = prepared->Reset();
   statement.Bind(1, key).Bind(2, chapter);
   if (sql.usesCategory) statement.Bind(3, category);
@@ -117,6 +129,32 @@ ReadResult<EditorLine> LineTable::LinesOfCategory(qint64 category) {
   return ReadRows<EditorLine>(statement, ReadEditorLine);
 }
 
+ReadResult<LinePlace> LineTable::PlacesOfCategory(qint64 category) {
+  Statement statement = database_.Prepare(
+      QStringLiteral("SELECT t.rowid,t.p,t.v FROM t WHERE t.c=? ORDER BY t.p,t.rowid"));
+  statement.Bind(1, category);
+  return ReadRows<LinePlace>(statement, [](const Statement& row) -> LinePlace {
+    return {row.Int64(0), row.Int(1), row.Int(2)};
+  });
+}
+
+ReadResult<EditorLine> LineTable::LinesById(const std::vector<qint64>& rowids) {
+  ReadResult<EditorLine> result;
+  Statement statement =
+      database_.Prepare(QLatin1String(kEditorLineColumns) + QStringLiteral("WHERE t.rowid=?"));
+  for (qint64 rowid : rowids) {
+    statement.Reset().Bind(1, rowid);
+    if (statement.Next()) result.rows.push_back(ReadEditorLine(statement));
+    if (statement.failed()) {
+      result.ok = false;
+      break;
+    }
+  }
+  // Done with the rows: a statement left on one would hold the file's read lock.
+  statement.Reset();
+  return result;
+}
+
 ReadResult<EditorLine> LineTable::LinesOfChapter(int chapter) {
   Statement statement = database_.Prepare(
       QLatin1String(kEditorLineColumns) +
@@ -126,13 +164,10 @@ ReadResult<EditorLine> LineTable::LinesOfChapter(int chapter) {
 }
 
 std::optional<EditorLine> LineTable::LineById(qint64 rowid, bool* ok) {
-  Statement statement =
-      database_.Prepare(QLatin1String(kEditorLineColumns) + QStringLiteral("WHERE t.rowid=?"));
-  statement.Bind(1, rowid);
-  const bool found = statement.Next();
-  if (ok) *ok = !statement.failed();
-  if (!found) return std::nullopt;
-  return ReadEditorLine(statement);
+  ReadResult<EditorLine> lines = LinesById({rowid});
+  if (ok) *ok = lines.ok;
+  if (lines.rows.empty()) return std::nullopt;
+  return std::move(lines.rows.front());
 }
 
 std::optional<int> LineTable::CountOtherLinesWithKey(const QString& key, qint64 exceptRowid,

@@ -75,6 +75,10 @@ class LineTable {
   ReadResult<KeyInChapter> KeysByChapter();
   // The lines of one category by position.
   ReadResult<EditorLine> LinesOfCategory(qint64 category);
+  // Where the lines of one category stand, by position: rowid, position and mark.
+  ReadResult<LinePlace> PlacesOfCategory(qint64 category);
+  // The lines with these rowids, in this order; a rowid the file does not hold is left out.
+  ReadResult<EditorLine> LinesById(const std::vector<qint64>& rowids);
   // The lines of every category of a chapter, category by category in story order.
   ReadResult<EditorLine> LinesOfChapter(int chapter);
   // nullopt when there is no such line; *ok false on a database error.

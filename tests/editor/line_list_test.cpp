@@ -223,4 +223,45 @@ TEST_F(EditorTest, SavingALineStoresItsKeyAndEndingAndWarnsAboutDuplicates) {
   }
 }
 
+// A category of thousands of lines lists at once: the list reads the texts of the rows it shows,
+// and holds those of a bounded number of rows however far the translator scrolls.
+TEST_F(EditorTest, ALongCategoryReadsTheTextsOfTheRowsShownAndHoldsABoundedNumber) {
+  Open();
+  constexpr int kLines = 3 * LineListModel::kHeldRows;
+  file->BeginBatch();
+  for (int line = 1; line <= kLines; ++line) {
+    file->InsertLine(QStringLiteral("Line %1.").arg(line), QStringLiteral("Řádek %1.").arg(line),
+                     line, 2, 0, line % 2);
+  }
+  ASSERT_TRUE(file->CommitBatch());
+  window().categoryBox()->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(model().rowCount(), kLines + 1);
+  EXPECT_LE(model().heldTextRows(), 2 * LineListModel::kReadBlock);
+  EXPECT_EQ(model().index(1, LineListModel::kSource).data().toString(), "Line 1.");
+
+  window().lineList()->setFocus();
+  QTest::keyClick(window().lineList(), Qt::Key_End, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window().sourceField()->text(), QStringLiteral("Line %1.").arg(kLines));
+  EXPECT_EQ(model().index(kLines, LineListModel::kTranslation).data().toString(),
+            QStringLiteral("Řádek %1.").arg(kLines));
+  EXPECT_EQ(model().index(kLines, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+  const std::vector<ShownLine> shown = Shown();
+  ASSERT_EQ(shown.size(), size_t(kLines) + 1);
+  EXPECT_EQ(shown[2500], (ShownLine{"", "Line 2500.", "Řádek 2500.", false}));
+  EXPECT_EQ(shown[2501].mark, true);
+  EXPECT_LE(model().heldTextRows(), LineListModel::kHeldRows);
+
+  // The order save writes every row, also those whose texts are no longer held.
+  lines().MoveLine(LineEditing::Direction::kUp);
+  ASSERT_TRUE(lines().SaveOrderAndState());
+  const std::vector<StoredRow> stored = Stored(2);
+  ASSERT_EQ(stored.size(), size_t(kLines) + 1);
+  EXPECT_EQ(stored[size_t(kLines) - 1].source, QStringLiteral("Line %1").arg(kLines));
+  EXPECT_EQ(stored[1].source, "Line 1");
+  EXPECT_EQ(stored[1].mark, 1);
+}
+
 }  // namespace

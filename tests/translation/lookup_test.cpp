@@ -118,4 +118,55 @@ TEST_F(LookupTest, BrokenFileGivesEmptyResultsAndReportsEveryFailedQuery) {
   EXPECT_TRUE(errors[0].contains("no such table: a")) << errors[0].toStdString();
 }
 
+// A line said many times in both chapters, inserted against story order: the count reads the
+// index, the shown line is still the one with the largest rowid of the chapter. Rowids follow the
+// insertion order, which gives the expected line without asking the file.
+TEST(LookupManyOccurrencesTest, ARepeatedLineShowsTheLastInsertedOccurrenceOfItsChapter) {
+  TempWorkDir dir;
+  FileContents contents{{{"Gate", 1}, {"Mill", 1}, {"Road", 1}, {"Harbour", 2}}, {"Jana"}, {}};
+  std::vector<LineEntry>& lines = contents.lines;
+  for (int i = 0; i < 120; ++i) {
+    const qint64 category = 1 + (i * 7) % 4;
+    lines.push_back({"Yes.", QStringLiteral("Ano %1").arg(i), (i * 13) % 50, category, i % 2});
+  }
+  lines.push_back({"Only once.", "Jen jednou.", 8, 2, 0});
+  for (int i = 0; i < 40; ++i) lines.push_back({"Only once.", "V přístavu.", i, 4, 0});
+  lines.push_back({"Yes.", "Ano v přístavu", 60, 4, 0});
+  std::unique_ptr<TranslationFile> file = BuildTranslationFile("many", contents);
+  ASSERT_TRUE(file);
+
+  // The last "Yes." inserted into a category of each chapter.
+  auto lastYesOf = [&](int chapter) {
+    qint64 rowid = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const bool inChapter = (lines[i].category == 4) == (chapter == 2);
+      if (lines[i].source == "Yes." && inChapter) rowid = qint64(i) + 1;
+    }
+    return rowid;
+  };
+  const struct {
+    int chapter;
+    QString recognised;
+    qint64 rowid;
+    LookupContext end;
+  } cases[] = {
+      {1, "Yes.", lastYesOf(1), {0, 0, true}},
+      {2, "Yes.", lastYesOf(2), {0, 0, true}},
+      {1, "Only once.", 121, {2, 8, false}},
+      {2, "Only once.", 161, {0, 0, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.recognised.toStdString() + " in chapter " + std::to_string(c.chapter));
+    Lookup lookup(*file);
+    lookup.SetSelectedChapter(c.chapter);
+    qint64 matched = -1;
+    lookup.onMatched = [&matched](qint64 rowid) { matched = rowid; };
+    const QString shown = lookup.LookupTranslation(c.recognised);
+    EXPECT_EQ(matched, c.rowid);
+    const LineEntry& expected = lines[size_t(c.rowid - 1)];
+    EXPECT_TRUE(shown.endsWith(expected.translation)) << shown.toStdString();
+    EXPECT_EQ(lookup.context(), c.end) << Describe(lookup.context());
+  }
+}
+
 }  // namespace
