@@ -157,7 +157,8 @@ TEST_F(OnDemoGame, BandValuesFarBeyondTheScreenKeepThePlayerAndTheTunerOnTheMoni
     StartApp(RunMode::Tuner);
     QSignalSpy marked(&app->live()->cycle(), &CaptureCycle::stripMarked);
     ASSERT_TRUE(app->live()->StartLive());
-    EXPECT_TRUE(marked.wait(kDeadlineMs)) << "no cycle ran";
+    // Polled: once the first application has ended, event loops of this thread return at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !marked.isEmpty(); }, kDeadlineMs)) << "no cycle ran";
     EXPECT_EQ(app->tuner()->window().previewImage()->pixmap().height(), kTunerPreviewHeight);
     EXPECT_FALSE(app->endRequested());
     app->End();
