@@ -10,9 +10,11 @@ packages=(
   tesseract-ocr tesseract-ocr-eng libtesseract-dev libleptonica-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libxcb1-dev libxcb-shm0-dev xvfb xauth xdotool x11-utils fonts-dejavu-core fonts-dejavu-extra
-  fonts-liberation openssl
+  libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-shape0-dev xvfb xauth xdotool x11-utils
+  fonts-dejavu-core fonts-dejavu-extra fonts-liberation openssl
   dpkg-dev file lintian desktop-file-utils appstream
+  # Wayland desktops for the end-to-end tests, started headless by the tests themselves
+  sway kwin-wayland xwayland
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,7 @@
 #include "app/control_window.h"
 #include "app/deepl_request.h"
 #include "app/live_translation.h"
+#include "app/own_windows.h"
 #include "app/program_restart.h"
 #include "app/tuner_mode.h"
 #include "capture/ocr_engine.h"
@@ -52,6 +53,10 @@ constexpr int kNotATranslation = 213;
 // UI text key
 constexpr int kIdleHint = 144;
 
+// UI text keys
+constexpr int kIconTooLarge = 179;
+constexpr int kFontTooLarge = 180;
+
 }  // namespace
 
 Application::Application(RunMode mode, const PlatformServices& services)
@@ -70,6 +75,12 @@ int Application::Start() {
   qtTexts_ = InstallQtTranslations(settings_.language);
   if (!OpenTranslation()) return 1;
   ocr_ = services_.makeOcrEngine(settings_.ocrEngine);
+  if (services_.makeCapture) {
+    capture_ = services_.makeCapture(settings_.capture, [this] {
+      const Band band = live_ ? live_->CurrentSetup().band : Band{};
+      return QPoint(band.x + band.width / 2, band.y + band.height / 2);
+    });
+  }
 
   CaptureCycle::RemoveLineImages();
   RemoveTemporaryFonts();
@@ -93,7 +104,7 @@ int Application::Start() {
   live_ = std::make_unique<LiveTranslation>(
       LiveTranslation::Parts{texts_, services_.dialogs, services_.clock, *controlWindow_, *overlay_,
                              *configs_, monitors_, *lookup_, *renderer_, settings_},
-      services_.screen, *ocr_);
+      capture(), *ocr_);
   live_->SetIdlePicture(LoadIdlePicture());
   connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {
     // The tuner is there to try bands out: it says so itself and the program goes on.
@@ -107,7 +118,7 @@ int Application::Start() {
   if (editor_) BuildScanRecording();
   if (mode_ == RunMode::Tuner) {
     tuner_ = std::make_unique<TunerMode>(
-        TunerMode::Parts{texts_, services_.dialogs, services_.screen, *configs_, *live_});
+        TunerMode::Parts{texts_, services_.dialogs, capture(), *configs_, *live_});
   }
 
   LoadAssets();
@@ -182,6 +193,14 @@ void Application::BuildScanRecording() {
   connect(&cycle, &CaptureCycle::newLineRecognised, scan_.get(), &ScanRecording::AddRecognised);
   connect(&cycle, &CaptureCycle::lineImageSaved, scanView_.get(), &ScanView::ShowLineImage);
   connect(&cycle, &CaptureCycle::lineImageRemoved, scanView_.get(), &ScanView::ClearLineImage);
+  // A window's own picture never holds ours; a copy of the screen reads whatever covers the band.
+  const auto noteCoveredBand = [this] {
+    scanView_->ShowBandCovered(scan_->recording() && capture().ReadsScreen() &&
+                               OwnWindowCoversBand(live_->CurrentSetup().band));
+  };
+  connect(&cycle, &CaptureCycle::firstLineLeft, scanView_.get(), noteCoveredBand);
+  connect(&cycle, &CaptureCycle::cycleFinished, scanView_.get(), noteCoveredBand);
+  connect(scan_.get(), &ScanRecording::stateChanged, scanView_.get(), noteCoveredBand);
 }
 
 void Application::BuildControlWindow() {
@@ -265,6 +284,13 @@ void Application::LoadAssets() {
   controlWindow_->setWindowIcon(assets.icon);
   controlWindow_->setWindowTitle(ShownWindowTitle(assets.title));
   renderer_->SetFont(assets.font);
+  for (const auto& [tooLarge, text] : {std::pair{assets.iconTooLarge, kIconTooLarge},
+                                       std::pair{assets.fontTooLarge, kFontTooLarge}}) {
+    if (tooLarge) {
+      services_.dialogs.ShowError(texts_.uiText(41),
+                                  texts_.uiText(text).arg(kMaxInfoBlobMegabytes));
+    }
+  }
 }
 
 void Application::PlaceOverlay() {

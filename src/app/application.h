@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -39,9 +40,14 @@ struct PlatformServices {
   Dialogs& dialogs;
   const Clock& clock;
   const MonitorList& monitorList;
+  // The screen copy.
   ScreenSource& screen;
   // Makes the OCR engine the `ocr_engine` setting names, once the settings are read.
   std::function<std::unique_ptr<OcrEngine>(const QString& setting)> makeOcrEngine;
+  // Makes the capture the `capture` setting names, aimed at the point `aim` gives; null (and an
+  // unset function) keeps the screen copy.
+  std::function<std::unique_ptr<ScreenSource>(const QString& setting, std::function<QPoint()> aim)>
+      makeCapture = {};
 };
 
 // Creates every owner of program state once, starts up in the order the program needs, wires
@@ -90,6 +96,8 @@ class Application : public QObject {
   TunerMode* tuner() const { return tuner_.get(); }
   ScanRecording* scan() const { return scan_.get(); }
   TranslationFile* translationFile() const { return file_.get(); }
+  // What the capture reads through: the screen copy or the game's window.
+  ScreenSource& capture() const { return capture_ ? *capture_ : services_.screen; }
   // Null until the repository browser is first opened.
   RepositoryBrowser* repositoryBrowser() const { return repository_.get(); }
 
@@ -126,6 +134,8 @@ class Application : public QObject {
   std::unique_ptr<TranslationFile> file_;
   // Declared before live_, so it outlives the capture cycle whose job reads through it.
   std::unique_ptr<OcrEngine> ocr_;
+  // Null while the screen copy is used. Declared before live_, whose cycle grabs through it.
+  std::unique_ptr<ScreenSource> capture_;
   std::unique_ptr<CaptureConfigs> configs_;
   std::unique_ptr<Lookup> lookup_;
   std::unique_ptr<SubtitleRenderer> renderer_;

@@ -95,16 +95,21 @@ int ControlWindow::selectedChapter() const {
 }
 
 void ControlWindow::ShowRunning(bool running) {
-  status_->setText(texts_.uiText(running ? 79 : 81));
-  QPalette palette;
-  if (running) palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-  status_->setPalette(palette);
+  running_ = running;
+  ShowCaptureNote({});
   startButton_->setText(texts_.uiText(running ? 80 : 33));
   for (QWidget* control :
        {static_cast<QWidget*>(configList_), static_cast<QWidget*>(monitorList_),
         static_cast<QWidget*>(chapterList_), static_cast<QWidget*>(repositoryButton_)}) {
     control->setEnabled(!running);
   }
+}
+
+void ControlWindow::ShowCaptureNote(const QString& note) {
+  status_->setText(note.isEmpty() ? texts_.uiText(running_ ? 79 : 81) : note);
+  QPalette palette;
+  if (running_ || !note.isEmpty()) palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  status_->setPalette(palette);
 }
 
 void ControlWindow::LockControls(bool locked) {

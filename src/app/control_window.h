@@ -33,6 +33,9 @@ class ControlWindow : public QWidget {
   int selectedChapter() const;         // the chosen entry's number; 0 when none or not a number
 
   void ShowRunning(bool running);
+  // A note about the capture in place of the running state (in red), or the state again when
+  // the note is empty.
+  void ShowCaptureNote(const QString& note);
   void LockControls(bool locked);
 
   QComboBox* configList() const { return configList_; }
@@ -56,6 +59,7 @@ class ControlWindow : public QWidget {
 
  private:
   const LanguageTable& texts_;
+  bool running_ = false;
   QLabel* status_;
   QPushButton* repositoryButton_;
   QComboBox* configList_;

@@ -27,12 +27,15 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
                                  QObject* parent)
     : QObject(parent),
       parts_(parts),
+      screen_(screen),
       cycle_(screen, ocr, parts.clock, [this] { return CurrentSetup(); }) {
   hideTimer_.setSingleShot(true);
   connect(&hideTimer_, &QTimer::timeout, this, &LiveTranslation::HideExpiredOverlay);
   connect(&cycle_, &CaptureCycle::cycleFinished, this, &LiveTranslation::OnCycleFinished);
   connect(&cycle_, &CaptureCycle::firstLineLeft, this, &LiveTranslation::OnFirstLineLeft);
   connect(&cycle_, &CaptureCycle::grabFailed, this, &LiveTranslation::captureFailed);
+  // Also a change check that sees nothing new learns whether the game's window is there.
+  connect(&cycle_, &CaptureCycle::bandCopied, this, &LiveTranslation::ShowWhetherWindowMissing);
   // Queued, so that the box runs from the main loop and not inside a step of the cycle.
   connect(
       &cycle_, &CaptureCycle::ocrUnavailable, this,
@@ -87,6 +90,7 @@ void LiveTranslation::StopLive() {
   ResetRecognition();
   parts_.overlay.ShowLayeredImage(idlePicture_, false);
   parts_.controlWindow.ShowRunning(false);
+  windowMissingShown_ = false;
 }
 
 void LiveTranslation::ResetRecognition() {
@@ -215,6 +219,12 @@ void LiveTranslation::HideExpiredOverlay() {
 
 void LiveTranslation::ReportCaptureProblem(const QString& message) {
   parts_.dialogs.ShowError(parts_.texts.uiText(41), message);
+}
+
+void LiveTranslation::ShowWhetherWindowMissing() {
+  if (screen_.WindowMissing() == windowMissingShown_) return;
+  windowMissingShown_ = screen_.WindowMissing();
+  parts_.controlWindow.ShowCaptureNote(windowMissingShown_ ? parts_.texts.uiText(230) : QString());
 }
 
 void LiveTranslation::OnOverlayPressed() {

@@ -84,8 +84,11 @@ class LiveTranslation : public QObject, public ScanCapture {
   void OnOverlayPressed();
   // Tells the user why nothing is recognised; the capture goes on in case it recovers.
   void ReportCaptureProblem(const QString& message);
+  // One line in the control window while the game's window cannot be found, not a box a cycle.
+  void ShowWhetherWindowMissing();
 
   Parts parts_;
+  const ScreenSource& screen_;
   std::function<TunerValues()> tunerFields_;
   CaptureCycle cycle_;
   QTimer hideTimer_;
@@ -93,6 +96,7 @@ class LiveTranslation : public QObject, public ScanCapture {
   bool liveRunning_ = false;
   bool scanRecording_ = false;
   bool overlayHidden_ = false;
+  bool windowMissingShown_ = false;
   qint64 overlayShownAt_ = 0;
   int monitorLeft_ = 0;
   // The first database error of the lookups of the current cycle.

@@ -9,6 +9,7 @@
 #include "app/working_folder.h"
 #include "capture/ocr_engine_choice.h"
 #include "info/about_windows.h"
+#include "platform/capture_choice.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/monitor_list.h"
@@ -65,11 +66,24 @@ bool EnterWorkingFolder(const QString& dataDirOption, Dialogs& dialogs) {
 
 }  // namespace
 
+namespace {
+
+// On a Wayland desktop games run under XWayland: only there can their windows be read and the
+// overlay be placed where it belongs, so Varnolet joins them unless told otherwise.
+void PreferX11WhereThereIsOne() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Read before the toolkit starts, so that help, version and refusals need no display.
   const CommandLine commandLine = ParseCommandLine(ArgumentsOf(argc, argv));
   if (const std::optional<int> status = Answer(commandLine)) return *status;
 
+  PreferX11WhereThereIsOne();
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("Varnolet");
   QApplication::setApplicationVersion(kProgramVersion);
@@ -80,8 +94,9 @@ int main(int argc, char** argv) {
   SteadyClock clock;
   QtMonitorList monitors;
   QtScreenSource screen;
-  Application app(commandLine.mode,
-                  PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine});
+  Application app(
+      commandLine.mode,
+      PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine, MakeCaptureSource});
   InstallTerminationHandler(&app, [&app] { app.End(); });
   if (const int status = app.Start(); status != 0) return status;
   if (app.endRequested()) return app.exitStatus();

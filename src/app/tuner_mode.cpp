@@ -5,6 +5,7 @@
 #include "app/live_translation.h"
 #include "capture/line_grabber.h"
 #include "platform/dialogs.h"
+#include "platform/screen_source.h"
 #include "platform/window_controls.h"
 #include "settings/language_table.h"
 #include "settings/typed_number.h"
@@ -25,10 +26,11 @@ constexpr int kFirstScanRowLabel = 123;
 constexpr int kOverlayCoversBand = 134;
 constexpr int kScanRowOutside = 135;
 
+// The overlay is read only by a copy of the screen; a window's own picture never holds it.
 QStringList BandWarnings(const LanguageTable& texts, const TunerValues& values,
-                         const PreviewGeometry& geometry) {
+                         const PreviewGeometry& geometry, bool readsScreen) {
   QStringList warnings;
-  if (OverlayCoversBand(geometry)) {
+  if (readsScreen && OverlayCoversBand(geometry)) {
     warnings << texts.uiText(kOverlayCoversBand).arg(texts.uiText(kOverlayPositionLabel));
   }
   const int rows[] = {values.row1, values.row2, values.row3};
@@ -69,8 +71,9 @@ void TunerMode::DrawPreview() {
   const int overlayTop = parts_.configs.active().p;
   window_->ShowPreview(
       DrawTunerPreview(parts_.screen, parts_.live.monitorLeft(), monitor, values, overlayTop));
-  window_->ShowWarnings(
-      BandWarnings(parts_.texts, values, TunerPreviewGeometry(values, monitor.width, overlayTop)));
+  window_->ShowWarnings(BandWarnings(parts_.texts, values,
+                                     TunerPreviewGeometry(values, monitor.width, overlayTop),
+                                     parts_.screen.ReadsScreen()));
 }
 
 void TunerMode::ShowGrabFailure() {

@@ -98,6 +98,7 @@ void CaptureCycle::StartCycleIfDue() {
     emit grabFailed();
     return;
   }
+  emit bandCopied();
   tunerCycle_ = setup.tuner;
   // Only a line this cycle wrote (or found unchanged) is read: a file left by an earlier cycle
   // holds another line.

@@ -86,6 +86,8 @@ class CaptureCycle : public QObject {
   void newLineRecognised(int line, const QString& text);
   // The screen could not be copied at all.
   void grabFailed();
+  // The band was copied (also by a change check that goes no further).
+  void bandCopied();
   // Once per cycle object each: the OCR engine cannot read at all (why, in a sentence), and the
   // line image cannot be written into its folder (absolute path), so nothing is recognised.
   void ocrUnavailable(const OcrProblem& reason);

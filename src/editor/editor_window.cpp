@@ -46,6 +46,11 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
 
   firstLineImage_ = AddImage("firstLineImage", QRect(15, 15, 1005, 30));
   secondLineImage_ = AddImage("secondLineImage", QRect(15, 65, 1005, 30));
+  scanNote_ = AddLabel(this, {}, QRect(15, 47, 1005, 16), kLeftAligned);
+  scanNote_->setObjectName("scanNote");
+  QPalette notePalette = scanNote_->palette();
+  notePalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  scanNote_->setPalette(notePalette);
   scanButton_ = AddButton("scanButton", texts.uiText(9), QRect(1050, 20, 100, 25));
   addLineButton_ = AddButton("addLineButton", texts.uiText(10), QRect(820, 190, 80, 25));
   sourceField_ = ::AddField(this, "sourceField", QRect(110, 660, 340, 25));

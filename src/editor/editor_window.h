@@ -38,6 +38,8 @@ class EditorWindow : public QWidget {
   QTableView* lineList() const { return lineList_; }
   QLabel* firstLineImage() const { return firstLineImage_; }
   QLabel* secondLineImage() const { return secondLineImage_; }
+  // Between the two strips: why a scan may read nothing (a Varnolet window over the band).
+  QLabel* scanNote() const { return scanNote_; }
   QPushButton* scanButton() const { return scanButton_; }
   QPushButton* addLineButton() const { return addLineButton_; }
   QLineEdit* sourceField() const { return sourceField_; }
@@ -83,6 +85,7 @@ class EditorWindow : public QWidget {
   QTableView* lineList_;
   QLabel* firstLineImage_;
   QLabel* secondLineImage_;
+  QLabel* scanNote_;
   QPushButton* scanButton_;
   QPushButton* addLineButton_;
   QLineEdit* sourceField_;

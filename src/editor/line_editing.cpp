@@ -2,9 +2,9 @@
 
 #include <QItemSelectionModel>
 
-#include "text/ocr_text.h"
 #include "editor/line_list_model.h"
 #include "editor/line_text.h"
+#include "text/ocr_text.h"
 
 namespace {
 

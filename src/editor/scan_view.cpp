@@ -57,6 +57,10 @@ void ScanView::ShowLineImage(int line, const QImage& strip) {
 
 void ScanView::ClearLineImage(int line) { LineImage(window_, line)->clear(); }
 
+void ScanView::ShowBandCovered(bool covered) {
+  window_.scanNote()->setText(covered ? texts_.uiText(231) : QString());
+}
+
 void ScanView::ShowState(ScanRecording::State state) {
   using State = ScanRecording::State;
   if (state == State::Recording) editor_.lines().SaveOrderAndState();

@@ -23,6 +23,8 @@ class ScanView : public QObject {
   // The cleaned strip of line 1 or 2 while the capture runs, or no strip once the line is gone.
   void ShowLineImage(int line, const QImage& strip);
   void ClearLineImage(int line);
+  // Says in the scan area whether one of Varnolet's windows covers the band the screen copy reads.
+  void ShowBandCovered(bool covered);
 
  private:
   // A scan starts only in a category, once the edited line is settled.

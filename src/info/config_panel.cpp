@@ -1,13 +1,12 @@
 #include "info/config_panel.h"
 
-#include <algorithm>
-
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 #include "platform/dialogs.h"
 #include "platform/window_controls.h"

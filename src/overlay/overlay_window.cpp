@@ -30,9 +30,13 @@ QRegion VisibleRegion(const QImage& image) {
 
 }  // namespace
 
+// On X the window manager leaves the overlay alone (override-redirect): one that places every
+// new window itself, as tiling ones and those of Wayland desktops (through XWayland) do, would
+// otherwise move and resize it. Such a window is stacked only by us, so it is raised whenever a
+// picture is shown.
 OverlayWindow::OverlayWindow()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool |
-                           Qt::WindowDoesNotAcceptFocus) {
+                           Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint) {
   setObjectName("overlay");
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -55,6 +59,7 @@ void OverlayWindow::ShowLayeredImage(const QImage& image, bool perPixelAlpha) {
   // The new mask is already set: painting before the event loop runs again sends the picture
   // with it, so the screen never shows the old picture through the new mask.
   repaint();
+  raise();
 }
 
 void OverlayWindow::ResizePhysical(const QSize& size) {
@@ -62,8 +67,10 @@ void OverlayWindow::ResizePhysical(const QSize& size) {
 }
 
 void OverlayWindow::StartSystemMove() {
+  // A window manager does not move a window it leaves alone, even when it offers to.
+  const bool managed = !windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
   QWindow* window = windowHandle();
-  if (window && window->startSystemMove()) return;
+  if (managed && window && window->startSystemMove()) return;
   manualDrag_ = true;
   dragOffset_ = pressGlobalPos_ - pos();
 }

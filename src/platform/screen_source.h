@@ -12,6 +12,10 @@ class ScreenSource {
   // Copy of a rectangle of the virtual screen in physical pixels; pixels outside every screen are
   // black. Null image when there is no screen at all. Format_RGB32.
   virtual QImage Grab(const QRect& physicalRect) = 0;
+  // Whether the copy holds whatever covers the rectangle, Varnolet's own windows included.
+  virtual bool ReadsScreen() const { return true; }
+  // A source that reads one window: the last grab found none, so it gave black.
+  virtual bool WindowMissing() const { return false; }
 };
 
 // Qt keeps each screen's top-left corner in native pixels and divides only its size by the

@@ -173,7 +173,6 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {142,
      "Do složky %1 nelze zapisovat: nelze uložit obrázek řádku, takže žádné titulky nelze "
      "rozpoznat."},
-    {143, "Program nelze znovu spustit."},
     {144, "Přetáhněte myší"},
     {145, "URL ke stažení"},
     {146, "Neuložené změny"},
@@ -190,6 +189,8 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {153,
      "Rozpoznávání textu se zastavilo: pomocný program OCR %1 byl ukončen signálem (zastaven "
      "zvenčí nebo spadl); spouští se znovu."},
+    {230, "Okno hry nenalezeno"},
+    {231, "Okno Varnoletu zakrývá snímanou oblast: sken čte jeho obsah místo titulků."},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ constexpr char kOcrEngine[] = "ocr_engine";
 constexpr char kCaptureIntervalMs[] = "capture_interval_ms";
 constexpr char kOverlayFollowsSubtitle[] = "overlay_follows_subtitle";
 constexpr char kTolerantMatch[] = "tolerant_match";
+constexpr char kCapture[] = "capture";
 
 }  // namespace
 
@@ -44,6 +45,7 @@ Settings LoadSettings(const QString& path) {
   settings.overlayFollowsSubtitle =
       file.ReadInteger(kOverlayFollowsSubtitle, defaults.overlayFollowsSubtitle ? 1 : 0) != 0;
   settings.tolerantMatch = file.ReadInteger(kTolerantMatch, defaults.tolerantMatch);
+  settings.capture = file.ReadText(kCapture, defaults.capture);
   return settings;
 }
 
@@ -62,5 +64,6 @@ bool SaveSettings(const Settings& settings, const QString& path, bool ownerOnly)
   file.WriteInteger(kCaptureIntervalMs, settings.captureIntervalMs);
   file.WriteInteger(kOverlayFollowsSubtitle, settings.overlayFollowsSubtitle ? 1 : 0);
   file.WriteInteger(kTolerantMatch, settings.tolerantMatch);
+  file.WriteText(kCapture, settings.capture);
   return file.Save(path, ownerOnly);
 }

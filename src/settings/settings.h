@@ -24,6 +24,8 @@ struct Settings {
   bool overlayFollowsSubtitle = true;
   // 1: a line the OCR misread slightly is looked up by the nearest stored key; 0: exact keys only.
   qint64 tolerantMatch = 1;
+  // How the band is read: "screen", "window" (the game's own window) or "auto".
+  QString capture = "auto";
 };
 
 // A missing, unreadable or unusable file gives the defaults of the keys it lacks.

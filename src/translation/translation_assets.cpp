@@ -49,7 +49,16 @@ QIcon IconFromBytes(const QByteArray& bytes) {
 
 TranslationAssets LoadTranslationAssets(TranslationFile& file, QString* error) {
   TranslationAssets assets;
-  const ReadResult<InfoRecord> records = file.AssetRecords();
+  const std::optional<InfoBlobSizes> sizes = file.LargestInfoBlobs();
+  if (!sizes) {
+    if (error) *error = file.lastError();
+    return assets;
+  }
+  assets.iconTooLarge = sizes->icon > kMaxInfoBlobBytes;
+  assets.fontTooLarge = sizes->font > kMaxInfoBlobBytes;
+  // Loading a huge blob would hold the start for seconds and take its size in memory twice.
+  const ReadResult<InfoRecord> records =
+      assets.iconTooLarge || assets.fontTooLarge ? file.TextRecords() : file.AssetRecords();
   if (!records.ok) {
     if (error) *error = file.lastError();
     return assets;

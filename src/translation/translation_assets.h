@@ -19,6 +19,9 @@ struct TranslationAssets {
   // False on a database error. A table without a record reads fine but leaves every field at its
   // default: no icon, an empty title and the default font.
   bool loaded = false;
+  // An icon or font larger than kMaxInfoBlobBytes: neither is loaded, the title still is.
+  bool iconTooLarge = false;
+  bool fontTooLarge = false;
 };
 
 // Reads the information record. Its font, if it carries one, is written to "data/font.ttf" and

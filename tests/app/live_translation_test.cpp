@@ -218,6 +218,31 @@ TEST_F(LiveTranslationTest, TheBandIsCentredFromTheMonitorLeftOfTheLastCheck) {
   EXPECT_EQ(setup.rows.r2, 15);
 }
 
+// A game not yet started, or closed for a while: one line says so, no box, and reading goes on.
+TEST_F(LiveTranslationTest, WhileTheGameWindowIsMissingTheStatusLineSaysSoUntilItIsBack) {
+  screen.SetDesktop(DesktopWithTexts({{QRect(860, 905, 200, 20), "Yes."}}));
+  screen.readsWindow = true;
+  screen.windowMissing = true;
+  StartWith(Config1080(700));
+  ASSERT_TRUE(live().StartLive());
+  const QLabel* status = app->controlWindow()->statusLine();
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    clock.Advance(CaptureCycle::kCyclePeriodMs);
+    live().cycle().StartCycleIfDue();
+    EXPECT_EQ(status->text(), "Okno hry nenalezeno");
+  }
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_TRUE(live().cycle().active());
+
+  screen.windowMissing = false;
+  clock.Advance(CaptureCycle::kCyclePeriodMs);
+  live().cycle().StartCycleIfDue();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == "Stav: běží..."; }, 5000))
+      << status->text().toStdString();
+  live().StopLive();
+  EXPECT_EQ(status->text(), "Stav: zastaveno.");
+}
+
 TEST_F(LiveTranslationTest, CaptureProblemsAreShownInABoxFromTheMainLoop) {
   StartWith(Config1080(700));
   emit live().cycle().lineImageUnwritable("/games/data");

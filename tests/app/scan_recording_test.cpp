@@ -171,6 +171,31 @@ TEST_F(ScanRecordingTest, TheLineImagesShowTheStripsAndAreClearedWhenALineDisapp
   EXPECT_TRUE(window().secondLineImage()->pixmap().isNull());
 }
 
+// A copy of the screen reads the editor where it lies over the band; the game's window does not.
+TEST_F(ScanRecordingTest, TheScanAreaSaysWhenAVarnoletWindowCoversTheBandTheScreenCopyReads) {
+  StartEditor();
+  EditorWindow& w = window();
+  w.show();
+  w.move(0, 0);
+  QTest::mouseClick(w.scanButton(), Qt::LeftButton);
+  Play({{"A"}});
+  EXPECT_TRUE(w.scanNote()->text().isEmpty()) << w.scanNote()->text().toStdString();
+
+  w.move(0, 600);  // over the band at row 900
+  Play({{"B"}});
+  EXPECT_TRUE(w.scanNote()->text().startsWith(QString::fromUtf8("Okno Varnoletu zakrývá")))
+      << w.scanNote()->text().toStdString();
+
+  screen.readsWindow = true;
+  Play({{"C"}});
+  EXPECT_TRUE(w.scanNote()->text().isEmpty());
+
+  screen.readsWindow = false;
+  Play({{"D"}});
+  QTest::mouseClick(w.scanButton(), Qt::LeftButton);
+  EXPECT_TRUE(w.scanNote()->text().isEmpty()) << "the note outlived the scan";
+}
+
 TEST_F(ScanRecordingTest, EndingAScanDuringLiveTranslationKeepsTheCaptureRunning) {
   StartEditor();
   ASSERT_TRUE(app->live()->StartLive());

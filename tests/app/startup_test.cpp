@@ -112,6 +112,18 @@ TEST_F(AppTest, AFileWithoutTheTranslationTablesGivesOneBoxThatSaysSo) {
   }
 }
 
+TEST_F(AppTest, AnOversizeFontInTheTranslationIsRefusedWithABoxAndTheProgramRuns) {
+  MakeTranslation("empty", [](TranslationFile& file) {
+    ASSERT_TRUE(file.database().Exec(
+        QStringLiteral("UPDATE i SET f = zeroblob(%1)").arg(kMaxInfoBlobBytes + 1)));
+  });
+  StartApp();
+  EXPECT_EQ(startStatus, 0);
+  ASSERT_EQ(dialogs.errors.size(), 1u);
+  EXPECT_EQ(dialogs.errors[0].text,
+            QString::fromUtf8("Font v souboru překladu je větší než 64 MB."));
+}
+
 TEST_F(AppTest, FirstStartWritesTheSettingsFileWithDefaults) {
   MakeTranslation("empty");
   StartApp();

@@ -89,6 +89,13 @@ TEST_F(TunerModeTest, WarnsWhenTheOverlayOrAScanRowWouldSpoilTheCapture) {
   }
 }
 
+// The game's own window never holds the overlay: there it may lie over the band.
+TEST_F(TunerModeTest, TheOverlayOverTheBandIsNoWarningWhenTheGameWindowIsRead) {
+  screen.readsWindow = true;
+  StartTuner(Config1080(920));
+  EXPECT_FALSE(tuner().warningLine()->isVisibleTo(&tuner()));
+}
+
 TEST_F(TunerModeTest, EachCycleShowsTheMarkedStripAndTheTextReadFromIt) {
   screen.SetDesktop(DesktopWithSubtitle());
   ocrScript = {"Follow me", "Follow me!"};

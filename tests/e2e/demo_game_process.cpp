@@ -14,10 +14,13 @@ DemoGameProcess::~DemoGameProcess() {
   process_.waitForFinished(kDeadlineMs);
 }
 
-bool DemoGameProcess::Start() {
-  process_.start(program_, {"--size", "1920x1080", "--position", "0,0", "--stdin"});
+bool DemoGameProcess::Start(const QSize& size, const QPoint& position) {
+  process_.start(
+      program_, {"--size", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                 "--position", QStringLiteral("%1,%2").arg(position.x()).arg(position.y()),
+                 "--stdin"});
   return process_.waitForStarted(kDeadlineMs) &&
-         x_desktop::WaitForWindow(process_.processId(), QSize(1920, 1080)).has_value();
+         x_desktop::WaitForWindow(process_.processId(), size).has_value();
 }
 
 void DemoGameProcess::ShowSubtitle(const QString& text) {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWidget>
 #include <limits>
 
 #include "app/application.h"
@@ -26,6 +27,7 @@
 #include "editor/editor.h"
 #include "editor/editor_window.h"
 #include "overlay/overlay_window.h"
+#include "platform/capture_choice.h"
 #include "platform/clock.h"
 #include "platform/monitor_list.h"
 #include "platform/screen_source.h"
@@ -67,8 +69,20 @@ class OnDemoGame : public ::testing::Test {
 
   void StartApp(RunMode mode) {
     app = std::make_unique<Application>(
-        mode, PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine});
+        mode, PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine, MakeCaptureSource});
     ASSERT_EQ(app->Start(), 0);
+  }
+  // Starts the capture in the tuner and waits until it has read `text`.
+  void StartAndRead(const TunerWindow& tuner, const QString& text) {
+    ASSERT_TRUE(app->live()->StartLive());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tuner.recognisedText()->text() == text; }, kDeadlineMs))
+        << tuner.recognisedText()->text().toStdString();
+  }
+  void UseCapture(const QString& capture) {
+    Settings settings = LoadSettings("data/settings.txt");
+    settings.capture = capture;
+    ASSERT_TRUE(SaveSettings(settings, "data/settings.txt"));
   }
 
   void TearDown() override {
@@ -90,10 +104,7 @@ TEST_F(OnDemoGame, TheTunerReadsTheSubtitleAndMarksTheThreeScanRows) {
   game.ShowSubtitle("Halt! Who goes there?");
   StartApp(RunMode::Tuner);
   TunerWindow& tuner = app->tuner()->window();
-  ASSERT_TRUE(app->live()->StartLive());
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return tuner.recognisedText()->text() == "Halt! Who goes there?"; }, kDeadlineMs))
-      << tuner.recognisedText()->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(StartAndRead(tuner, "Halt! Who goes there?"));
   const QImage strip = tuner.stripImage()->pixmap().toImage();
   const CaptureConfig config = DemoCaptureConfig(QSize(1920, 1080));
   for (const int row : {config.rl1, config.rl2, config.rl3}) {
@@ -165,6 +176,32 @@ TEST_F(OnDemoGame, BandValuesFarBeyondTheScreenKeepThePlayerAndTheTunerOnTheMoni
     app.reset();
     EXPECT_TRUE(dialogs.errors.empty());
   }
+}
+
+// Calibrating on a desktop where only windows can be read: the tuner reads the game's window under
+// a window that covers the band, and previews the game's picture, not what covers it.
+TEST_F(OnDemoGame, WithTheGamesWindowReadTheTunerReadsUnderACoverAndPreviewsTheGame) {
+  UseCapture("window");
+  game.ShowSubtitle("Halt! Who goes there?");
+  const CaptureConfig config = DemoCaptureConfig(QSize(1920, 1080));
+  const QColor coverColour(90, 200, 90);
+  QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  cover.setStyleSheet("background: rgb(90, 200, 90)");
+  cover.setGeometry(QRect(560, config.t1y - 20, 800, config.th + 40));
+  cover.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+
+  StartApp(RunMode::Tuner);
+  TunerWindow& tuner = app->tuner()->window();
+  ASSERT_NO_FATAL_FAILURE(StartAndRead(tuner, "Halt! Who goes there?"));
+
+  app->tuner()->DrawPreview();
+  const QImage preview = tuner.previewImage()->pixmap().toImage();
+  const double scale = double(kTunerPreviewHeight) / 1080;
+  const QPoint coverCentre = cover.geometry().center();
+  const QColor shown =
+      preview.pixelColor(int(coverCentre.x() * scale), int(coverCentre.y() * scale));
+  EXPECT_NE(shown.rgb(), coverColour.rgb()) << "the preview shows the window over the game";
 }
 
 TEST_F(OnDemoGame, RecordsTwoLineSubtitlesAndInsertsThemInOrder) {

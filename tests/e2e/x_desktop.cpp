@@ -22,11 +22,9 @@ QString Xdotool(const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-namespace {
-
-std::optional<QRect> WindowGeometry(const QString& id) {
+std::optional<QRect> ParseWindowGeometry(const QString& shellOutput) {
   int x = 0, y = 0, width = 0, height = 0;
-  for (const QString& line : Xdotool({"getwindowgeometry", "--shell", id}).split('\n')) {
+  for (const QString& line : shellOutput.split('\n')) {
     const QString value = line.section('=', 1);
     if (line.startsWith("X=")) x = value.toInt();
     if (line.startsWith("Y=")) y = value.toInt();
@@ -37,16 +35,34 @@ std::optional<QRect> WindowGeometry(const QString& id) {
   return QRect(x, y, width, height);
 }
 
+namespace {
+
+std::optional<QRect> WindowGeometry(const QString& id) {
+  return ParseWindowGeometry(Xdotool({"getwindowgeometry", "--shell", id}));
+}
+
+QStringList VisibleWindowIds(qint64 pid) {
+  return Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""})
+      .split('\n', Qt::SkipEmptyParts);
+}
+
 }  // namespace
 
 std::vector<QRect> VisibleWindows(qint64 pid) {
   std::vector<QRect> windows;
-  const QString ids =
-      Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
-  for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+  for (const QString& id : VisibleWindowIds(pid)) {
     if (const auto geometry = WindowGeometry(id)) windows.push_back(*geometry);
   }
   return windows;
+}
+
+std::optional<std::pair<quintptr, QRect>> VisibleWindowOfSize(qint64 pid, const QSize& size) {
+  for (const QString& id : VisibleWindowIds(pid)) {
+    const auto geometry = WindowGeometry(id);
+    if (geometry && geometry->size() == size)
+      return std::pair(quintptr(id.toULongLong()), *geometry);
+  }
+  return std::nullopt;
 }
 
 std::optional<QRect> WaitForWindow(qint64 pid, const QSize& size, int timeoutMs) {
@@ -80,17 +96,28 @@ bool IsTranslationYellow(const QColor& colour) {
          colour.blue() <= 140;
 }
 
-int YellowTextWidth(const QRect& area) {
-  const QImage shot = Grab(area);
+int YellowTextWidth(const QImage& picture) {
   int first = -1, last = -1;
-  for (int y = 0; y < shot.height(); ++y) {
-    for (int x = 0; x < shot.width(); ++x) {
-      if (!IsTranslationYellow(shot.pixelColor(x, y))) continue;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (!IsTranslationYellow(picture.pixelColor(x, y))) continue;
       if (first < 0 || x < first) first = x;
       last = std::max(last, x);
     }
   }
   return first < 0 ? 0 : last - first + 1;
+}
+
+int YellowTextWidth(const QRect& area) { return YellowTextWidth(Grab(area)); }
+
+int BrightPixels(const QImage& picture) {
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (qGray(picture.pixel(x, y)) > 200) ++count;
+    }
+  }
+  return count;
 }
 
 }  // namespace x_desktop

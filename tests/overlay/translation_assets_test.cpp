@@ -127,6 +127,29 @@ TEST_F(TranslationAssetsTest, ATableWithoutARecordIsNoErrorAndLoadsDefaults) {
   EXPECT_EQ(assets.font, QFont());
 }
 
+// A file copied in by hand may carry any size; the start must not load hundreds of megabytes.
+TEST_F(TranslationAssetsTest, AnOversizeIconOrFontIsNotLoadedButNamed) {
+  for (const char* column : {"ic", "f"}) {
+    SCOPED_TRACE(column);
+    InfoRecord record;
+    record.title = "Hra";
+    record.version = "2";
+    record.icon = EncodedImage("PNG");
+    record.font = ReadSystemFont();
+    record.fontName = "DejaVu Sans";
+    StoreInfo(record);
+    ASSERT_TRUE(file_->database().Exec(
+        QStringLiteral("UPDATE i SET %1 = zeroblob(%2)").arg(column).arg(kMaxInfoBlobBytes + 1)));
+    const TranslationAssets assets = LoadTranslationAssets(*file_, nullptr);
+    EXPECT_TRUE(assets.loaded);
+    EXPECT_EQ(assets.iconTooLarge, QString(column) == "ic");
+    EXPECT_EQ(assets.fontTooLarge, QString(column) == "f");
+    EXPECT_TRUE(assets.icon.isNull());
+    EXPECT_EQ(assets.font.family(), "Arial");
+    EXPECT_EQ(assets.title, "Hra 2");
+  }
+}
+
 TEST(RemoveTemporaryFontsTest, DeletesNumbersZeroToHundredOnly) {
   TempWorkDir dir;
   for (const char* name :

@@ -100,7 +100,7 @@ TEST(LanguageTable, EnglishFileTranslatesEveryText) {
       EXPECT_NE(table.uiText(key), BuiltInUiText(key)) << key;
     }
   }
-  EXPECT_EQ(translated, 160);
+  EXPECT_EQ(translated, 161);
 }
 
 // A translated text must take the same values as the Czech one, or a box loses a file name.

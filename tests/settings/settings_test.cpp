@@ -21,6 +21,7 @@ void ExpectSameSettings(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(actual.captureIntervalMs, expected.captureIntervalMs);
   EXPECT_EQ(actual.overlayFollowsSubtitle, expected.overlayFollowsSubtitle);
   EXPECT_EQ(actual.tolerantMatch, expected.tolerantMatch);
+  EXPECT_EQ(actual.capture, expected.capture);
 }
 
 TEST(Settings, MissingFileGivesDefaults) {
@@ -35,6 +36,7 @@ TEST(Settings, MissingFileGivesDefaults) {
   EXPECT_EQ(settings.captureIntervalMs, 0);
   EXPECT_TRUE(settings.overlayFollowsSubtitle);
   EXPECT_EQ(settings.tolerantMatch, 1);
+  EXPECT_EQ(settings.capture, "auto");
   ExpectSameSettings(settings, Settings{});
 }
 
@@ -55,7 +57,8 @@ TEST(Settings, DefaultsAreWrittenExactly) {
             "ocr_engine = resident\r\n"
             "capture_interval_ms = 0\r\n"
             "overlay_follows_subtitle = 1\r\n"
-            "tolerant_match = 1\r\n");
+            "tolerant_match = 1\r\n"
+            "capture = auto\r\n");
 }
 
 // Most editors save UTF-8 without a byte order mark; such a file must survive a save unchanged.
@@ -87,6 +90,7 @@ TEST(Settings, SavedValuesReadBack) {
   saved.captureIntervalMs = 400;
   saved.overlayFollowsSubtitle = false;
   saved.tolerantMatch = 0;
+  saved.capture = "window";
   ASSERT_TRUE(SaveSettings(saved));
   ExpectSameSettings(LoadSettings(), saved);
 }

@@ -1,0 +1,249 @@
+#include "e2e/wayland_session.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTest>
+#include <csignal>
+
+#include "e2e/varnolet_process.h"
+#include "e2e/x_desktop.h"
+#include "support/temp_work_dir.h"
+
+namespace {
+
+constexpr char kSessionUser[] = "varnolet-test";
+constexpr char kXSocketFolder[] = "/tmp/.X11-unix";
+constexpr int kStartTimeoutMs = 30000;
+
+// Whose rights the session's programs run with.
+struct SessionUser {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  bool switchTo = false;
+};
+
+// Root runs the session as the unprivileged test user, made when missing; anyone else as
+// themselves.
+std::optional<SessionUser> FindSessionUser() {
+  if (geteuid() != 0) return SessionUser{geteuid(), getegid(), false};
+  if (getpwnam(kSessionUser) == nullptr) {
+    QProcess::execute(
+        "useradd", {"--system", "--no-create-home", "--shell", "/usr/sbin/nologin", kSessionUser});
+  }
+  const passwd* user = getpwnam(kSessionUser);
+  if (user == nullptr) return std::nullopt;
+  return SessionUser{user->pw_uid, user->pw_gid, true};
+}
+
+QString CompositorProgram(WaylandSession::Compositor compositor) {
+  return compositor == WaylandSession::Compositor::Sway ? "sway" : "kwin_wayland";
+}
+
+QString CompositorPackage(WaylandSession::Compositor compositor) {
+  return compositor == WaylandSession::Compositor::Sway ? "sway" : "kwin-wayland";
+}
+
+// The process will lead its own process group, so that ending the group ends what it started,
+// and have the session user's rights only.
+void ConfineToSessionUser(QProcess& process) {
+  const SessionUser user = FindSessionUser().value_or(SessionUser{});
+  process.setChildProcessModifier([user] {
+    ::setsid();
+    if (user.switchTo) {
+      (void)::setgroups(0, nullptr);
+      (void)::setgid(user.gid);
+      (void)::setuid(user.uid);
+    }
+  });
+}
+
+QStringList XSockets() { return QDir(kXSocketFolder).entryList({"X*"}, QDir::System); }
+
+}  // namespace
+
+WaylandSession::WaylandSession(Compositor compositor) : compositor_(compositor) {}
+
+WaylandSession::~WaylandSession() {
+  if (!compositorProcess_) return;
+  // The compositor leads its own process group, with its XWayland (and D-Bus for KWin).
+  const auto group = static_cast<pid_t>(compositorProcess_->processId());
+  if (group > 0) ::kill(-group, SIGTERM);
+  if (!compositorProcess_->waitForFinished(5000) && group > 0) ::kill(-group, SIGKILL);
+  compositorProcess_->waitForFinished(3000);
+}
+
+QString WaylandSession::Unavailable() const {
+  if (QStandardPaths::findExecutable(CompositorProgram(compositor_)).isEmpty() ||
+      QStandardPaths::findExecutable("Xwayland").isEmpty()) {
+    return QStringLiteral(
+               "the packages %1 and xwayland are not installed "
+               "(scripts/install-deps.sh installs them)")
+        .arg(CompositorPackage(compositor_));
+  }
+  if (!FindSessionUser()) {
+    return QStringLiteral("no unprivileged user %1 could be made to run the compositor as")
+        .arg(kSessionUser);
+  }
+  return {};
+}
+
+void WaylandSession::HandOverFiles() const {
+  const std::optional<SessionUser> user = FindSessionUser();
+  if (!user || !user->switchTo) return;
+  QProcess::execute("chown",
+                    {"-R", QStringLiteral("%1:%2").arg(user->uid).arg(user->gid), folder_.path()});
+}
+
+QProcessEnvironment WaylandSession::Environment() const {
+  QProcessEnvironment environment;
+  environment.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
+  environment.insert("HOME", folder_.path());
+  environment.insert("LANG", "C.UTF-8");
+  environment.insert("XDG_RUNTIME_DIR", folder_.filePath("runtime"));
+  if (!waylandDisplay_.isEmpty()) environment.insert("WAYLAND_DISPLAY", waylandDisplay_);
+  if (!display_.isEmpty()) environment.insert("DISPLAY", display_);
+  return environment;
+}
+
+std::unique_ptr<QProcess> WaylandSession::Run(const QString& program,
+                                              const QStringList& arguments) const {
+  auto process = std::make_unique<QProcess>();
+  process->setProcessEnvironment(Environment());
+  process->setWorkingDirectory(runDir());
+  process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  ConfineToSessionUser(*process);
+  const QString local = runDir() + "/" + program;
+  process->start(QFile::exists(local) ? local : program, arguments);
+  process->waitForStarted(5000);
+  return process;
+}
+
+QString WaylandSession::RunToEnd(const QString& program, const QStringList& arguments) const {
+  std::unique_ptr<QProcess> process = Run(program, arguments);
+  process->waitForFinished(10000);
+  return QString::fromUtf8(process->readAllStandardOutput());
+}
+
+QString WaylandSession::Start() {
+  if (!folder_.isValid()) return "no temporary folder";
+  QDir(folder_.path()).mkpath("runtime");
+  QFile::setPermissions(folder_.filePath("runtime"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  CopyTree(RunDir(), runDir());
+  if (!QFile::copy(QString::fromUtf8(VARNOLET_WINDOW_PROBE), runDir() + "/window-probe")) {
+    return "cannot copy the window probe";
+  }
+  QStringList command;
+  QProcessEnvironment extra;
+  if (compositor_ == Compositor::Sway) {
+    QFile config(folder_.filePath("sway.conf"));
+    if (!config.open(QIODevice::WriteOnly)) return "cannot write the sway configuration";
+    config.write("xwayland enable\noutput HEADLESS-1 mode 1920x1080\n");
+    config.close();
+    command = {"sway", "-c", config.fileName()};
+    extra.insert("WLR_BACKENDS", "headless");
+    extra.insert("WLR_RENDERER", "pixman");
+    extra.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+  } else {
+    // The installed program carries a file capability that exec refuses here; a copy has none.
+    // Its platform plugin is chosen by the program's name, so the copy keeps it.
+    const QString copy = folder_.filePath("bin/kwin_wayland");
+    QDir().mkpath(folder_.filePath("bin"));
+    if (!QFile::copy(QStandardPaths::findExecutable("kwin_wayland"), copy)) {
+      return "cannot copy kwin_wayland";
+    }
+    command = {"dbus-run-session", "--",   copy,       "--virtual", "--xwayland",
+               "--width",          "1920", "--height", "1080",      "--socket",
+               "wayland-test"};
+  }
+  HandOverFiles();
+
+  const QStringList socketsBefore = XSockets();
+  compositorProcess_ = std::make_unique<QProcess>();
+  QProcessEnvironment environment = Environment();
+  environment.insert(extra);
+  compositorProcess_->setProcessEnvironment(environment);
+  compositorProcess_->setProcessChannelMode(QProcess::MergedChannels);
+  compositorProcess_->setStandardOutputFile(folder_.filePath("compositor.log"));
+  ConfineToSessionUser(*compositorProcess_);
+  compositorProcess_->start(command.first(), command.mid(1));
+  if (!compositorProcess_->waitForStarted(5000)) return command.first() + " did not start";
+
+  // XWayland's socket is the one that was not there before.
+  const bool found = QTest::qWaitFor(
+      [&] {
+        for (const QString& socket : XSockets()) {
+          if (!socketsBefore.contains(socket)) display_ = ":" + socket.mid(1);
+        }
+        return !display_.isEmpty() || compositorProcess_->state() == QProcess::NotRunning;
+      },
+      kStartTimeoutMs);
+  QFile log(folder_.filePath("compositor.log"));
+  log.open(QIODevice::ReadOnly);
+  if (!found || display_.isEmpty()) {
+    return command.first() + " gave no XWayland display:\n" + QString::fromUtf8(log.readAll());
+  }
+  // The compositor names its Wayland socket itself; the programs are told it, as on a desktop.
+  (void)QTest::qWaitFor(
+      [&] {
+        const QStringList sockets =
+            QDir(folder_.filePath("runtime")).entryList({"wayland-*"}, QDir::System);
+        for (const QString& socket : sockets) {
+          if (!socket.endsWith(".lock")) waylandDisplay_ = socket;
+        }
+        return !waylandDisplay_.isEmpty();
+      },
+      10000);
+  // The display answers once XWayland runs (sway starts it with the first client).
+  if (!QTest::qWaitFor([&] { return !RunToEnd("xdotool", {"getdisplaygeometry"}).isEmpty(); },
+                       kStartTimeoutMs)) {
+    return "XWayland on " + display_ + " does not answer";
+  }
+  return {};
+}
+
+std::vector<std::pair<quintptr, QRect>> WaylandSession::Windows(qint64 pid) const {
+  std::vector<std::pair<quintptr, QRect>> windows;
+  const QString ids =
+      RunToEnd("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
+  for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+    const auto geometry =
+        x_desktop::ParseWindowGeometry(RunToEnd("xdotool", {"getwindowgeometry", "--shell", id}));
+    if (geometry) windows.emplace_back(id.toULongLong(), *geometry);
+  }
+  return windows;
+}
+
+std::optional<std::pair<quintptr, QRect>> WaylandSession::WaitForWindow(qint64 pid,
+                                                                        const QSize& size,
+                                                                        int timeoutMs) const {
+  std::optional<std::pair<quintptr, QRect>> found;
+  (void)QTest::qWaitFor(
+      [&] {
+        for (const auto& window : Windows(pid)) {
+          if (window.second.size() == size) found = window;
+        }
+        return found.has_value();
+      },
+      timeoutMs);
+  return found;
+}
+
+void WaylandSession::Click(const QPoint& point) const {
+  RunToEnd("xdotool", {"mousemove", "--sync", QString::number(point.x()),
+                       QString::number(point.y()), "click", "1"});
+}
+
+QImage WaylandSession::WindowContent(quintptr window) const {
+  const QString file = folder_.filePath("window.png");
+  QFile::remove(file);
+  RunToEnd("window-probe", {QString::number(window), file});
+  return QImage(file).convertToFormat(QImage::Format_RGB32);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A Wayland compositor with XWayland, started by the test on its own headless output, and the
+// programs run in it. Compositors refuse to run as root: when the test runs as root, everything
+// in the session runs as an unprivileged user (made when missing). The session's folder holds a
+// copy of the runnable folder that user may write to.
+class WaylandSession {
+ public:
+  enum class Compositor { Sway, KWin };
+
+  explicit WaylandSession(Compositor compositor);
+  ~WaylandSession();
+
+  // Why the session cannot be had here (the compositor's package is not installed, no
+  // unprivileged user can be used); empty when it can.
+  QString Unavailable() const;
+  // Starts the compositor and waits for its XWayland display; the reason when it failed.
+  QString Start();
+
+  // The session's copy of the runnable folder (working folder of the programs started).
+  QString runDir() const { return folder_.filePath("run"); }
+  // Makes the files below the session's folder the session user's own again.
+  void HandOverFiles() const;
+
+  // Starts a program of the runnable folder (or a program on the PATH) in the session.
+  std::unique_ptr<QProcess> Run(const QString& program, const QStringList& arguments) const;
+  // Runs it to its end; its standard output.
+  QString RunToEnd(const QString& program, const QStringList& arguments) const;
+
+  // The XWayland windows of a process, visible ones only, with their native ids.
+  std::vector<std::pair<quintptr, QRect>> Windows(qint64 pid) const;
+  std::optional<std::pair<quintptr, QRect>> WaitForWindow(qint64 pid, const QSize& size,
+                                                          int timeoutMs) const;
+  void Click(const QPoint& point) const;
+  // Headless sway has no input device, so XWayland gets no pointer focus and an X test click
+  // reaches no window; KWin's virtual output comes with a pointer.
+  bool ClicksReachWindows() const { return compositor_ != Compositor::Sway; }
+  // What the window itself shows, read by the window probe in the session.
+  QImage WindowContent(quintptr window) const;
+
+ private:
+  QProcessEnvironment Environment() const;
+
+  Compositor compositor_;
+  QTemporaryDir folder_;
+  QString display_;
+  QString waylandDisplay_;
+  std::unique_ptr<QProcess> compositorProcess_;
+};
