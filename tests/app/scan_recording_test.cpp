@@ -18,8 +18,9 @@
 #include "editor/editor_window.h"
 #include "editor/line_list_model.h"
 #include "overlay/overlay_window.h"
-#include "support/file_trouble.h"
 #include "settings/settings.h"
+#include "support/deadline.h"
+#include "support/file_trouble.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ class ScanRecordingTest : public AppTest {
       clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
       cycle.StartCycleIfDue();
       ASSERT_TRUE(QTest::qWaitFor(
-          [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); }, 5000));
+          [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); },
+          kDeadlineMs));
     }
   }
 

@@ -12,6 +12,7 @@
 #include "overlay/overlay_window.h"
 #include "platform/file_util.h"
 #include "settings/settings.h"
+#include "support/deadline.h"
 #include "tuning/tuner_window.h"
 
 namespace {
@@ -35,7 +36,8 @@ class TunerModeTest : public AppTest {
   }
   TunerWindow& tuner() { return app->tuner()->window(); }
   void WaitForText(const QString& text) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tuner().recognisedText()->text() == text; }, 5000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tuner().recognisedText()->text() == text; }, kDeadlineMs))
         << tuner().recognisedText()->text().toStdString();
   }
 };
@@ -125,7 +127,7 @@ TEST_F(TunerModeTest, ScanRowsOutsideTheStripReadAsDarkAndTheCaptureGoesOn) {
   tuner().row3Field()->setText("100000");
   QSignalSpy read(&app->live()->cycle(), &CaptureCycle::firstLineRead);
   ASSERT_TRUE(app->live()->StartLive());
-  ASSERT_TRUE(read.wait(5000));
+  ASSERT_TRUE(read.wait(kDeadlineMs));
   // No row meets the text, so no line is found and no pixel is marked.
   const QImage strip = tuner().stripImage()->pixmap().toImage();
   for (int row = 0; row < strip.height(); ++row) ASSERT_EQ(RedPixelsOnRow(strip, row), 0) << row;
@@ -161,8 +163,8 @@ TEST_F(TunerModeTest, BandValuesFarBeyondTheMonitorAreClippedAndTheTunerGoesOn) 
     QSignalSpy grabbed(&app->live()->cycle(), &CaptureCycle::stripMarked);
     clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
     app->live()->cycle().StartCycleIfDue();
-    EXPECT_TRUE(grabbed.count() > 0 || grabbed.wait(5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->live()->cycle().ocrRunning(); }, 5000));
+    EXPECT_TRUE(grabbed.count() > 0 || grabbed.wait(kDeadlineMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app->live()->cycle().ocrRunning(); }, kDeadlineMs));
   }
   EXPECT_FALSE(app->endRequested());
   EXPECT_TRUE(dialogs.errors.empty());

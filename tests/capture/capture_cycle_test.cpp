@@ -11,6 +11,7 @@
 
 #include "capture/ocr_engine.h"
 #include "platform/screen_source.h"
+#include "support/deadline.h"
 #include "support/scripted_ocr.h"
 #include "support/switchable_screen.h"
 #include "support/temp_work_dir.h"
@@ -60,7 +61,8 @@ class CaptureCycleTest : public ::testing::Test {
     clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
     cycle.StartCycleIfDue();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); }, 5000));
+        [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); },
+        kDeadlineMs));
   }
 
   TempWorkDir workDir;
@@ -246,7 +248,7 @@ TEST_F(CaptureCycleTest, AResetDropsALateResultAndStartsNoSecondJob) {
 
   screen.SetDesktop(Desktop(true, false, 3));
   ocr.Release();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, kDeadlineMs));
   EXPECT_EQ(finished[0][0].toString(), "fresh");
   EXPECT_EQ(ocr.lines(), std::vector<int>({1, 1}));
 }

@@ -10,6 +10,7 @@
 #include "capture/capture_cycle.h"
 #include "demo_layout.h"
 #include "demo_scene.h"
+#include "support/deadline.h"
 #include "support/scripted_ocr.h"
 #include "support/switchable_screen.h"
 #include "support/temp_work_dir.h"
@@ -48,7 +49,8 @@ class ChangeDrivenCaptureTest : public ::testing::Test {
     clock.Advance(CaptureCycle::kCheckPeriodMs);
     cycle.StartCycleIfDue();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); }, 5000));
+        [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); },
+        kDeadlineMs));
   }
 
   TempWorkDir workDir;
@@ -117,7 +119,7 @@ TEST_F(ChangeDrivenCaptureTest, AChangeIsReadAtTheNextCheckAndNoCycleStartsWhile
   // Then the check that is overdue runs at once and reads the new line.
   ocr.Script({"Follow me.", "Stay here."});
   ocr.Release();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 2; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() >= 2; }, kDeadlineMs));
   EXPECT_EQ(finished[0][0].toString(), "Follow me.");
   EXPECT_EQ(finished[1][0].toString(), "Stay here.");
   EXPECT_EQ(ocr.lines().size(), 2u);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "platform/jpeg_writer.h"
+#include "support/deadline.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(TesseractProcess, ReadsADarkOnLightLineWithTheRealEngine) {
                      QStringLiteral("Follow me."));
   }
   ASSERT_TRUE(WriteJpeg(line, LineImagePath(1)));
-  EXPECT_EQ(TesseractProcess().ReadLine(1), QStringLiteral("Follow me."));
+  EXPECT_EQ(TesseractProcess(kDeadlineMs).ReadLine(1), QStringLiteral("Follow me."));
 }
 
 TEST(TesseractProcess, RunsTheShippedEngineInItsFolderWithTheLineImage) {

@@ -178,8 +178,10 @@ TEST_F(LiveTranslationOnDemoGame, ATranslationStaysAsLongAsItsSubtitleAndGoesWit
   UseEngine("resident");
   game.ShowSubtitle("");
   varnolet.Start();
-  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize, 10000);
+  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize);
   ASSERT_TRUE(control) << "the control window did not appear";
+  // A click before the program has settled after start-up may miss the button.
+  ASSERT_TRUE(WaitUntilIdle(varnolet.pid()));
   x_desktop::Click(control->topLeft() + QPoint(160, 207));
   QTest::qWait(1000);  // live translation runs over an empty band
 

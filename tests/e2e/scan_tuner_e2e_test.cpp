@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
+#include <limits>
 
 #include "app/application.h"
 #include "app/live_translation.h"
@@ -25,6 +26,7 @@
 #include "e2e/waits.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
+#include "overlay/overlay_window.h"
 #include "platform/capture_choice.h"
 #include "platform/clock.h"
 #include "platform/monitor_list.h"
@@ -33,6 +35,7 @@
 #include "support/new_translation_file.h"
 #include "support/temp_work_dir.h"
 #include "support/test_doubles.h"
+#include "tuning/tuner_preview.h"
 #include "tuning/tuner_window.h"
 
 namespace {
@@ -56,7 +59,7 @@ class OnDemoGame : public ::testing::Test {
     CopyTree(RunDir() + "/data", workDir.filePath("data"));
     auto file = NewTranslationFile("tr/recorded.tr");
     ASSERT_TRUE(file);
-    file->InsertConfig("1920x1080", DemoCaptureConfig(QSize(1920, 1080)));
+    configRow = file->InsertConfig("1920x1080", DemoCaptureConfig(QSize(1920, 1080)));
     category = file->InsertCategory("Nahráno", 1);
     Settings settings;
     settings.currentTitles = "recorded";
@@ -93,6 +96,7 @@ class OnDemoGame : public ::testing::Test {
   QtMonitorList monitors;
   QtScreenSource screen;
   std::unique_ptr<Application> app;
+  qint64 configRow = 0;
   qint64 category = 0;
 };
 
@@ -119,6 +123,59 @@ TEST_F(OnDemoGame, TheTunerReadsTheSubtitleAndMarksTheThreeScanRows) {
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return tuner.recognisedText()->text() == "Yes."; }, kDeadlineMs))
       << tuner.recognisedText()->text().toStdString();
+}
+
+// Values from a file far beyond any screen: the player copies the real screen and paints its
+// overlay on it, the tuner draws its preview, all within the monitor; the sanitizer build checks
+// every sum on the way.
+TEST_F(OnDemoGame, BandValuesFarBeyondTheScreenKeepThePlayerAndTheTunerOnTheMonitor) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const struct {
+    const char* name;
+    int top;
+    int overlayTop;
+  } cases[] = {
+      {"beyond the bottom", kMax, kMax},
+      {"above the top", kMin, kMin},
+      {"the whole monitor", -50, kMax},
+  };
+  game.ShowSubtitle("Halt! Who goes there?");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaptureConfig config = DemoCaptureConfig(QSize(1920, 1080));
+    config.t1y = config.t2i = c.top;
+    config.th = config.the = config.twi = kMax;
+    config.p = c.overlayTop;
+    {
+      QString error;
+      auto file = TranslationFile::Open("tr/recorded.tr", &error);
+      ASSERT_TRUE(file) << error.toStdString();
+      ASSERT_TRUE(file->UpdateConfig(configRow, "1920x1080", config));
+    }
+    StartApp(RunMode::Player);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app->overlay()));
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(app->overlay()->geometry()));
+    ASSERT_TRUE(app->live()->StartLive());
+    // Several cycles grab the band; nothing must go wrong.
+    QTest::qWait(1500);
+    app->live()->StopLive();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(app->overlay()));
+    EXPECT_FALSE(app->endRequested());
+    app->End();
+    app.reset();
+
+    StartApp(RunMode::Tuner);
+    QSignalSpy marked(&app->live()->cycle(), &CaptureCycle::stripMarked);
+    ASSERT_TRUE(app->live()->StartLive());
+    // Polled: once the first application has ended, event loops of this thread return at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !marked.isEmpty(); }, kDeadlineMs)) << "no cycle ran";
+    EXPECT_EQ(app->tuner()->window().previewImage()->pixmap().height(), kTunerPreviewHeight);
+    EXPECT_FALSE(app->endRequested());
+    app->End();
+    app.reset();
+    EXPECT_TRUE(dialogs.errors.empty());
+  }
 }
 
 // Calibrating on a desktop where only windows can be read: the tuner reads the game's window under

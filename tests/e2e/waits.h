@@ -3,10 +3,7 @@
 #include <QtGlobal>
 #include <functional>
 
-// How long an end-to-end test waits for something that must happen: long, because a loaded
-// machine or a sanitizer build makes everything many times slower. A passing test never waits
-// it out; only a failing one does.
-inline constexpr int kDeadlineMs = 120000;
+#include "support/deadline.h"
 
 // Waits until the process's main thread sleeps with its processor time unchanged over a few
 // polls in a row: it has handled the input sent to it so far. False at the deadline.

@@ -26,12 +26,26 @@ RefusingSessionBus::~RefusingSessionBus() {
   qputenv("DBUS_SESSION_BUS_ADDRESS", previousAddress_);
 }
 
+int RefusingSessionBus::connections() {
+  const std::lock_guard lock(mutex_);
+  RefuseWaiting();
+  return connections_;
+}
+
 void RefusingSessionBus::Serve() {
   while (!stop_) {
     pollfd waiting{socket_, POLLIN, 0};
     if (poll(&waiting, 1, 50) <= 0) continue;
+    const std::lock_guard lock(mutex_);
+    RefuseWaiting();
+  }
+}
+
+void RefusingSessionBus::RefuseWaiting() {
+  pollfd waiting{socket_, POLLIN, 0};
+  while (poll(&waiting, 1, 0) > 0) {
     const int client = accept(socket_, nullptr, nullptr);
-    if (client < 0) continue;
+    if (client < 0) return;
     ++connections_;
     close(client);
   }
