@@ -1,3 +1,7 @@
+#if defined(__linux__)
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -76,6 +80,18 @@ void PreferX11WhereThereIsOne() {
   }
 }
 
+// The change check copies the band 30 times a second into buffers of a few hundred kilobytes.
+// With glibc's defaults each one is mapped and unmapped, or the heap is trimmed and grown again,
+// so every check pays page faults for fresh memory: most of the program's processor time while a
+// subtitle stands still. Kept below these sizes, the buffers are reused from the heap.
+void KeepBandBuffersInTheHeap() {
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
+  constexpr int kMapAbove = 16 << 20;
+  mallopt(M_MMAP_THRESHOLD, kMapAbove);
+  mallopt(M_TRIM_THRESHOLD, 2 * kMapAbove);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +99,7 @@ int main(int argc, char** argv) {
   const CommandLine commandLine = ParseCommandLine(ArgumentsOf(argc, argv));
   if (const std::optional<int> status = Answer(commandLine)) return *status;
 
+  KeepBandBuffersInTheHeap();
   PreferX11WhereThereIsOne();
   QApplication qtApp(argc, argv);
   QApplication::setApplicationName("Varnolet");
@@ -94,9 +111,8 @@ int main(int argc, char** argv) {
   SteadyClock clock;
   QtMonitorList monitors;
   QtScreenSource screen;
-  Application app(
-      commandLine.mode,
-      PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine, MakeCaptureSource});
+  Application app(commandLine.mode, PlatformServices{dialogs, clock, monitors, screen,
+                                                     MakeOcrEngine, MakeCaptureSource});
   InstallTerminationHandler(&app, [&app] { app.End(); });
   if (const int status = app.Start(); status != 0) return status;
   if (app.endRequested()) return app.exitStatus();
