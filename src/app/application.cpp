@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -124,9 +125,10 @@ int Application::Start() {
   LoadAssets();
   if (ending_) return exitStatus_;
   PlaceOverlay();
-  live_->StopLive();
   if (editor_) editor_->window().show();
   controlWindow_->show();
+  // Shown last, so that the idle overlay stands above Varnolet's other windows from the start.
+  live_->StopLive();
   return 0;
 }
 
@@ -207,8 +209,18 @@ void Application::BuildControlWindow() {
   controlWindow_ = std::make_unique<ControlWindow>(texts_);
   services_.dialogs.SetOwner(controlWindow_.get());
   if (editor_) {
-    const QPoint editorPosition = editor_->window().pos();
-    controlWindow_->move(editorPosition.x() + EditorWindow::kWidth + 5, editorPosition.y());
+    QWidget& editorWindow = editor_->window();
+    // Side by side where the screen is wide enough. On a narrower one the editor first gives way
+    // to the left, so that the control window covers as little of it as it must.
+    if (const QScreen* screen = editorWindow.screen()) {
+      const int spare = screen->availableGeometry().right() + 1 -
+                        (editorWindow.x() + EditorWindow::kWidth + 5 + ControlWindow::kWidth);
+      if (spare < 0) {
+        editorWindow.move(std::max(screen->availableGeometry().left(), editorWindow.x() + spare),
+                          editorWindow.y());
+      }
+    }
+    controlWindow_->move(editorWindow.x() + EditorWindow::kWidth + 5, editorWindow.y());
     // On a small screen it stands over the editor rather than beyond the edge.
     KeepInsideScreen(controlWindow_.get());
   } else {

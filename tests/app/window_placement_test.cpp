@@ -47,6 +47,13 @@ TEST_P(WindowPlacementTest, EveryWindowStandsInsideASmallScreenWithEveryButtonRe
     }
   }
   EXPECT_GE(checked, GetParam() == RunMode::Editor ? 6 : 4);
+  if (GetParam() != RunMode::Editor) return;
+  // The two cannot stand side by side here; the control window hides no more of the editor than
+  // the missing width and the window frames it is kept clear of.
+  const QRect covered =
+      app->controlWindow()->geometry().intersected(app->editor()->window().geometry());
+  EXPECT_LE(covered.width(),
+            EditorWindow::kWidth + 5 + ControlWindow::kWidth - available.width() + 2 * 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowPlacementTest,
