@@ -19,6 +19,7 @@
 #include "editor/line_list_model.h"
 #include "overlay/overlay_window.h"
 #include "settings/settings.h"
+#include "support/cycle_waits.h"
 #include "support/deadline.h"
 #include "support/file_trouble.h"
 
@@ -73,9 +74,7 @@ class ScanRecordingTest : public AppTest {
       screen.SetDesktop(Desktop(step, ++variant));
       clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
       cycle.StartCycleIfDue();
-      ASSERT_TRUE(QTest::qWaitFor(
-          [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); },
-          kDeadlineMs));
+      ASSERT_TRUE(CycleComesToRest(cycle));
     }
   }
 

@@ -11,6 +11,7 @@
 
 #include "capture/ocr_engine.h"
 #include "platform/screen_source.h"
+#include "support/cycle_waits.h"
 #include "support/deadline.h"
 #include "support/scripted_ocr.h"
 #include "support/switchable_screen.h"
@@ -60,9 +61,7 @@ class CaptureCycleTest : public ::testing::Test {
   void RunOneCycle(CaptureCycle& cycle) {
     clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
     cycle.StartCycleIfDue();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); },
-        kDeadlineMs));
+    ASSERT_TRUE(CycleComesToRest(cycle));
   }
 
   TempWorkDir workDir;

@@ -10,6 +10,7 @@
 #include "capture/capture_cycle.h"
 #include "demo_layout.h"
 #include "demo_scene.h"
+#include "support/cycle_waits.h"
 #include "support/deadline.h"
 #include "support/scripted_ocr.h"
 #include "support/switchable_screen.h"
@@ -48,9 +49,7 @@ class ChangeDrivenCaptureTest : public ::testing::Test {
     screen.SetDesktop(GameScreen(sceneMs, subtitle));
     clock.Advance(CaptureCycle::kCheckPeriodMs);
     cycle.StartCycleIfDue();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return cycle.state() == CaptureCycle::State::Idle && !cycle.ocrRunning(); },
-        kDeadlineMs));
+    ASSERT_TRUE(CycleComesToRest(cycle));
   }
 
   TempWorkDir workDir;
