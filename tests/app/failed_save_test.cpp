@@ -98,6 +98,29 @@ TEST_P(FailedSaveTest, AReorderThatCannotBeStoredStaysInTheListOnACategorySwitch
   EXPECT_EQ(StoredSources(), (std::vector<QString>{"A", "C", "B"}));
 }
 
+TEST_P(FailedSaveTest, AnEditSavedOnLeavingItsLineThatCannotBeStoredStaysOnScreen) {
+  StartEditorInTrouble();
+  EditorWindow& window = app->editor()->window();
+  window.translationField()->setText("Nazdar");
+  Strike();
+
+  dialogs.unsavedAnswers = {Dialogs::UnsavedEdits::kSave};
+  window.categoryBox()->setCurrentIndex(1);
+  ExpectOneBox();
+  EXPECT_EQ(window.categoryBox()->currentIndex(), 0);
+  EXPECT_EQ(window.sourceField()->text(), "A");
+  EXPECT_EQ(window.translationField()->text(), "Nazdar");
+  if (GetParam() != Trouble::kLocked) return;
+
+  // Once the other program lets go, the same answer stores the edit and the switch goes ahead.
+  folder.ReleaseLock();
+  dialogs.unsavedAnswers = {Dialogs::UnsavedEdits::kSave};
+  window.categoryBox()->setCurrentIndex(1);
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(window.categoryBox()->currentIndex(), 1);
+  EXPECT_EQ(app->translationFile()->LinesInStoryOrder().rows[0].translation, "Nazdar");
+}
+
 TEST_P(FailedSaveTest, AConfigurationThatCannotBeSavedKeepsBothListsAndTheTypedValues) {
   StartEditorInTrouble();
   TranslationSettingsWindow* window = app->OpenTranslationSettings(&app->editor()->window());
