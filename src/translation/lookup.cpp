@@ -46,20 +46,46 @@ QString Lookup::LookupKey(const QString& key) {
 }
 
 std::optional<QString> Lookup::NearestKey(const QString& key) {
-  const qint64 changes = file_.database().totalChanges();
-  if (!nearKeys_ || nearKeysBuiltAt_ != changes) {
+  if (!StillCurrent(&nearKeysBuiltAt_) || !nearKeys_) {
     const ReadResult<KeyInChapter> keys = file_.KeysByChapter();
     if (!keys.ok) {
+      nearKeys_.reset();
       if (onError) onError(file_.lastError());
       return std::nullopt;
     }
     nearKeys_.emplace(keys.rows);
-    nearKeysBuiltAt_ = changes;
   }
   return nearKeys_->Nearest(key, selectedChapter_);
 }
 
+// True when the file is as it was at *readAt, which then moves to now.
+bool Lookup::StillCurrent(std::optional<ContentVersion>* readAt) {
+  const std::optional<ContentVersion> now = file_.Version();
+  const bool current = now && *readAt == now;
+  *readAt = now;
+  return current;
+}
+
 LineMatch Lookup::Find(LineQuery query, const QString& key, int chapter) {
+  if (query == LineQuery::kChapterCount) return FindInChapter(key, chapter);
+  return Query(query, key, chapter);
+}
+
+LineMatch Lookup::FindInChapter(const QString& key, int chapter) {
+  if (!StillCurrent(&frequentLinesReadAt_)) frequentLines_.clear();
+  const auto remembered = frequentLines_.constFind({key, chapter});
+  if (remembered != frequentLines_.constEnd()) {
+    lastRowid_ = remembered->rowid;
+    return *remembered;
+  }
+  const LineMatch match = Query(LineQuery::kChapterCount, key, chapter);
+  if (match.count >= kRememberedFromCount && frequentLinesReadAt_) {
+    frequentLines_.insert({key, chapter}, match);
+  }
+  return match;
+}
+
+LineMatch Lookup::Query(LineQuery query, const QString& key, int chapter) {
   bool ok = true;
   const LineMatch match =
       file_.FindLine(query, key, context_.currentCategory, context_.lastPosition, chapter, &ok);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -55,6 +56,9 @@ class Lookup {
 
  private:
   LineMatch Find(LineQuery query, const QString& key, int chapter);
+  LineMatch Query(LineQuery query, const QString& key, int chapter);
+  LineMatch FindInChapter(const QString& key, int chapter);
+  bool StillCurrent(std::optional<ContentVersion>* readAt);
   bool SearchInContext(const QString& key, QString* result);
   QString SearchChapter(const QString& key);
   QString SearchCommonLines(const QString& key);
@@ -70,5 +74,10 @@ class Lookup {
   MatchRule lastRule_ = MatchRule::kNone;
   // Built at the first miss; built again once the file has changed since.
   std::optional<NearKeyIndex> nearKeys_;
-  qint64 nearKeysBuiltAt_ = -1;
+  std::optional<ContentVersion> nearKeysBuiltAt_;
+  // A line said in many scenes is counted over all its occurrences when it is looked up in the
+  // whole chapter; that answer is kept until the file changes, so a common line pays it once.
+  static constexpr int kRememberedFromCount = 16;
+  QHash<std::pair<QString, int>, LineMatch> frequentLines_;
+  std::optional<ContentVersion> frequentLinesReadAt_;
 };

@@ -121,8 +121,7 @@ TEST_F(LookupTest, BrokenFileGivesEmptyResultsAndReportsEveryFailedQuery) {
 // A line said many times in both chapters, inserted against story order: the count reads the
 // index, the shown line is still the one with the largest rowid of the chapter. Rowids follow the
 // insertion order, which gives the expected line without asking the file.
-TEST(LookupManyOccurrencesTest, ARepeatedLineShowsTheLastInsertedOccurrenceOfItsChapter) {
-  TempWorkDir dir;
+FileContents ManyOccurrencesFile() {
   FileContents contents{{{"Gate", 1}, {"Mill", 1}, {"Road", 1}, {"Harbour", 2}}, {"Jana"}, {}};
   std::vector<LineEntry>& lines = contents.lines;
   for (int i = 0; i < 120; ++i) {
@@ -132,6 +131,13 @@ TEST(LookupManyOccurrencesTest, ARepeatedLineShowsTheLastInsertedOccurrenceOfIts
   lines.push_back({"Only once.", "Jen jednou.", 8, 2, 0});
   for (int i = 0; i < 40; ++i) lines.push_back({"Only once.", "V přístavu.", i, 4, 0});
   lines.push_back({"Yes.", "Ano v přístavu", 60, 4, 0});
+  return contents;
+}
+
+TEST(LookupManyOccurrencesTest, ARepeatedLineShowsTheLastInsertedOccurrenceOfItsChapter) {
+  TempWorkDir dir;
+  const FileContents contents = ManyOccurrencesFile();
+  const std::vector<LineEntry>& lines = contents.lines;
   std::unique_ptr<TranslationFile> file = BuildTranslationFile("many", contents);
   ASSERT_TRUE(file);
 
@@ -167,6 +173,38 @@ TEST(LookupManyOccurrencesTest, ARepeatedLineShowsTheLastInsertedOccurrenceOfIts
     EXPECT_TRUE(shown.endsWith(expected.translation)) << shown.toStdString();
     EXPECT_EQ(lookup.context(), c.end) << Describe(lookup.context());
   }
+}
+
+// The answer for a line said in many scenes is kept between lookups, and follows every change of
+// the file: made through this connection or committed by another program.
+TEST(LookupManyOccurrencesTest, ACommonLinesAnswerFollowsChangesByThisAndOtherPrograms) {
+  TempWorkDir dir;
+  std::unique_ptr<TranslationFile> file = BuildTranslationFile("many", ManyOccurrencesFile());
+  ASSERT_TRUE(file);
+  std::unique_ptr<TranslationFile> otherProgram = TranslationFile::Open(file->path(), nullptr);
+  ASSERT_TRUE(otherProgram);
+  Lookup lookup(*file);
+  lookup.SetSelectedChapter(1);
+  qint64 matched = -1;
+  lookup.onMatched = [&matched](qint64 rowid) { matched = rowid; };
+  auto yesOutOfContext = [&] {
+    lookup.Reset();
+    return lookup.LookupTranslation("Yes.");
+  };
+
+  const QString before = yesOutOfContext();
+  const qint64 beforeRowid = matched;
+  EXPECT_EQ(yesOutOfContext(), before);
+  EXPECT_EQ(matched, beforeRowid);
+
+  const qint64 added = otherProgram->InsertLine("Yes.", "Ano odjinud", 70, 1, 0);
+  ASSERT_GT(added, 0);
+  EXPECT_EQ(yesOutOfContext(), "Ano odjinud");
+  EXPECT_EQ(matched, added);
+
+  ASSERT_TRUE(file->DeleteLine(added));
+  EXPECT_EQ(yesOutOfContext(), before);
+  EXPECT_EQ(matched, beforeRowid);
 }
 
 }  // namespace
