@@ -2,7 +2,8 @@
 // index that opening a file adds, against a copy of the same file without it. Prints the median,
 // mean, 99th percentile and worst lookup (with its line) in context (a playthrough in story order)
 // and out of context (every lookup searches the whole chapter), and the ratios of the medians.
-// Then lines misread by one letter: tolerant matching against the exact lookup that misses them.
+// Then lines misread by one letter and lines the file does not hold, on that file and on one of
+// 100,000 lines: tolerant matching against the exact lookup that misses them.
 
 #include <benchmark/benchmark.h>
 
@@ -25,13 +26,15 @@
 namespace {
 
 constexpr int kLines = 1000000;
+// Tolerant matching is held to its goal on a file of this size, and also timed on the large one.
+constexpr int kTolerantGoalLines = 100000;
 constexpr int kLinesPerCategory = 50;
 constexpr int kChapters = 2;
 constexpr int kCharacters = 12;
 constexpr int kIndexedLookups = 20000;
 constexpr int kUnindexedLookups = 30;
 constexpr double kTargetIndexedMs = 0.1;
-constexpr int kMisreadLookups = 3000;
+constexpr int kTolerantLookups = 3000;
 constexpr double kTargetTolerantMs = 1.0;
 
 // Short lines every game repeats in many scenes.
@@ -98,8 +101,18 @@ QString Misread(QString line, std::mt19937& random) {
   return line.remove(at, 1);
 }
 
+// A line the file does not hold: one word of a stored line replaced by another the file never
+// uses, so the nearest key is a word away and the whole allowed distance has to be searched.
+QString Unknown(QString line, std::mt19937& random) {
+  static const char* const kStrangers[] = {"lighthouse", "Zanzibar", "sixty", "brambles"};
+  const QStringList words = line.split(u' ');
+  QStringList changed = words;
+  changed[qsizetype(random() % words.size())] = QString::fromUtf8(Pick(kStrangers, random));
+  return changed.join(u' ');
+}
+
 // Writes the file and returns its lines in story order (category by category, by position).
-std::vector<QString> GenerateFile(const QString& path) {
+std::vector<QString> GenerateFile(const QString& path, int lines) {
   std::vector<QString> story;
   if (!TranslationFile::Create(path, nullptr)) return story;
   std::unique_ptr<TranslationFile> file = TranslationFile::Open(path, nullptr);
@@ -109,7 +122,7 @@ std::vector<QString> GenerateFile(const QString& path) {
   for (int character = 1; character <= kCharacters; ++character) {
     file->InsertCharacter(QStringLiteral("Character %1").arg(character));
   }
-  const int categories = kLines / kLinesPerCategory;
+  const int categories = lines / kLinesPerCategory;
   for (int category = 1; category <= categories; ++category) {
     const int chapter = 1 + (category - 1) * kChapters / categories;
     file->InsertCategory(QStringLiteral("Scene %1").arg(category), chapter);
@@ -187,13 +200,9 @@ void PrintRatio(const char* what, const Scenario& indexed, const Scenario& unind
   }
 }
 
-// Misread lines of chapter 1 in story order, looked up with tolerant matching and exactly.
-void PrintTolerantRatio(const std::vector<QString>& story, TranslationFile& file) {
-  std::mt19937 random(7);
-  std::vector<QString> misread;
-  for (size_t line = 0; line < story.size() / kChapters; ++line) {
-    misread.push_back(Misread(story[line], random));
-  }
+// Times lookups of `lines` with tolerant matching and exactly; prints one line.
+void PrintTolerantRatio(const char* what, const std::vector<QString>& lines, TranslationFile& file,
+                        bool withGoal) {
   Lookup tolerant(file);
   Lookup exact(file);
   for (Lookup* lookup : {&tolerant, &exact}) lookup->SetSelectedChapter(1);
@@ -203,23 +212,45 @@ void PrintTolerantRatio(const std::vector<QString>& story, TranslationFile& file
   tolerant.LookupTranslation(QStringLiteral("Nothing like any line"));
   const std::chrono::duration<double, std::milli> buildMs =
       std::chrono::steady_clock::now() - buildStart;
-  Scenario byTolerance{.lookup = &tolerant, .story = &misread, .inContext = true};
-  Scenario byExactKey{.lookup = &exact, .story = &misread, .inContext = true};
+  Scenario byTolerance{.lookup = &tolerant, .story = &lines, .inContext = true};
+  Scenario byExactKey{.lookup = &exact, .story = &lines, .inContext = true};
   for (Scenario* scenario : {&byTolerance, &byExactKey}) {
-    for (int i = 0; i < kMisreadLookups; ++i) {
-      TimeLookup(scenario, misread[size_t(i) % misread.size()]);
+    for (int i = 0; i < kTolerantLookups; ++i) {
+      TimeLookup(scenario, lines[size_t(i) % lines.size()]);
     }
   }
   const double tolerantMs = Median(byTolerance.msPerLookup);
   const double exactMs = Median(byExactKey.msPerLookup);
+  const double meanMs = Mean(byTolerance.msPerLookup);
+  const QString verdict = withGoal ? QStringLiteral("target mean < %1 ms: %2")
+                                         .arg(kTargetTolerantMs)
+                                         .arg(meanMs < kTargetTolerantMs ? "met" : "NOT met")
+                                   : QStringLiteral("no target at this size");
   std::printf(
-      "lookup of misread lines ratio: tolerant median %.3f ms / exact median %.3f ms = %.1fx "
-      "(target tolerant < %.1f ms: %s; mean %.3f ms, worst %.3f ms for \"%s\"; found %d and %d of "
-      "%d; index built in %.0f ms)\n",
-      tolerantMs, exactMs, exactMs > 0 ? tolerantMs / exactMs : 0, kTargetTolerantMs,
-      tolerantMs < kTargetTolerantMs ? "met" : "NOT met", Mean(byTolerance.msPerLookup),
-      byTolerance.worstMs, qPrintable(byTolerance.worstKey), byTolerance.found, byExactKey.found,
-      kMisreadLookups, buildMs.count());
+      "lookup of %s ratio: tolerant median %.3f ms / exact median %.3f ms = %.1fx "
+      "(%s; mean %.3f ms, p99 %.3f ms, worst %.3f ms for \"%s\"; found %d and %d of %d; index "
+      "built in %.0f ms)\n",
+      what, tolerantMs, exactMs, exactMs > 0 ? tolerantMs / exactMs : 0, qPrintable(verdict),
+      meanMs, Percentile(byTolerance.msPerLookup, 99), byTolerance.worstMs,
+      qPrintable(byTolerance.worstKey), byTolerance.found, byExactKey.found, kTolerantLookups,
+      buildMs.count());
+}
+
+// Lines of chapter 1 misread by one letter, and lines the file does not hold, both missed by the
+// exact lookup.
+void PrintTolerantRatios(const char* size, const std::vector<QString>& story, TranslationFile& file,
+                         bool withGoal) {
+  std::mt19937 random(7);
+  std::vector<QString> misread;
+  std::vector<QString> unknown;
+  for (size_t line = 0; line < story.size() / kChapters; ++line) {
+    misread.push_back(Misread(story[line], random));
+    unknown.push_back(Unknown(story[line], random));
+  }
+  PrintTolerantRatio(qPrintable(QStringLiteral("lines misread by a letter, %1").arg(size)), misread,
+                     file, withGoal);
+  PrintTolerantRatio(qPrintable(QStringLiteral("lines not in the file, %1").arg(size)), unknown,
+                     file, withGoal);
 }
 
 }  // namespace
@@ -232,7 +263,7 @@ int main(int argc, char** argv) {
   if (!work.isValid() || !QDir::setCurrent(work.path()) || !QDir().mkpath("tr")) return 1;
   const QString indexedPath = TranslationFile::PathFor("generated");
   const QString unindexedPath = TranslationFile::PathFor("unindexed");
-  const std::vector<QString> story = GenerateFile(indexedPath);
+  const std::vector<QString> story = GenerateFile(indexedPath, kLines);
   if (story.size() != size_t(kLines) || !QFile::copy(indexedPath, unindexedPath)) return 1;
 
   std::unique_ptr<TranslationFile> indexedFile = TranslationFile::Open(indexedPath, nullptr);
@@ -258,6 +289,12 @@ int main(int argc, char** argv) {
 
   PrintRatio("in context", indexedInContext, unindexedInContext);
   PrintRatio("out of context", indexedOutOfContext, unindexedOutOfContext);
-  PrintTolerantRatio(story, *indexedFile);
+  PrintTolerantRatios("1M lines", story, *indexedFile, false);
+
+  const QString smallerPath = TranslationFile::PathFor("smaller");
+  const std::vector<QString> smallerStory = GenerateFile(smallerPath, kTolerantGoalLines);
+  std::unique_ptr<TranslationFile> smallerFile = TranslationFile::Open(smallerPath, nullptr);
+  if (smallerStory.size() != size_t(kTolerantGoalLines) || !smallerFile) return 1;
+  PrintTolerantRatios("100k lines", smallerStory, *smallerFile, true);
   return 0;
 }

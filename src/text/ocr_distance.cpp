@@ -1,5 +1,6 @@
 #include "text/ocr_distance.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <vector>
 
@@ -33,40 +34,57 @@ QChar Family(QChar c) {
   }
 }
 
-double SubstitutionCost(QChar a, QChar b) {
-  if (a == b || a.toLower() == b.toLower()) return 0;
-  return Family(a) == Family(b) ? kConfusionCost : kEditCost;
+// A character as the comparison needs it, worked out once per text rather than once per cell.
+struct Letter {
+  QChar lower;
+  QChar family;
+  double indelCost;
+};
+
+QVarLengthArray<Letter, 128> Letters(const QString& text) {
+  QVarLengthArray<Letter, 128> letters;
+  letters.reserve(text.size());
+  for (const QChar c : text) {
+    letters.append({c.toLower(), Family(c), c == u' ' ? kSpaceCost : kEditCost});
+  }
+  return letters;
 }
 
-double IndelCost(QChar c) { return c == u' ' ? kSpaceCost : kEditCost; }
+double SubstitutionCost(const Letter& a, const Letter& b) {
+  if (a.lower == b.lower) return 0;
+  return a.family == b.family ? kConfusionCost : kEditCost;
+}
 
-// "rn" read for "m" and the other way round.
-bool IsRnForM(const QString& pair, qsizetype end, QChar single) {
-  return end >= 2 && single.toLower() == u'm' && pair[end - 2].toLower() == u'r' &&
-         pair[end - 1].toLower() == u'n';
+// "rn" ending at `end` in one text, read for an "m" in the other, or the other way round.
+bool IsRnForM(const QVarLengthArray<Letter, 128>& pair, qsizetype end, const Letter& single) {
+  return end >= 2 && single.lower == u'm' && pair[end - 2].lower == u'r' &&
+         pair[end - 1].lower == u'n';
 }
 
 }  // namespace
 
-double OcrEditDistance(const QString& read, const QString& stored) {
+double OcrEditDistance(const QString& readText, const QString& storedText) {
+  const QVarLengthArray<Letter, 128> read = Letters(readText);
+  const QVarLengthArray<Letter, 128> stored = Letters(storedText);
   const qsizetype n = read.size();
   const qsizetype m = stored.size();
-  // rows[i][j]: cost of turning the first i characters of `read` into the first j of `stored`;
-  // three rows suffice because the rn/m step looks two back.
-  std::vector<std::vector<double>> rows(3, std::vector<double>(m + 1, 0));
-  auto row = [&rows](qsizetype i) -> std::vector<double>& { return rows[i % 3]; };
-  for (qsizetype j = 1; j <= m; ++j) row(0)[j] = row(0)[j - 1] + IndelCost(stored[j - 1]);
+  // Row i holds the cost of turning the first i characters of `read` into the first j of
+  // `stored`; three rows suffice because the rn/m step looks two back.
+  QVarLengthArray<double, 3 * 129> cells(3 * (m + 1), 0.0);
+  auto row = [&cells, m](qsizetype i) { return cells.data() + (i % 3) * (m + 1); };
+  for (qsizetype j = 1; j <= m; ++j) row(0)[j] = row(0)[j - 1] + stored[j - 1].indelCost;
   for (qsizetype i = 1; i <= n; ++i) {
-    std::vector<double>& current = row(i);
-    const std::vector<double>& previous = row(i - 1);
-    current[0] = previous[0] + IndelCost(read[i - 1]);
+    double* current = row(i);
+    const double* previous = row(i - 1);
+    const Letter& r = read[i - 1];
+    current[0] = previous[0] + r.indelCost;
     for (qsizetype j = 1; j <= m; ++j) {
-      double best = previous[j - 1] + SubstitutionCost(read[i - 1], stored[j - 1]);
-      best = std::min(best, previous[j] + IndelCost(read[i - 1]));
-      best = std::min(best, current[j - 1] + IndelCost(stored[j - 1]));
-      if (IsRnForM(read, i, stored[j - 1]))
-        best = std::min(best, row(i - 2)[j - 1] + kConfusionCost);
-      if (IsRnForM(stored, j, read[i - 1])) best = std::min(best, previous[j - 2] + kConfusionCost);
+      const Letter& s = stored[j - 1];
+      double best = previous[j - 1] + SubstitutionCost(r, s);
+      best = std::min(best, previous[j] + r.indelCost);
+      best = std::min(best, current[j - 1] + s.indelCost);
+      if (IsRnForM(read, i, s)) best = std::min(best, row(i - 2)[j - 1] + kConfusionCost);
+      if (IsRnForM(stored, j, r)) best = std::min(best, previous[j - 2] + kConfusionCost);
       current[j] = best;
     }
   }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -11,10 +13,10 @@ struct KeyInChapter {
   int chapter = 0;
 };
 
-// The stored keys of a translation file, indexed so that the key nearest to a misread line is
-// found without comparing against every line: by the trigrams of their folded form (see
-// FoldOcrConfusions) and by length. Built once from the file's keys; build a new one when the
-// lines change.
+// The stored keys of a translation file, arranged so that the key nearest to a misread line is
+// found without measuring the distance to every line: by chapter and by the length of their
+// folded form (see FoldOcrConfusions), each with a bit signature of its folded trigrams. Built
+// once from the file's keys; build a new one when the lines change.
 class NearKeyIndex {
  public:
   // At most this share of the key's length may differ, in OcrEditDistance, from what was read.
@@ -29,15 +31,34 @@ class NearKeyIndex {
   // about as near.
   std::optional<QString> Nearest(const QString& read, int chapter) const;
 
+  using Signature = std::array<quint64, 4>;
+
  private:
   struct Entry {
     QString key;
+    int foldedLength = 0;
     std::vector<int> chapters;
-    qsizetype foldedLength = 0;
   };
-  std::vector<int> Candidates(const QString& folded, double maxDistance) const;
+  struct Search;
+  // Entries by the length of their folded form.
+  using EntriesByLength = std::vector<std::vector<int>>;
+
+  void SearchWithin(Search* search, double radius) const;
+  void SearchBuckets(Search* search, const EntriesByLength& buckets, double radius,
+                     bool skipTheChapters) const;
+
+  // What is read of every entry of a length looked at, parallel to entries_: the trigram
+  // signature, how many "rn" its folded form merged, and where narrowedFolded_ holds that form.
+  struct Outline {
+    Signature signature;
+    int rnMerges = 0;
+    int narrowedAt = 0;
+  };
 
   std::vector<Entry> entries_;
-  QHash<quint64, std::vector<int>> entriesByTrigram_;
-  std::vector<std::vector<int>> entriesByFoldedLength_;
+  std::vector<Outline> outlines_;
+  int mostRnMerges_ = 0;
+  // The folded forms of all entries, one byte per character (see EditDistancePattern::Narrowed).
+  QByteArray narrowedFolded_;
+  QHash<int, EntriesByLength> entriesByChapter_;
 };

@@ -96,14 +96,20 @@ TEST_F(TolerantMatchTest, TheContextChoosesAmongRepeatsOfTheLineFound) {
   EXPECT_EQ(lookup.context(), (LookupContext{2, 1, true}));
 }
 
-// Lines the editor adds are found misread at once: the index follows the file.
+// Lines the editor adds are found misread at once, also when another program adds them: the
+// index follows the file.
 TEST_F(TolerantMatchTest, LinesAddedLaterAreFound) {
+  std::unique_ptr<TranslationFile> otherProgram = TranslationFile::Open(file_->path(), nullptr);
+  ASSERT_TRUE(otherProgram);
   Lookup lookup(*file_);
   lookup.SetSelectedChapter(1);
   lookup.SetTolerant(true);
   EXPECT_EQ(lookup.LookupTranslation("Hide in the ce11ar!"), "");
   ASSERT_GT(file_->InsertLine("Hide in the cellar!", "Schovej se ve sklepě!", 10, 1, 0), 0);
   EXPECT_EQ(lookup.LookupTranslation("Hide in the ce11ar!"), "Schovej se ve sklepě!");
+  EXPECT_EQ(lookup.lastRule(), MatchRule::kTolerant);
+  ASSERT_GT(otherProgram->InsertLine("Bolt the door!", "Zastrč závoru!", 11, 1, 0), 0);
+  EXPECT_EQ(lookup.LookupTranslation("B0lt the d00r!"), "Zastrč závoru!");
   EXPECT_EQ(lookup.lastRule(), MatchRule::kTolerant);
 }
 
