@@ -31,14 +31,20 @@ enum class Side { kLeft, kRight };
 // The searches from both ends of one strip, with the map of the pixels they examined.
 class StripScanner {
  public:
-  StripScanner(const QImage& strip, int threshold, int bandWidth, const ScanRows& rows)
+  // With `marking`, the pixels examined are kept for the tuner's picture.
+  StripScanner(const QImage& strip, int threshold, int bandWidth, const ScanRows& rows,
+               bool marking)
       : strip_(strip),
+        pixels_(strip_.constBits()),
+        bytesPerLine_(strip_.bytesPerLine()),
+        width_(strip_.width()),
+        height_(std::min(strip_.height(), kStripHeight)),
         threshold_(threshold),
         bandWidth_(bandWidth),
         // The scans meet in the middle, so a short reply ("No.") centred there is found.
         halfWidth_(std::max(bandWidth / 2, kMinimumHalfWidth)),
         rows_{rows.r1, rows.r2, rows.r3},
-        marks_(strip.width() * kStripHeight) {}
+        marks_(marking ? width_ * kStripHeight : 0) {}
 
   int HalfWidth() const { return halfWidth_; }
 
@@ -79,22 +85,23 @@ class StripScanner {
     return reached;
   }
 
-  bool IsMarked(int x, int y) const { return Inside(x, y) && marks_.testBit(Index(x, y)); }
+  bool IsMarked(int x, int y) const {
+    return Inside(x, y) && !marks_.isEmpty() && marks_.testBit(Index(x, y));
+  }
 
  private:
-  bool Inside(int x, int y) const {
-    return x >= 0 && x < strip_.width() && y >= 0 && y < std::min(strip_.height(), kStripHeight);
-  }
-  int Index(int x, int y) const { return y * strip_.width() + x; }
+  // The pixels are read through a plain pointer: this runs 30 times a second on every strip.
+  bool Inside(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
+  int Index(int x, int y) const { return y * width_ + x; }
   int Value(int x, int y) const {
     if (!Inside(x, y)) return 0;
-    return PackedValue(reinterpret_cast<const QRgb*>(strip_.constScanLine(y))[x]);
+    return PackedValue(reinterpret_cast<const QRgb*>(pixels_ + qsizetype(y) * bytesPerLine_)[x]);
   }
   void Mark(int x, int y) {
-    if (Inside(x, y)) marks_.setBit(Index(x, y));
+    if (!marks_.isEmpty() && Inside(x, y)) marks_.setBit(Index(x, y));
   }
   int Column(Side side, int distance) const {
-    return side == Side::kLeft ? distance : strip_.width() - 1 - distance;
+    return side == Side::kLeft ? distance : width_ - 1 - distance;
   }
 
   // Distance from the end of the first text pixel on one row, at most within the half width.
@@ -137,8 +144,7 @@ class StripScanner {
     for (; distance < halfWidth_; distance += kStep) {
       const int x = Column(side, distance);
       int count = CountBrightInColumn(x);
-      const bool canConfirm =
-          side == Side::kLeft ? x > kBarConfirmDistance : x < strip_.width() - 1;
+      const bool canConfirm = side == Side::kLeft ? x > kBarConfirmDistance : x < width_ - 1;
       if (count >= kColumnBrightCount && canConfirm) {
         count = CountBrightInColumn(side == Side::kLeft ? x - kBarConfirmDistance
                                                         : x + kBarConfirmDistance);
@@ -154,6 +160,10 @@ class StripScanner {
   }
 
   const QImage strip_;  // shares the pixels; the caller may change its own strip afterwards
+  const uchar* const pixels_;
+  const qsizetype bytesPerLine_;
+  const int width_;
+  const int height_;
   const int threshold_;
   const int bandWidth_;
   const int halfWidth_;
@@ -183,14 +193,21 @@ Span SpanBetween(int leftEdge, int rightEdge, int bandWidth) {
 bool EdgeRowsDark(const QImage& strip, const Span& span) {
   const int tested = span.width - 2 * kDensityInset;
   if (tested <= 0) return false;
+  // A row beyond the strip reads as dark, as every pixel beyond its width.
+  const auto row = [&strip](int y) {
+    return y < strip.height() ? reinterpret_cast<const QRgb*>(strip.constScanLine(y)) : nullptr;
+  };
+  const QRgb* top = row(0);
+  const QRgb* bottom = row(kStripHeight - 1);
+  const int width = strip.width();
   int darkTop = 0;
   int darkBottom = 0;
   for (int x = span.left + kDensityInset; x <= span.end - kDensityInset - 1; ++x) {
-    const auto dark = [&](int y) {
-      return !strip.valid(x, y) || PackedValue(strip.pixel(x, y)) < kDarkLevel;
+    const auto dark = [&](const QRgb* line) {
+      return !line || x < 0 || x >= width || PackedValue(line[x]) < kDarkLevel;
     };
-    darkTop += dark(0) ? 1 : 0;
-    darkBottom += dark(kStripHeight - 1) ? 1 : 0;
+    darkTop += dark(top) ? 1 : 0;
+    darkBottom += dark(bottom) ? 1 : 0;
   }
   return darkTop * 100.0 / tested >= 100 && darkBottom * 100.0 / tested >= 100;
 }
@@ -223,7 +240,7 @@ bool CleanLineStrip(QImage& strip, int threshold, int bandWidth, const ScanRows&
   if (!strip.isNull() && strip.format() != QImage::Format_RGB32) {
     strip = strip.convertToFormat(QImage::Format_RGB32);
   }
-  StripScanner scanner(strip, threshold, bandWidth, rows);
+  StripScanner scanner(strip, threshold, bandWidth, rows, markedCopy != nullptr);
   const int halfWidth = scanner.HalfWidth();
   int leftStart = 0;
   int rightStart = 0;

@@ -20,27 +20,30 @@ int PackedValue(QRgb pixel) { return qRed(pixel) + 256 * qGreen(pixel) + 65536 *
 TextPrint::TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold) {
   const QImage strip = cleanedStrip.convertToFormat(QImage::Format_RGB32);
   const int rows = std::min(strip.height(), kRows);
+  const int width = strip.width();
   // The cleaned strip is inverted: inverting again gives the grabbed colours. The text threshold
   // acts mainly on blue; cores are the upper quarter between it and the brightest text pixel,
   // whatever colour the game draws its text in.
-  const auto original = [&](int x, int y) {
-    return reinterpret_cast<const QRgb*>(strip.constScanLine(y))[x] ^ 0x00ffffff;
+  const auto originalRow = [&strip](int y) {
+    return reinterpret_cast<const QRgb*>(strip.constScanLine(y));
   };
   const int thresholdBlue = threshold / 65536;
   int brightestBlue = thresholdBlue;
   for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < strip.width(); ++x) {
-      const QRgb pixel = original(x, y);
+    const QRgb* row = originalRow(y);
+    for (int x = 0; x < width; ++x) {
+      const QRgb pixel = row[x] ^ 0x00ffffff;
       if (PackedValue(pixel) >= threshold) brightestBlue = std::max(brightestBlue, qBlue(pixel));
     }
   }
   const int coreBlue = brightestBlue - (brightestBlue - thresholdBlue) / 4;
   left_ = keptLeft;
-  cores_.assign(strip.width(), 0);
-  text_.assign(strip.width(), 0);
+  cores_.assign(width, 0);
+  text_.assign(width, 0);
   for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < strip.width(); ++x) {
-      const QRgb pixel = original(x, y);
+    const QRgb* row = originalRow(y);
+    for (int x = 0; x < width; ++x) {
+      const QRgb pixel = row[x] ^ 0x00ffffff;
       if (PackedValue(pixel) < threshold) continue;
       text_[x] |= quint32(1) << y;
       if (qBlue(pixel) >= coreBlue) cores_[x] |= quint32(1) << y;
