@@ -80,7 +80,8 @@ CpuShare TreeSeconds(qint64 pid) {
 struct Run {
   qint64 intervalMs;
   std::vector<double> latencyMs{};
-  int missed = 0;
+  // Changes whose translation did not show within 3 s, by their number in the run.
+  std::vector<int> missed{};
   CpuShare stillPercent{};
   CpuShare changingPercent{};
   bool ran = false;
@@ -144,6 +145,17 @@ CpuShare CpuPercentDuring(qint64 pid, const std::function<void()>& during) {
           100.0 * (after.helper - before.helper) / seconds};
 }
 
+// ": change 3 (\"Will you let me pass?\")" and so on for each change missed.
+QString MissedChanges(const std::vector<int>& missed) {
+  QStringList changes;
+  for (const int change : missed) {
+    changes << QStringLiteral("change %1 (\"%2\")")
+                   .arg(change)
+                   .arg(QString::fromUtf8(kSubtitles[size_t(change) % std::size(kSubtitles)]));
+  }
+  return changes.isEmpty() ? QString() : QStringLiteral(": ") + changes.join(QStringLiteral(", "));
+}
+
 void Measure(Run& run, XShmGrabber& screen) {
   DemoGameProcess game;
   VarnoletProcess varnolet;
@@ -174,7 +186,7 @@ void Measure(Run& run, XShmGrabber& screen) {
       if (latency) {
         run.latencyMs.push_back(*latency);
       } else {
-        ++run.missed;
+        run.missed.push_back(change);
       }
       // A subtitle about every 1.5 s, at a random moment of the capture's cadence.
       QTest::qWait(1300 + static_cast<int>(random() % 400));
@@ -211,13 +223,15 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "capture_interval_ms = %lld: screen-to-overlay latency median %.0f ms, p90 %.0f ms, "
-        "max %.0f ms over %zu subtitles (%d missed); CPU of program and helper %.2f %% of a core "
+        "max %.0f ms over %zu subtitles (%zu missed%s); CPU of program and helper %.2f %% of a "
+        "core "
         "with a still subtitle (program %.2f, helper %.2f), %.2f %% with a subtitle every 1.5 s "
         "(program %.2f, helper %.2f)\n",
         static_cast<long long>(run->intervalMs), Median(run->latencyMs),
-        Percentile(run->latencyMs, 90), Max(run->latencyMs), run->latencyMs.size(), run->missed,
-        run->stillPercent.total(), run->stillPercent.program, run->stillPercent.helper,
-        run->changingPercent.total(), run->changingPercent.program, run->changingPercent.helper);
+        Percentile(run->latencyMs, 90), Max(run->latencyMs), run->latencyMs.size(),
+        run->missed.size(), qPrintable(MissedChanges(run->missed)), run->stillPercent.total(),
+        run->stillPercent.program, run->stillPercent.helper, run->changingPercent.total(),
+        run->changingPercent.program, run->changingPercent.helper);
   }
   const double median = Median(changeDriven.latencyMs);
   const double p90 = Percentile(changeDriven.latencyMs, 90);
