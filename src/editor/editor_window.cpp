@@ -125,7 +125,6 @@ QPushButton* EditorWindow::AddButton(const char* name, const QString& caption,
     QFont small = font();
     small.setPixelSize(10);
     button->setFont(small);
-    FitCaption(button);
   }
   return button;
 }

@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QStyleOptionButton>
 
 void UseDialogFont(QWidget* window) {
   QFont dialogFont = window->font();
@@ -133,30 +132,7 @@ QPushButton* AddButton(QWidget* window, const char* name, const QString& caption
   auto* button = new QPushButton(caption, window);
   button->setObjectName(name);
   button->setGeometry(geometry);
-  FitCaption(button);
   return button;
-}
-
-int CaptionRoom(const QPushButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.features =
-      button->autoDefault() ? QStyleOptionButton::AutoDefaultButton : QStyleOptionButton::None;
-  return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-}
-
-void FitCaption(QPushButton* button) {
-  constexpr int kSmallestPixelSize = 8;
-  QFont font = button->font();
-  int pixelSize = QFontInfo(font).pixelSize();
-  const int room = CaptionRoom(button);
-  bool shrunk = false;
-  while (pixelSize > kSmallestPixelSize &&
-         QFontMetrics(font).horizontalAdvance(button->text()) > room) {
-    font.setPixelSize(--pixelSize);
-    shrunk = true;
-  }
-  if (shrunk) button->setFont(font);
 }
 
 QComboBox* AddComboBox(QWidget* window, const char* name, const QRect& geometry) {

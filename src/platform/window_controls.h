@@ -54,11 +54,5 @@ QLineEdit* AddField(QWidget* window, const char* name, const QRect& geometry);
 QPushButton* AddButton(QWidget* window, const char* name, const QString& caption,
                        const QRect& geometry);
 QComboBox* AddComboBox(QWidget* window, const char* name, const QRect& geometry);
-// A caption longer than its button (a language file's, or Czech in a button made for a shorter
-// word) gets a smaller font until it fits, down to 8 pixels. AddButton does this; call it again
-// after giving a button another font.
-void FitCaption(QPushButton* button);
-// The width a button's caption can take without being cut off.
-int CaptionRoom(const QPushButton* button);
 // A titled frame drawn behind the controls placed over it.
 void AddFrame(QWidget* window, const QString& caption, const QRect& geometry);

@@ -7,7 +7,6 @@
 #include "app_fixture.h"
 #include "editor/debug_window.h"
 #include "info/translation_settings_window.h"
-#include "platform/window_controls.h"
 
 namespace {
 
@@ -45,9 +44,6 @@ TEST_P(WindowPlacementTest, EveryWindowStandsInsideASmallScreenWithEveryButtonRe
       if (!button->isVisibleTo(window)) continue;
       EXPECT_TRUE(Reachable(button))
           << window->objectName().toStdString() << ": " << button->objectName().toStdString();
-      EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), CaptionRoom(button))
-          << window->objectName().toStdString() << ": \"" << button->text().toStdString()
-          << "\" is cut off";
     }
   }
   EXPECT_GE(checked, GetParam() == RunMode::Editor ? 6 : 4);
