@@ -174,6 +174,7 @@ void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2
     return;
   }
   if (!painted) {
+    if (!line1.isEmpty() && !parts_.renderer.hasTranslation()) cycle_.ReadAgainAfterMiss();
     // The line on screen has no translation: the one of the line before must not stand for it.
     if (FollowsSubtitle() && !parts_.renderer.hasTranslation()) {
       parts_.renderer.ResetShown();

@@ -75,6 +75,22 @@ void CaptureCycle::ResetRecognition() {
   ScheduleNextCycle();
 }
 
+void CaptureCycle::ReadAgainAfterMiss() {
+  for (ReadStrip& read : strips_) {
+    if (read.seen.empty()) continue;
+    if (!read.seen.SameTextAs(read.missed)) {
+      read.missed = read.seen;
+      read.readsAfterMiss = 0;
+    }
+    if (read.readsAfterMiss >= kReadsAfterMiss) continue;
+    ++read.readsAfterMiss;
+    read.readAgain = true;
+    // Neither the text read last nor the image or pixels it was read from may stand in for it.
+    read.lastRead = TextPrint();
+    read.written = TextPrint();
+  }
+}
+
 void CaptureCycle::StartCycleIfDue() {
   // A job dropped by a reset may still be running; the next cycle waits for it to end.
   if (!active_ || state_ != State::Idle || jobRunning_) return;
@@ -123,6 +139,7 @@ void CaptureCycle::StartCycleIfDue() {
     for (int line = 1; line <= lines; ++line) {
       strips_[line - 1].seen = strips_[line - 1].print;
       strips_[line - 1].readEmpty = false;
+      strips_[line - 1].readAgain = false;
       SaveOrRemoveLineImage(line, *strips[line - 1], found[line - 1], *saved[line - 1]);
     }
     readFirst = line1Saved_;
@@ -152,7 +169,7 @@ bool CaptureCycle::SeesChange(int lines, qint64 now) const {
     const ReadStrip& read = strips_[line - 1];
     if (!read.print.SameTextAs(read.seen)) return true;
     // An empty read may come from an engine that failed once: try again, at the fixed pace.
-    if (read.readEmpty && now - lastFullCycleAt_ >= kCyclePeriodMs) return true;
+    if ((read.readEmpty || read.readAgain) && now - lastFullCycleAt_ >= kCyclePeriodMs) return true;
   }
   return false;
 }

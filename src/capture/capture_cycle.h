@@ -63,6 +63,12 @@ class CaptureCycle : public QObject {
   void Stop();
   // Forgets every recognised text and returns to Idle; a result still being read is dropped.
   void ResetRecognition();
+  // The texts of the last cycle found nothing to show: the engine may have misread the line over
+  // a bad moment of the scenery, and a still line is otherwise never read again. The engine reads
+  // the line again from a fresh grab, at the fixed pace, up to kReadsAfterMiss times while it
+  // stays; a new line starts the count anew.
+  void ReadAgainAfterMiss();
+  static constexpr int kReadsAfterMiss = 2;
 
   // Milliseconds between cycle starts, or kChangeDriven; kCyclePeriodMs until set.
   void SetInterval(qint64 ms) { intervalMs_ = ms; }
@@ -103,7 +109,7 @@ class CaptureCycle : public QObject {
   // Cleans a line's strip and takes its print (empty when it holds no line); true when it does.
   bool CleanLine(int line, QImage& strip, int bandWidth, const ScanRows& rows);
   // Change-driven: whether a line's text differs from what the last full cycle saw, or a line
-  // the engine read as empty is due to be read again.
+  // the engine read as empty, or whose text found nothing to show, is due to be read again.
   bool SeesChange(int lines, qint64 now) const;
   void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool& saved);
   // False when the line could not be handed to the engine (its image not written).
@@ -159,6 +165,9 @@ class CaptureCycle : public QObject {
     TextPrint lastRead;
     QString lastText;
     bool readEmpty = false;  // the engine read the line the last full cycle saw as empty
+    bool readAgain = false;  // the line's text found nothing to show (ReadAgainAfterMiss)
+    TextPrint missed;        // the line whose texts found nothing, and how often it was read again
+    int readsAfterMiss = 0;
   };
   ReadStrip strips_[2];
   TextPrint jobPrint_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -138,6 +139,29 @@ TEST_F(ChangeDrivenCaptureTest, ALineReadAsEmptyIsReadAgainAtTheFixedPace) {
   CheckWhileShowing("Follow me.");
   EXPECT_EQ(ocr.lines().size(), 2u);
   EXPECT_EQ(finished.last()[0].toString(), "Follow me.");
+}
+
+// A line whose text found nothing to show may have been misread over a bad moment of the scenery:
+// the engine reads the still line again from fresh grabs, at the fixed pace, twice at most.
+TEST_F(ChangeDrivenCaptureTest, ALineWhoseTextFoundNothingIsReadAgainTwiceAtMost) {
+  const int checksPerCycle =
+      static_cast<int>(CaptureCycle::kCyclePeriodMs / CaptureCycle::kCheckPeriodMs);
+  cycle.Start();
+  ocr.Script({"Fo11ow rne.", "Fol1ow me.", "Follow me?", "Stay hcre.", "Stay here."});
+  CheckWhileShowing("Follow me.");
+  for (size_t reads = 2; reads <= 4; ++reads) {
+    SCOPED_TRACE(reads);
+    cycle.ReadAgainAfterMiss();
+    for (int check = 0; check <= checksPerCycle; ++check) CheckWhileShowing("Follow me.");
+    EXPECT_EQ(ocr.lines().size(), std::min<size_t>(reads, 1 + CaptureCycle::kReadsAfterMiss));
+  }
+  EXPECT_EQ(finished.last()[0].toString(), "Follow me?");
+  // A new line is read, and read again after a miss of its own.
+  CheckWhileShowing("Stay here.");
+  cycle.ReadAgainAfterMiss();
+  for (int check = 0; check <= checksPerCycle; ++check) CheckWhileShowing("Stay here.");
+  EXPECT_EQ(ocr.lines().size(), 5u);
+  EXPECT_EQ(finished.last()[0].toString(), "Stay here.");
 }
 
 }  // namespace
