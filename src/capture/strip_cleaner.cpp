@@ -237,9 +237,12 @@ QImage MarkedCopy(const QImage& strip, const StripScanner& scanner, const Span& 
 
 bool CleanLineStrip(QImage& strip, int threshold, int bandWidth, const ScanRows& rows,
                     QImage* markedCopy, int* keptLeft) {
-  if (!strip.isNull() && strip.format() != QImage::Format_RGB32) {
-    strip = strip.convertToFormat(QImage::Format_RGB32);
+  // Pixels beyond the strip read as 0, which a threshold from the settings may count as text.
+  if (strip.isNull()) {
+    if (markedCopy != nullptr) *markedCopy = QImage();
+    return false;
   }
+  if (strip.format() != QImage::Format_RGB32) strip = strip.convertToFormat(QImage::Format_RGB32);
   StripScanner scanner(strip, threshold, bandWidth, rows, markedCopy != nullptr);
   const int halfWidth = scanner.HalfWidth();
   int leftStart = 0;

@@ -42,6 +42,17 @@ TEST(CleanLineStrip, DarkStripIsRejectedAndLeftUnchanged) {
   EXPECT_EQ(strip, before);
 }
 
+// Pixels beyond a strip read as 0, which a threshold from the settings may count as text: a strip
+// without pixels must still hold no line.
+TEST(CleanLineStrip, AStripWithoutPixelsHoldsNoLineAtAnyThreshold) {
+  for (const int threshold : {kBrightThreshold, 0, -1}) {
+    QImage strip;
+    QImage marked;
+    EXPECT_FALSE(CleanLineStrip(strip, threshold, 4021, {-1, -1, -1}, &marked)) << threshold;
+    EXPECT_TRUE(strip.isNull());
+  }
+}
+
 TEST(CleanLineStrip, CentredTextIsCroppedToItsSpanAndInverted) {
   QImage strip = Strip(600, {kCentredText});
   ASSERT_TRUE(Clean(strip));
