@@ -10,6 +10,7 @@
 #include "app/control_window.h"
 #include "overlay/overlay_window.h"
 #include "settings/settings.h"
+#include "support/cycle_waits.h"
 
 namespace {
 
@@ -241,6 +242,24 @@ TEST_F(LiveTranslationTest, WhileTheGameWindowIsMissingTheStatusLineSaysSoUntilI
       << status->text().toStdString();
   live().StopLive();
   EXPECT_EQ(status->text(), "Stav: zastaveno.");
+}
+
+// One misreading must not lose a line that stays on screen unchanged: a text that finds nothing
+// has the engine read the line again.
+TEST_F(LiveTranslationTest, AMisreadLineIsReadAgainAndItsTranslationShown) {
+  screen.SetDesktop(DesktopWithTexts({{QRect(860, 905, 200, 20), "Follow me."}}));
+  ocrScript = {"Hollow mo.", "Follow me."};
+  StartWith(Config1080(700));
+  ASSERT_TRUE(live().StartLive());
+  OverlayWindow& overlay = *app->overlay();
+  for (qint64 waited = 0; waited <= 2 * CaptureCycle::kCyclePeriodMs && !overlay.isVisible();
+       waited += CaptureCycle::kCheckPeriodMs) {
+    clock.Advance(CaptureCycle::kCheckPeriodMs);
+    live().cycle().StartCycleIfDue();
+    ASSERT_TRUE(CycleComesToRest(live().cycle()));
+  }
+  EXPECT_TRUE(overlay.isVisible());
+  EXPECT_EQ(ocr->lines().size(), 2u);
 }
 
 TEST_F(LiveTranslationTest, CaptureProblemsAreShownInABoxFromTheMainLoop) {
