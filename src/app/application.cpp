@@ -45,6 +45,8 @@
 namespace {
 
 constexpr char kFallbackTranslation[] = "empty";
+// Between the window the control window stands beside and the control window.
+constexpr int kWindowGap = 5;
 // UI text key
 constexpr int kRestartFailedText = 171;
 
@@ -120,6 +122,8 @@ int Application::Start() {
   if (mode_ == RunMode::Tuner) {
     tuner_ = std::make_unique<TunerMode>(
         TunerMode::Parts{texts_, services_.dialogs, capture(), *configs_, *live_});
+    // Centred, the control window would cover the tuner's preview.
+    PlaceControlWindowBeside(tuner_->window(), TunerWindow::kWidth);
   }
 
   LoadAssets();
@@ -205,24 +209,26 @@ void Application::BuildScanRecording() {
   connect(scan_.get(), &ScanRecording::stateChanged, scanView_.get(), noteCoveredBand);
 }
 
+// Side by side where the screen is wide enough. On a narrower one `window` first gives way to the
+// left, so that the control window covers as little of it as it must; on a small screen the
+// control window stands over its edge rather than beyond the screen's.
+void Application::PlaceControlWindowBeside(QWidget& window, int width) {
+  if (const QScreen* screen = window.screen()) {
+    const int spare = screen->availableGeometry().right() + 1 -
+                      (window.x() + width + kWindowGap + ControlWindow::kWidth);
+    if (spare < 0) {
+      window.move(std::max(screen->availableGeometry().left(), window.x() + spare), window.y());
+    }
+  }
+  controlWindow_->move(window.x() + width + kWindowGap, window.y());
+  KeepInsideScreen(controlWindow_.get());
+}
+
 void Application::BuildControlWindow() {
   controlWindow_ = std::make_unique<ControlWindow>(texts_);
   services_.dialogs.SetOwner(controlWindow_.get());
   if (editor_) {
-    QWidget& editorWindow = editor_->window();
-    // Side by side where the screen is wide enough. On a narrower one the editor first gives way
-    // to the left, so that the control window covers as little of it as it must.
-    if (const QScreen* screen = editorWindow.screen()) {
-      const int spare = screen->availableGeometry().right() + 1 -
-                        (editorWindow.x() + EditorWindow::kWidth + 5 + ControlWindow::kWidth);
-      if (spare < 0) {
-        editorWindow.move(std::max(screen->availableGeometry().left(), editorWindow.x() + spare),
-                          editorWindow.y());
-      }
-    }
-    controlWindow_->move(editorWindow.x() + EditorWindow::kWidth + 5, editorWindow.y());
-    // On a small screen it stands over the editor rather than beyond the edge.
-    KeepInsideScreen(controlWindow_.get());
+    PlaceControlWindowBeside(editor_->window(), EditorWindow::kWidth);
   } else {
     CentreOnScreen(controlWindow_.get(), QGuiApplication::primaryScreen());
   }

@@ -112,6 +112,7 @@ class Application : public QObject {
   void BuildEditor();
   void BuildScanRecording();
   void BuildControlWindow();
+  void PlaceControlWindowBeside(QWidget& window, int width);
   void ListConfigs();
   void ActivateConfig();
   void ListMonitors();

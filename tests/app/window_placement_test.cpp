@@ -1,12 +1,15 @@
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 
+#include "app/tuner_mode.h"
 #include "app_fixture.h"
 #include "editor/debug_window.h"
 #include "info/translation_settings_window.h"
+#include "tuning/tuner_window.h"
 
 namespace {
 
@@ -47,6 +50,12 @@ TEST_P(WindowPlacementTest, EveryWindowStandsInsideASmallScreenWithEveryButtonRe
     }
   }
   EXPECT_GE(checked, GetParam() == RunMode::Editor ? 6 : 4);
+  if (GetParam() == RunMode::Tuner) {
+    // The control window stands beside the tuner and covers none of its preview.
+    const QLabel* preview = app->tuner()->window().previewImage();
+    const QRect shown(preview->mapToGlobal(QPoint(0, 0)), preview->size());
+    EXPECT_FALSE(app->controlWindow()->geometry().intersects(shown));
+  }
   if (GetParam() != RunMode::Editor) return;
   // The two cannot stand side by side here; the control window hides no more of the editor than
   // the missing width and the window frames it is kept clear of.
