@@ -15,6 +15,11 @@ int CentredLeft(int width, int monitorLeft, int monitorWidth) {
 
 // kStripHeight rows of the band starting at `firstRow`; rows outside the band stay black.
 QImage CutStrip(const QImage& band, int firstRow) {
+  // The usual case, cut 30 times a second: a plain copy of the rows, without painting.
+  if (band.format() == QImage::Format_RGB32 && firstRow >= 0 &&
+      firstRow + kStripHeight <= band.height()) {
+    return band.copy(0, firstRow, band.width(), kStripHeight);
+  }
   QImage strip(band.width(), kStripHeight, QImage::Format_RGB32);
   strip.fill(Qt::black);
   if (firstRow <= -kStripHeight || firstRow >= band.height()) return strip;

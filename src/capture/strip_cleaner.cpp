@@ -212,8 +212,9 @@ bool EdgeRowsDark(const QImage& strip, const Span& span) {
   return darkTop * 100.0 / tested >= 100 && darkBottom * 100.0 / tested >= 100;
 }
 
-void InvertColumns(QImage& strip, int from, int to) {
-  const int rows = std::min(strip.height(), kStripHeight);
+// Inverts columns [from, to) of the strip's first `rows` rows.
+void InvertColumns(QImage& strip, int from, int to, int rows) {
+  rows = std::min({rows, strip.height(), kStripHeight});
   from = std::max(from, 0);
   to = std::min(to, strip.width());
   for (int y = 0; y < rows; ++y) {
@@ -279,8 +280,16 @@ bool CleanLineStrip(QImage& strip, int threshold, int bandWidth, const ScanRows&
     rightStart = rightEdge + kStep;
   }
   if (found) {
-    InvertColumns(strip, span.left, span.end);
-    if (span.width != 0) strip = strip.copy(span.left, 0, span.width, kStripHeight);
+    const int rows = strip.height();
+    if (span.width != 0) {
+      // Cut first: the copy is the strip's own, so inverting it copies nothing more. Columns and
+      // rows the cut takes from beyond the strip stay as the cut leaves them.
+      const int grabbedEnd = std::min(span.end, strip.width());
+      strip = strip.copy(span.left, 0, span.width, kStripHeight);
+      InvertColumns(strip, 0, grabbedEnd - span.left, rows);
+    } else {
+      InvertColumns(strip, span.left, span.end, rows);
+    }
     if (keptLeft != nullptr) *keptLeft = span.width != 0 ? span.left : 0;
   }
   if (markedCopy != nullptr) *markedCopy = MarkedCopy(strip, scanner, span);
