@@ -1,6 +1,5 @@
 #include "capture/line_grabber.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -13,20 +12,14 @@ int CentredLeft(int width, int monitorLeft, int monitorWidth) {
   return monitorLeft + monitorWidth / 2 - width / 2;
 }
 
-// kStripHeight rows of the band starting at `firstRow`; rows outside the band stay black.
+// kStripHeight rows of the band starting at `firstRow`; rows outside the band stay black (a copy
+// reaching beyond an image fills with 0). Cut 30 times a second: a plain copy, without painting.
 QImage CutStrip(const QImage& band, int firstRow) {
-  // The usual case, cut 30 times a second: a plain copy of the rows, without painting.
-  if (band.format() == QImage::Format_RGB32 && firstRow >= 0 &&
-      firstRow + kStripHeight <= band.height()) {
-    return band.copy(0, firstRow, band.width(), kStripHeight);
-  }
-  QImage strip(band.width(), kStripHeight, QImage::Format_RGB32);
-  strip.fill(Qt::black);
-  if (firstRow <= -kStripHeight || firstRow >= band.height()) return strip;
-  QPainter painter(&strip);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(QPoint(0, -firstRow), band);
-  return strip;
+  // An offset from a file may be far beyond the band, where the copy's arithmetic would overflow.
+  firstRow = std::clamp(firstRow, -kStripHeight, band.height());
+  const QImage pixels =
+      band.format() == QImage::Format_RGB32 ? band : band.convertToFormat(QImage::Format_RGB32);
+  return pixels.copy(0, firstRow, pixels.width(), kStripHeight);
 }
 
 }  // namespace
