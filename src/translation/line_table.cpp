@@ -110,18 +110,6 @@ LineMatch LineTable::FindLine(LineQuery query, const QString& key, qint64 catego
   return match;
 }
 
-std::optional<ContentVersion> LineTable::Version() {
-  if (!dataVersion_ || dataVersion_->failed()) {
-    dataVersion_.emplace(database_.Prepare(QStringLiteral("PRAGMA data_version")));
-  }
-  Statement& statement = dataVersion_->Reset();
-  const bool read = statement.Next();
-  const qint64 commitsElsewhere = statement.Int64(0);
-  statement.Reset();
-  if (!read) return std::nullopt;
-  return ContentVersion{database_.totalChanges(), commitsElsewhere};
-}
-
 namespace {
 
 EditorLine ReadEditorLine(const Statement& statement) {

@@ -57,14 +57,6 @@ struct LinePlace {
   int mark = 0;
 };
 
-// Where the file's content stands: anything read from it earlier is out of date once either
-// count has moved.
-struct ContentVersion {
-  qint64 changesHere = 0;       // rows changed through this connection
-  qint64 commitsElsewhere = 0;  // commits by other connections, other programs too
-  friend bool operator==(const ContentVersion&, const ContentVersion&) = default;
-};
-
 // The statements on table t, the lines.
 class LineTable {
  public:
@@ -76,8 +68,6 @@ class LineTable {
   // not use them. A failed query sets *ok to false and reads as no match.
   LineMatch FindLine(LineQuery query, const QString& key, qint64 category, qint64 position,
                      int chapter, bool* ok);
-  // Nothing when the file cannot be read.
-  std::optional<ContentVersion> Version();
   // Every line, category by category in story order.
   ReadResult<StoredLine> LinesInStoryOrder();
   // Each non-empty stored key once per chapter that holds it (lines without a category are never
@@ -117,5 +107,4 @@ class LineTable {
   // The lookup runs its queries twice a cycle: each is prepared once, by LineQuery. The
   // connection is closed with sqlite3_close_v2, which waits for them to be finalised.
   std::array<std::optional<Statement>, kLineQueryCount> lineQueries_;
-  std::optional<Statement> dataVersion_;
 };

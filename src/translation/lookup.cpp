@@ -16,6 +16,7 @@ QString Lookup::LookupTranslation(const QString& recognisedText) {
     return {};
   }
   const QString key = LineKey(recognisedText);
+  versionAsked_ = false;
   const LookupContext before = context_;
   QString result = LookupKey(key);
   lastRule_ = lastRowid_ > 0 ? MatchRule::kExact : MatchRule::kNone;
@@ -60,9 +61,12 @@ std::optional<QString> Lookup::NearestKey(const QString& key) {
 
 // True when the file is as it was at *readAt, which then moves to now.
 bool Lookup::StillCurrent(std::optional<ContentVersion>* readAt) {
-  const std::optional<ContentVersion> now = file_.Version();
-  const bool current = now && *readAt == now;
-  *readAt = now;
+  if (!versionAsked_) {
+    version_ = file_.Version();
+    versionAsked_ = true;
+  }
+  const bool current = version_ && *readAt == version_;
+  *readAt = version_;
   return current;
 }
 

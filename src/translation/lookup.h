@@ -80,4 +80,7 @@ class Lookup {
   static constexpr int kRememberedFromCount = 16;
   QHash<std::pair<QString, int>, LineMatch> frequentLines_;
   std::optional<ContentVersion> frequentLinesReadAt_;
+  // The file's version, asked at most once per recognised line: nothing writes during a lookup.
+  bool versionAsked_ = false;
+  std::optional<ContentVersion> version_;
 };

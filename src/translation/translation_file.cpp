@@ -14,6 +14,19 @@ TranslationFile::TranslationFile(std::unique_ptr<Database> database)
       InfoTable(*database),
       database_(std::move(database)) {}
 
+std::optional<ContentVersion> TranslationFile::Version() {
+  if (!dataVersion_ || dataVersion_->failed()) {
+    dataVersion_.emplace(database_->Prepare(QStringLiteral("PRAGMA data_version")));
+  }
+  Statement& statement = dataVersion_->Reset();
+  const bool read = statement.Next();
+  const qint64 commitsElsewhere = statement.Int64(0);
+  // Done with the row: a statement left on it would hold the file's read lock.
+  statement.Reset();
+  if (!read) return std::nullopt;
+  return ContentVersion{database_->totalChanges(), commitsElsewhere};
+}
+
 QString TranslationFile::PathFor(const QString& name) {
   return QStringLiteral("tr/") + name + QStringLiteral(".tr");
 }

@@ -19,6 +19,14 @@ struct TableCounts {
 // An open translation file. Its statements live in one class per table; this object is all of
 // them over its one connection, so callers hold a single file and call any table's statements on
 // it. Every value reaches the database as a bound parameter.
+// Where the file's content stands: anything read from it earlier is out of date once either
+// count has moved.
+struct ContentVersion {
+  qint64 changesHere = 0;       // rows changed through this connection
+  qint64 commitsElsewhere = 0;  // commits by other connections, other programs too
+  friend bool operator==(const ContentVersion&, const ContentVersion&) = default;
+};
+
 class TranslationFile : public LineTable,
                         public CategoryTable,
                         public CharacterTable,
@@ -51,6 +59,8 @@ class TranslationFile : public LineTable,
   // but has none of them. True when the check itself fails.
   bool HasTranslationTables();
   std::optional<TableCounts> CountRows();
+  // Nothing when the file cannot be read.
+  std::optional<ContentVersion> Version();
   // The first column of the program's schema ("table.column") that the file lacks; nullopt when
   // it has them all; "" with `error` set when the check failed.
   std::optional<QString> MissingColumn(QString* error);
@@ -69,4 +79,6 @@ class TranslationFile : public LineTable,
   explicit TranslationFile(std::unique_ptr<Database> database);
 
   std::unique_ptr<Database> database_;
+  // Asked before lookups that reuse what they read earlier: prepared once.
+  std::optional<Statement> dataVersion_;
 };
