@@ -207,4 +207,32 @@ TEST(LookupManyOccurrencesTest, ACommonLinesAnswerFollowsChangesByThisAndOtherPr
   EXPECT_EQ(matched, beforeRowid);
 }
 
+// While another program holds the file, a remembered answer is not shown as if nothing could have
+// changed: the lookup fails and says so, as any read of the file does, and answers once it is free.
+TEST(LookupManyOccurrencesTest, ALockedFileIsReportedAndARememberedAnswerNotShown) {
+  TempWorkDir dir;
+  ASSERT_TRUE(BuildTranslationFile("many", ManyOccurrencesFile()));
+  std::unique_ptr<TranslationFile> file = TranslationFile::Open(
+      TranslationFile::PathFor("many"), nullptr, TranslationFile::kInteractiveBusyTimeoutMs);
+  ASSERT_TRUE(file);
+  Lookup lookup(*file);
+  lookup.SetSelectedChapter(1);
+  QStringList errors;
+  lookup.onError = [&errors](const QString& message) { errors << message; };
+  const QString remembered = lookup.LookupTranslation("Yes.");
+  ASSERT_FALSE(remembered.isEmpty());
+
+  std::unique_ptr<Database> writer = Database::Open(file->path(), nullptr);
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->Exec("BEGIN EXCLUSIVE"));
+  lookup.Reset();
+  EXPECT_EQ(lookup.LookupTranslation("Yes."), "");
+  ASSERT_FALSE(errors.isEmpty());
+  EXPECT_TRUE(errors.first().contains("locked")) << errors.first().toStdString();
+
+  ASSERT_TRUE(writer->Exec("COMMIT"));
+  lookup.Reset();
+  EXPECT_EQ(lookup.LookupTranslation("Yes."), remembered);
+}
+
 }  // namespace
