@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LanguageTable table;
   table.Load(file);
   for (int key = LanguageTable::kFirstKey - 1; key <= LanguageTable::kLastKey + 1; ++key) {
-    table.uiText(key);
+    table.uiText(static_cast<UiText>(key));
   }
   return 0;
 }

@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
   if (const OcrProblem problem = ocr->Unavailable(); !problem.none()) {
     LanguageTable texts;
     texts.Load(kRunDir + QStringLiteral("/data/lang/language_en.txt"));
-    Fail(FillPlaceholders(texts.uiText(problem.textKey), problem.values));
+    Fail(FillPlaceholders(texts.uiText(*problem.text), problem.values));
     return 1;
   }
   return 0;

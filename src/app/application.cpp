@@ -47,18 +47,6 @@ namespace {
 constexpr char kFallbackTranslation[] = "empty";
 // Between the window the control window stands beside and the control window.
 constexpr int kWindowGap = 5;
-// UI text key
-constexpr int kRestartFailedText = 171;
-
-// UI text key
-constexpr int kNotATranslation = 213;
-
-// UI text key
-constexpr int kIdleHint = 144;
-
-// UI text keys
-constexpr int kIconTooLarge = 179;
-constexpr int kFontTooLarge = 180;
 
 }  // namespace
 
@@ -70,7 +58,8 @@ Application::~Application() = default;
 int Application::Start() {
   // The language file is not read yet: this box shows the built-in texts.
   if (!DatabaseEngineReady()) {
-    services_.dialogs.ShowError(texts_.uiText(3), texts_.uiText(4));
+    services_.dialogs.ShowError(texts_.uiText(UiText::kDatabaseProblemTitle),
+                                texts_.uiText(UiText::kCannotConnectToDatabase));
     return 1;
   }
   settings_ = settingsStore_.Load();
@@ -115,7 +104,8 @@ int Application::Start() {
       tuner_->ShowGrabFailure();
       return;
     }
-    services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(42));
+    services_.dialogs.ShowError(texts_.uiText(UiText::kErrorTitle),
+                                texts_.uiText(UiText::kCannotCaptureWindow));
     End(1);
   });
   if (editor_) BuildScanRecording();
@@ -142,7 +132,7 @@ std::unique_ptr<TranslationFile> Application::OpenTranslationNamed(const QString
       TranslationFile::OpenByName(name, error, TranslationFile::kInteractiveBusyTimeoutMs);
   // Every later statement would fail on such a file, each with a box of its own.
   if (file && !file->HasTranslationTables()) {
-    *error = texts_.uiText(kNotATranslation).arg(file->path());
+    *error = texts_.uiText(UiText::kNotATranslation).arg(file->path());
     file.reset();
   }
   return file;
@@ -159,14 +149,16 @@ bool Application::OpenTranslation() {
     // Shown once the windows are up, so the box does not hold the start-up.
     QTimer::singleShot(0, this, [this, firstError] {
       if (!ending_)
-        services_.dialogs.ShowError(texts_.uiText(5), firstError + "\n\n" + texts_.uiText(127));
+        services_.dialogs.ShowError(
+            texts_.uiText(UiText::kCannotOpenTranslationTitle),
+            firstError + "\n\n" + texts_.uiText(UiText::kEmptyTranslationUsed));
     });
     return true;
   }
   // Both reasons, so that the user learns which files were tried and why neither opened.
   const QString reasons =
       firstError == fallbackError ? fallbackError : firstError + "\n" + fallbackError;
-  services_.dialogs.ShowError(texts_.uiText(5), reasons);
+  services_.dialogs.ShowError(texts_.uiText(UiText::kCannotOpenTranslationTitle), reasons);
   return false;
 }
 
@@ -302,10 +294,10 @@ void Application::LoadAssets() {
   controlWindow_->setWindowIcon(assets.icon);
   controlWindow_->setWindowTitle(ShownWindowTitle(assets.title));
   renderer_->SetFont(assets.font);
-  for (const auto& [tooLarge, text] : {std::pair{assets.iconTooLarge, kIconTooLarge},
-                                       std::pair{assets.fontTooLarge, kFontTooLarge}}) {
+  for (const auto& [tooLarge, text] : {std::pair{assets.iconTooLarge, UiText::kIconTooLarge},
+                                       std::pair{assets.fontTooLarge, UiText::kFontTooLarge}}) {
     if (tooLarge) {
-      services_.dialogs.ShowError(texts_.uiText(41),
+      services_.dialogs.ShowError(texts_.uiText(UiText::kErrorTitle),
                                   texts_.uiText(text).arg(kMaxInfoBlobMegabytes));
     }
   }
@@ -373,7 +365,7 @@ void Application::StoreSettings() {
 }
 
 void Application::ReportDatabaseError(const QString& message) {
-  services_.dialogs.ShowError(texts_.uiText(41), message);
+  services_.dialogs.ShowError(texts_.uiText(UiText::kErrorTitle), message);
 }
 
 namespace {
@@ -416,7 +408,7 @@ QImage Application::LoadIdlePicture() const {
     picture = QImage(kOverlayWidth, kOverlayHeight, QImage::Format_ARGB32_Premultiplied);
     picture.fill(QColor(40, 40, 40));
   }
-  DrawIdleHint(picture, texts_.uiText(kIdleHint));
+  DrawIdleHint(picture, texts_.uiText(UiText::kIdleHint));
   return picture;
 }
 
@@ -425,7 +417,8 @@ bool Application::RestartProgram() {
   if (editor_ && !editor_->MayEnd()) return false;
   StoreSettings();
   if (!StartProgramAgain()) {
-    services_.dialogs.ShowError(texts_.uiText(41), texts_.uiText(kRestartFailedText));
+    services_.dialogs.ShowError(texts_.uiText(UiText::kErrorTitle),
+                                texts_.uiText(UiText::kRestartFailed));
     return false;
   }
   End();

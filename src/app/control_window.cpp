@@ -24,19 +24,23 @@ ControlWindow::ControlWindow(const LanguageTable& texts, QWidget* parent)
   status_->setGeometry(20, 15, 180, 15);
 
   AddFrame(this, QString(), QRect(10, 37, 200, 193));
-  repositoryButton_ =
-      AddButton(this, "repositoryButton", texts.uiText(103), QRect(20, 54, 180, 25));
-  AddLabel(this, texts.uiText(34) + ":", QRect(20, 90, 160, 20), kLeftAligned);
+  repositoryButton_ = AddButton(this, "repositoryButton", texts.uiText(UiText::kRepositoryTitle),
+                                QRect(20, 54, 180, 25));
+  AddLabel(this, texts.uiText(UiText::kConfigurationLabel) + ":", QRect(20, 90, 160, 20),
+           kLeftAligned);
   configList_ = AddComboBox(this, "configList", QRect(20, 110, 180, 25));
-  AddLabel(this, texts.uiText(35), QRect(20, 140, 160, 20), kLeftAligned);
+  AddLabel(this, texts.uiText(UiText::kMonitorLabel), QRect(20, 140, 160, 20), kLeftAligned);
   monitorList_ = AddComboBox(this, "monitorList", QRect(20, 160, 180, 25));
-  AddLabel(this, texts.uiText(25) + ":", QRect(20, 198, 50, 20), kLeftAligned);
+  AddLabel(this, texts.uiText(UiText::kChapterLabel) + ":", QRect(20, 198, 50, 20), kLeftAligned);
   chapterList_ = AddComboBox(this, "chapterList", QRect(70, 195, 40, 23));
-  startButton_ = AddButton(this, "startButton", texts.uiText(33), QRect(120, 195, 80, 25));
-  AddFrame(this, texts.uiText(37), QRect(10, 240, 200, 105));
-  aboutButton_ = AddButton(this, "aboutButton", texts.uiText(32), QRect(20, 260, 85, 25));
+  startButton_ =
+      AddButton(this, "startButton", texts.uiText(UiText::kStartCaption), QRect(120, 195, 80, 25));
+  AddFrame(this, texts.uiText(UiText::kInformationFrame), QRect(10, 240, 200, 105));
+  aboutButton_ =
+      AddButton(this, "aboutButton", texts.uiText(UiText::kAboutCaption), QRect(20, 260, 85, 25));
   translationAboutButton_ =
-      AddButton(this, "translationAboutButton", texts.uiText(36), QRect(115, 260, 85, 25));
+      AddButton(this, "translationAboutButton", texts.uiText(UiText::kTranslationAboutCaption),
+                QRect(115, 260, 85, 25));
 
   connect(configList_, &QComboBox::currentIndexChanged, this, &ControlWindow::configChosen);
   connect(monitorList_, &QComboBox::currentIndexChanged, this, &ControlWindow::monitorChosen);
@@ -97,7 +101,7 @@ int ControlWindow::selectedChapter() const {
 void ControlWindow::ShowRunning(bool running) {
   running_ = running;
   ShowCaptureNote({});
-  startButton_->setText(texts_.uiText(running ? 80 : 33));
+  startButton_->setText(texts_.uiText(running ? UiText::kStopCaption : UiText::kStartCaption));
   for (QWidget* control :
        {static_cast<QWidget*>(configList_), static_cast<QWidget*>(monitorList_),
         static_cast<QWidget*>(chapterList_), static_cast<QWidget*>(repositoryButton_)}) {
@@ -106,7 +110,9 @@ void ControlWindow::ShowRunning(bool running) {
 }
 
 void ControlWindow::ShowCaptureNote(const QString& note) {
-  status_->setText(note.isEmpty() ? texts_.uiText(running_ ? 79 : 81) : note);
+  status_->setText(note.isEmpty()
+                       ? texts_.uiText(running_ ? UiText::kStatusRunning : UiText::kStatusStopped)
+                       : note);
   QPalette palette;
   if (running_ || !note.isEmpty()) palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
   status_->setPalette(palette);

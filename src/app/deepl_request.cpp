@@ -7,14 +7,6 @@
 #include "platform/dialogs.h"
 #include "settings/language_table.h"
 
-namespace {
-
-// UI text keys
-constexpr int kErrorTitle = 41;
-constexpr int kKeyMissing = 170;
-
-}  // namespace
-
 DeeplRequest::DeeplRequest(EditorWindow& editor, LineEditing& lines, Dialogs& dialogs,
                            const LanguageTable& texts, std::function<DeeplAccess()> access,
                            int timeLimitMs)
@@ -45,7 +37,7 @@ void DeeplRequest::RequestDeeplTranslation() {
   const DeeplAccess access = access_();
   // The service would only answer with a bare status; say what is missing and where it goes.
   if (access.key.isEmpty()) {
-    dialogs_.ShowError(texts_.uiText(kErrorTitle), texts_.uiText(kKeyMissing));
+    dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle), texts_.uiText(UiText::kDeeplKeyMissing));
     return;
   }
   if (!client_.Translate(editor_.sourceField()->text(), access)) return;

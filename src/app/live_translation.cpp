@@ -13,16 +13,6 @@
 #include "tuning/capture_configs.h"
 #include "tuning/monitor_selection.h"
 
-namespace {
-
-// UI text keys
-constexpr int kSettingsButton = 26;
-constexpr int kConfigurationFrame = 59;
-constexpr int kFolderUnwritableText = 142;
-constexpr int kNoConfigurationText = 152;
-
-}  // namespace
-
 LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEngine& ocr,
                                  QObject* parent)
     : QObject(parent),
@@ -40,15 +30,14 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
   connect(
       &cycle_, &CaptureCycle::ocrUnavailable, this,
       [this](const OcrProblem& problem) {
-        ReportCaptureProblem(
-            FillPlaceholders(parts_.texts.uiText(problem.textKey), problem.values));
+        ReportCaptureProblem(FillPlaceholders(parts_.texts.uiText(*problem.text), problem.values));
       },
       Qt::QueuedConnection);
   connect(
       &cycle_, &CaptureCycle::lineImageUnwritable, this,
       [this](const QString& folder) {
         ReportCaptureProblem(
-            parts_.texts.uiText(kFolderUnwritableText).arg(QDir::toNativeSeparators(folder)));
+            parts_.texts.uiText(UiText::kFolderUnwritable).arg(QDir::toNativeSeparators(folder)));
       },
       Qt::QueuedConnection);
   connect(&parts_.overlay, &OverlayWindow::leftButtonPressed, this,
@@ -105,17 +94,17 @@ bool LiveTranslation::CheckMonitorResolution() {
   if (parts_.controlWindow.selectedConfigRowid() == 0) {
     // No configuration to compare with: say where one is made rather than "must be 0x0".
     parts_.dialogs.ShowError(
-        parts_.texts.uiText(41),
-        FillPlaceholders(
-            parts_.texts.uiText(kNoConfigurationText),
-            {QString::number(monitor.width), QString::number(monitor.height),
-             parts_.texts.uiText(kSettingsButton), parts_.texts.uiText(kConfigurationFrame)}));
+        parts_.texts.uiText(UiText::kErrorTitle),
+        FillPlaceholders(parts_.texts.uiText(UiText::kNoConfigurationForMonitor),
+                         {QString::number(monitor.width), QString::number(monitor.height),
+                          parts_.texts.uiText(UiText::kSettingsCaption),
+                          parts_.texts.uiText(UiText::kConfigurationFrame)}));
     return false;
   }
   const CaptureConfig& config = parts_.configs.active();
   if (monitor.width == config.w && monitor.height == config.h) return true;
   parts_.dialogs.ShowError(
-      parts_.texts.uiText(41),
+      parts_.texts.uiText(UiText::kErrorTitle),
       ResolutionMismatchMessage(parts_.texts, monitor.width, monitor.height, config.w, config.h));
   return false;
 }
@@ -170,7 +159,7 @@ void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2
     // A broken file fails again every cycle: one box, and live translation stops so the user
     // can read it and act.
     if (liveRunning_) StopLive();
-    parts_.dialogs.ShowError(parts_.texts.uiText(41), lookupFailure_);
+    parts_.dialogs.ShowError(parts_.texts.uiText(UiText::kErrorTitle), lookupFailure_);
     return;
   }
   if (!painted) {
@@ -219,13 +208,14 @@ void LiveTranslation::HideExpiredOverlay() {
 }
 
 void LiveTranslation::ReportCaptureProblem(const QString& message) {
-  parts_.dialogs.ShowError(parts_.texts.uiText(41), message);
+  parts_.dialogs.ShowError(parts_.texts.uiText(UiText::kErrorTitle), message);
 }
 
 void LiveTranslation::ShowWhetherWindowMissing() {
   if (screen_.WindowMissing() == windowMissingShown_) return;
   windowMissingShown_ = screen_.WindowMissing();
-  parts_.controlWindow.ShowCaptureNote(windowMissingShown_ ? parts_.texts.uiText(230) : QString());
+  parts_.controlWindow.ShowCaptureNote(
+      windowMissingShown_ ? parts_.texts.uiText(UiText::kGameWindowNotFound) : QString());
 }
 
 void LiveTranslation::OnOverlayPressed() {

@@ -64,7 +64,8 @@ bool EnterWorkingFolder(const QString& dataDirOption, Dialogs& dialogs) {
   if (PrepareWorkingFolder(folder, &problem) && QDir::setCurrent(folder.path)) return true;
   if (problem.isEmpty()) problem = QStringLiteral("%1 cannot be opened").arg(folder.path);
   const LanguageTable builtIn;
-  dialogs.ShowError(builtIn.uiText(41), builtIn.uiText(260).arg(folder.path, problem));
+  dialogs.ShowError(builtIn.uiText(UiText::kErrorTitle),
+                    builtIn.uiText(UiText::kWorkingFolderUnusable).arg(folder.path, problem));
   return false;
 }
 

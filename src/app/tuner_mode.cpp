@@ -14,29 +14,23 @@
 
 namespace {
 
-// UI text key
-constexpr int kCannotCapture = 42;
-
 // The cleaning reads rows outside the strip as dark: such a row can never find the text.
 constexpr int kLastStripRow = kStripHeight - 1;
-
-// UI text keys
-constexpr int kOverlayPositionLabel = 65;
-constexpr int kFirstScanRowLabel = 123;
-constexpr int kOverlayCoversBand = 134;
-constexpr int kScanRowOutside = 135;
 
 // The overlay is read only by a copy of the screen; a window's own picture never holds it.
 QStringList BandWarnings(const LanguageTable& texts, const TunerValues& values,
                          const PreviewGeometry& geometry, bool readsScreen) {
   QStringList warnings;
   if (readsScreen && OverlayCoversBand(geometry)) {
-    warnings << texts.uiText(kOverlayCoversBand).arg(texts.uiText(kOverlayPositionLabel));
+    warnings
+        << texts.uiText(UiText::kOverlayCoversBand).arg(texts.uiText(UiText::kOverlayTopLabel));
   }
   const int rows[] = {values.row1, values.row2, values.row3};
+  const UiText rowLabels[] = {UiText::kFirstScanRowLabel, UiText::kSecondScanRowLabel,
+                              UiText::kThirdScanRowLabel};
   for (int i = 0; i < 3; ++i) {
     if (rows[i] < 0 || rows[i] > kLastStripRow) {
-      warnings << texts.uiText(kScanRowOutside).arg(texts.uiText(kFirstScanRowLabel + i));
+      warnings << texts.uiText(UiText::kScanRowOutside).arg(texts.uiText(rowLabels[i]));
     }
   }
   return warnings;
@@ -52,7 +46,7 @@ TunerMode::TunerMode(const Parts& parts, QObject* parent)
   connect(window_.get(), &TunerWindow::previewNeeded, this, &TunerMode::DrawPreview);
   connect(window_.get(), &TunerWindow::numberRefused, this,
           [this](const QString& label, const QString& typed) {
-            parts_.dialogs.ShowError(parts_.texts.uiText(41),
+            parts_.dialogs.ShowError(parts_.texts.uiText(UiText::kErrorTitle),
                                      OutOfRangeText(parts_.texts, label, typed));
           });
   DrawPreview();
@@ -78,5 +72,5 @@ void TunerMode::DrawPreview() {
 
 void TunerMode::ShowGrabFailure() {
   parts_.live.StopLive();
-  window_->ShowRecognisedText(parts_.texts.uiText(kCannotCapture));
+  window_->ShowRecognisedText(parts_.texts.uiText(UiText::kCannotCaptureWindow));
 }

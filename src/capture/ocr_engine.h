@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "settings/ui_text.h"
 
 class QImage;
 class QProcess;
@@ -9,17 +12,10 @@ class QProcessEnvironment;
 
 // Why an engine cannot read at all, for the user: a UI text and the values of its %1, %2.
 struct OcrProblem {
-  int textKey = 0;  // 0 while the engine works
+  std::optional<UiText> text;  // none while the engine works
   QStringList values;
-  bool none() const { return textKey == 0; }
+  bool none() const { return !text; }
 };
-
-// UI text keys of the problems.
-inline constexpr int kOcrProgramNotStartedText = 138;
-inline constexpr int kOcrHelperNotStartedText = 139;
-inline constexpr int kOcrHelperEndsAtOnceText = 140;
-inline constexpr int kOcrModelMissingText = 141;
-inline constexpr int kOcrHelperKilledText = 153;
 
 // Seam over the text recognition; the real engines run Tesseract, tests script the texts.
 

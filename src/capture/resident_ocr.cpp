@@ -36,9 +36,9 @@ std::optional<QByteArray> ReadReply(QProcess& helper, const QDeadlineTimer& dead
 // The reason a helper that had just started gave no answer.
 OcrProblem WhyHelperEnded(const QProcess& helper, const QString& programPath) {
   // Killed by a signal (from outside, or a crash): nothing says the next start fails too.
-  if (helper.exitStatus() == QProcess::CrashExit) return {kOcrHelperKilledText, {programPath}};
-  if (helper.exitCode() == kOcrModelMissingExitCode) return {kOcrModelMissingText, {}};
-  return {kOcrHelperEndsAtOnceText, {programPath}};
+  if (helper.exitStatus() == QProcess::CrashExit) return {UiText::kOcrHelperKilled, {programPath}};
+  if (helper.exitCode() == kOcrModelMissingExitCode) return {UiText::kOcrModelMissing, {}};
+  return {UiText::kOcrHelperEndsAtOnce, {programPath}};
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ bool ResidentOcr::StartHelper(const QDeadlineTimer& deadline) {
   helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   helper->start(programPath_, {});
   if (!helper->waitForStarted(RemainingMs(deadline))) {
-    BackOff({kOcrHelperNotStartedText, {programPath_, helper->errorString()}});
+    BackOff({UiText::kOcrHelperNotStarted, {programPath_, helper->errorString()}});
     KillEngine(*helper);
     return false;
   }

@@ -52,7 +52,7 @@ QString TesseractProcess::ReadLine(int lineNumber) {
                 QStringLiteral("--psm"), QStringLiteral("7"), QStringLiteral("lumcfg")});
   const QDeadlineTimer deadline(timeoutMs_);
   if (!engine.waitForStarted(static_cast<int>(deadline.remainingTime()))) {
-    unavailable_ = {kOcrProgramNotStartedText, {engine.program(), engine.errorString()}};
+    unavailable_ = {UiText::kOcrProgramNotStarted, {engine.program(), engine.errorString()}};
     return {};
   }
   unavailable_ = {};

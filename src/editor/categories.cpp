@@ -3,17 +3,6 @@
 #include "editor/generated_name.h"
 #include "settings/typed_number.h"
 
-namespace {
-
-// UI text keys
-constexpr int kErrorTitle = 41;
-constexpr int kMissingChapter = 129;
-
-// UI text key
-constexpr int kChapterLabel = 25;
-
-}  // namespace
-
 std::vector<CategoryBoxEntry> Categories::ListCategories() {
   const ReadResult<CategoryRow> categories = context_.file.Categories();
   if (!categories.ok) context_.ReportDatabaseError();
@@ -35,22 +24,23 @@ int Categories::ChapterOf(qint64 category) {
 }
 
 qint64 Categories::AddCategory() {
-  const qint64 added = context_.file.InsertCategory(GeneratedName(context_.texts.uiText(83)), 1);
+  const qint64 added = context_.file.InsertCategory(
+      GeneratedName(context_.texts.uiText(UiText::kNewCategoryName)), 1);
   if (added == 0) context_.ReportDatabaseError();
   return added;
 }
 
 bool Categories::UpdateCategory(qint64 category, const QString& name, const QString& chapterText) {
   if (chapterText.trimmed().isEmpty()) {
-    context_.dialogs.ShowError(context_.texts.uiText(kErrorTitle),
-                               context_.texts.uiText(kMissingChapter));
+    context_.dialogs.ShowError(context_.texts.uiText(UiText::kErrorTitle),
+                               context_.texts.uiText(UiText::kMissingChapter));
     return false;
   }
   const std::optional<int> chapter = ReadTypedNumber(chapterText);
   if (!chapter) {
     context_.dialogs.ShowError(
-        context_.texts.uiText(41),
-        OutOfRangeText(context_.texts, context_.texts.uiText(kChapterLabel), chapterText));
+        context_.texts.uiText(UiText::UiText::kErrorTitle),
+        OutOfRangeText(context_.texts, context_.texts.uiText(UiText::kChapterLabel), chapterText));
     return false;
   }
   if (!context_.file.UpdateCategory(category, name, *chapter)) {

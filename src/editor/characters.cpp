@@ -9,7 +9,7 @@ std::vector<CharacterRow> Characters::ListCharacters() {
 }
 
 bool Characters::AddCharacter() {
-  if (context_.file.InsertCharacter(GeneratedName(context_.texts.uiText(84))) == 0) {
+  if (context_.file.InsertCharacter(GeneratedName(context_.texts.uiText(UiText::kNewName))) == 0) {
     context_.ReportDatabaseError();
     return false;
   }

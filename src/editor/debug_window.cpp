@@ -17,12 +17,12 @@ DebugWindow::DebugWindow(const EditorContext& context, int chapter, QWidget* par
   list_->setObjectName("debugList");
   list_->setGeometry(0, 0, kWidth, kHeight);
   list_->setColumnCount(1);
-  list_->setHeaderLabels({context.texts.uiText(7)});
+  list_->setHeaderLabels({context.texts.uiText(UiText::kOriginalColumn)});
   list_->setColumnWidth(0, 389);
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  tolerantNote_ = context.texts.uiText(250);
+  tolerantNote_ = context.texts.uiText(UiText::kFoundApproximately);
   FillDebugList(context, chapter);
   CentreOnScreen(this, QGuiApplication::primaryScreen());
 }

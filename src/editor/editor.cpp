@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 
-// UI text keys
-constexpr int kOrderNotSaved = 210;
-constexpr int kOrderNotSavedNotice = 211;
-constexpr int kEndAnyway = 216;
-
 qint64 ItemId(const QTreeWidgetItem* item) { return item->data(0, kIdRole).toLongLong(); }
 
 QTreeWidgetItem* SelectedItem(const QTreeWidget* list) {
@@ -82,9 +77,10 @@ bool Editor::MayEnd() {
   if (!lines_->LeaveLoadedLine()) return false;
   if (lines_->StoreOrderAndState()) return true;
   const LanguageTable& texts = context_.texts;
-  if (!context_.dialogs.AskYesNo(texts.uiText(41), texts.uiText(kOrderNotSaved) + ":\n" +
-                                                       context_.LastErrorText() + "\n\n" +
-                                                       texts.uiText(kEndAnyway))) {
+  if (!context_.dialogs.AskYesNo(texts.uiText(UiText::kErrorTitle),
+                                 texts.uiText(UiText::kOrderNotSaved) + ":\n" +
+                                     context_.LastErrorText() + "\n\n" +
+                                     texts.uiText(UiText::kEndAnyway))) {
     return false;
   }
   lines_->DropOrderChange();
@@ -93,7 +89,7 @@ bool Editor::MayEnd() {
 
 std::optional<QString> Editor::StoreOrderBeforeEnd() {
   if (lines_->StoreOrderAndState()) return std::nullopt;
-  return context_.texts.uiText(kOrderNotSavedNotice) + ": " + context_.LastErrorText();
+  return context_.texts.uiText(UiText::kOrderNotSavedNotice) + ": " + context_.LastErrorText();
 }
 
 void Editor::RefreshDebugWindow() {

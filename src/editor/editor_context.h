@@ -12,6 +12,8 @@ struct EditorContext {
   const LanguageTable& texts;
 
   // The one error box for a failed statement: title "Chyba", the reason.
-  void ReportDatabaseError() const { dialogs.ShowError(texts.uiText(41), LastErrorText()); }
+  void ReportDatabaseError() const {
+    dialogs.ShowError(texts.uiText(UiText::kErrorTitle), LastErrorText());
+  }
   QString LastErrorText() const { return DatabaseErrorText(file, texts); }
 };

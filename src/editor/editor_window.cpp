@@ -25,7 +25,10 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   setWindowTitle(QStringLiteral("Varnolet ") + kProgramVersion + kFixedEditorTitleEnding);
   UseDialogFont(this);
 
-  lineModel_ = new LineListModel({texts.uiText(6), texts.uiText(7), texts.uiText(8)}, this);
+  lineModel_ =
+      new LineListModel({texts.uiText(UiText::kCharacterColumn),
+                         texts.uiText(UiText::kOriginalColumn), texts.uiText(UiText::kTranslation)},
+                        this);
   lineList_ = new QTableView(this);
   lineList_->setObjectName("lineList");
   lineList_->setGeometry(10, 110, 801, 518);
@@ -51,61 +54,78 @@ EditorWindow::EditorWindow(const LanguageTable& texts, QWidget* parent)
   QPalette notePalette = scanNote_->palette();
   notePalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
   scanNote_->setPalette(notePalette);
-  scanButton_ = AddButton("scanButton", texts.uiText(9), QRect(1050, 20, 100, 25));
-  addLineButton_ = AddButton("addLineButton", texts.uiText(10), QRect(820, 190, 80, 25));
+  scanButton_ =
+      AddButton("scanButton", texts.uiText(UiText::kScanCaption), QRect(1050, 20, 100, 25));
+  addLineButton_ =
+      AddButton("addLineButton", texts.uiText(UiText::kAddLineCaption), QRect(820, 190, 80, 25));
   sourceField_ = ::AddField(this, "sourceField", QRect(110, 660, 340, 25));
   translationField_ = ::AddField(this, "translationField", QRect(470, 660, 340, 25));
-  AddLabel(this, texts.uiText(11) + ":", QRect(110, 640, 100, 15), kLeftAligned);
-  AddLabel(this, texts.uiText(12) + ":", QRect(470, 640, 100, 15), kLeftAligned);
-  saveLineButton_ = AddButton("saveLineButton", texts.uiText(13), QRect(820, 660, 80, 25));
+  AddLabel(this, texts.uiText(UiText::kEditOriginalLabel) + ":", QRect(110, 640, 100, 15),
+           kLeftAligned);
+  AddLabel(this, texts.uiText(UiText::kEditTranslationLabel) + ":", QRect(470, 640, 100, 15),
+           kLeftAligned);
+  saveLineButton_ =
+      AddButton("saveLineButton", texts.uiText(UiText::kSaveLineCaption), QRect(820, 660, 80, 25));
 
   scanList_ = new QListWidget(this);
   scanList_->setObjectName("scanList");
   scanList_->setGeometry(10, 110, 801, 518);
   scanList_->setSelectionMode(QAbstractItemView::MultiSelection);
 
-  insertScanButton_ = AddButton("insertScanButton", texts.uiText(14), QRect(1050, 50, 100, 25));
-  discardScanButton_ = AddButton("discardScanButton", texts.uiText(15), QRect(1060, 80, 80, 15));
-  deleteLineButton_ = AddButton("deleteLineButton", texts.uiText(16), QRect(820, 220, 80, 25));
+  insertScanButton_ = AddButton("insertScanButton", texts.uiText(UiText::kInsertScanCaption),
+                                QRect(1050, 50, 100, 25));
+  discardScanButton_ = AddButton("discardScanButton", texts.uiText(UiText::kDiscardScanCaption),
+                                 QRect(1060, 80, 80, 15));
+  deleteLineButton_ = AddButton("deleteLineButton", texts.uiText(UiText::kDeleteLineCaption),
+                                QRect(820, 220, 80, 25));
 
   characterBox_ = AddComboBox(this, "characterBox", QRect(10, 660, 90, 25));
 
-  saveStateButton_ = AddButton("saveStateButton", texts.uiText(17), QRect(820, 670, 80, 25));
-  moveUpButton_ = AddButton("moveUpButton", texts.uiText(18), QRect(820, 110, 80, 25));
-  moveDownButton_ = AddButton("moveDownButton", texts.uiText(19), QRect(820, 140, 80, 25));
+  saveStateButton_ = AddButton("saveStateButton", texts.uiText(UiText::kSaveStateCaption),
+                               QRect(820, 670, 80, 25));
+  moveUpButton_ =
+      AddButton("moveUpButton", texts.uiText(UiText::kMoveUpCaption), QRect(820, 110, 80, 25));
+  moveDownButton_ =
+      AddButton("moveDownButton", texts.uiText(UiText::kMoveDownCaption), QRect(820, 140, 80, 25));
 
   categoryBox_ = AddComboBox(this, "categoryBox", QRect(920, 150, 230, 25));
 
-  AddLabel(this, texts.uiText(20) + ":", QRect(10, 640, 100, 15), kLeftAligned);
-  AddFrame(this, texts.uiText(21), QRect(10, 0, 1020, 50));
-  AddFrame(this, texts.uiText(22), QRect(10, 50, 1020, 50));
-  debugButton_ = AddButton("debugButton", texts.uiText(23), QRect(990, 660, 80, 25));
+  AddLabel(this, texts.uiText(UiText::kCharacterLabel) + ":", QRect(10, 640, 100, 15),
+           kLeftAligned);
+  AddFrame(this, texts.uiText(UiText::kFirstScannedLineFrame), QRect(10, 0, 1020, 50));
+  AddFrame(this, texts.uiText(UiText::kSecondScannedLineFrame), QRect(10, 50, 1020, 50));
+  debugButton_ =
+      AddButton("debugButton", texts.uiText(UiText::kDebugCaption), QRect(990, 660, 80, 25));
   addCategoryButton_ = AddButton("addCategoryButton", kFixedAddCaption, QRect(920, 130, 15, 15));
-  updateCategoryButton_ =
-      AddButton("updateCategoryButton", texts.uiText(24), QRect(1120, 210, 30, 25));
+  updateCategoryButton_ = AddButton("updateCategoryButton", texts.uiText(UiText::kEditCaption),
+                                    QRect(1120, 210, 30, 25));
   categoryNameField_ = ::AddField(this, "categoryNameField", QRect(920, 180, 230, 25));
   chapterField_ = ::AddField(this, "chapterField", QRect(1080, 210, 30, 25));
   chapterField_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), chapterField_));
-  AddLabel(this, texts.uiText(25) + ":", QRect(1030, 215, 50, 15), kLeftAligned);
+  AddLabel(this, texts.uiText(UiText::kChapterLabel) + ":", QRect(1030, 215, 50, 15), kLeftAligned);
   // The name field spans the frame below both lists, so that a name can be read while renamed.
-  characterList_ = AddNameList("characterList", texts.uiText(6), QRect(1030, 280, 120, 320));
+  characterList_ = AddNameList("characterList", texts.uiText(UiText::kCharacterColumn),
+                               QRect(1030, 280, 120, 320));
   characterNameField_ = ::AddField(this, "characterNameField", QRect(830, 606, 280, 25));
   addCharacterButton_ = AddButton("addCharacterButton", kFixedAddCaption, QRect(960, 560, 15, 15));
-  renameCharacterButton_ =
-      AddButton("renameCharacterButton", texts.uiText(24), QRect(1115, 606, 35, 25));
-  settingsButton_ = AddButton("settingsButton", texts.uiText(26), QRect(1080, 660, 80, 25));
-  favouritesList_ = AddNameList("favouritesList", texts.uiText(27), QRect(830, 280, 120, 320));
-  AddFrame(this, texts.uiText(28), QRect(1040, 0, 120, 100));
-  AddFrame(this, texts.uiText(29), QRect(910, 110, 250, 140));
-  AddFrame(this, texts.uiText(30), QRect(820, 260, 340, 380));
+  renameCharacterButton_ = AddButton("renameCharacterButton", texts.uiText(UiText::kEditCaption),
+                                     QRect(1115, 606, 35, 25));
+  settingsButton_ =
+      AddButton("settingsButton", texts.uiText(UiText::kSettingsCaption), QRect(1080, 660, 80, 25));
+  favouritesList_ = AddNameList("favouritesList", texts.uiText(UiText::kFavouritesList),
+                                QRect(830, 280, 120, 320));
+  AddFrame(this, texts.uiText(UiText::kScanningFrame), QRect(1040, 0, 120, 100));
+  AddFrame(this, texts.uiText(UiText::kCategoriesFrame), QRect(910, 110, 250, 140));
+  AddFrame(this, texts.uiText(UiText::kCharactersFrame), QRect(820, 260, 340, 380));
   addFavouriteButton_ =
       AddButton("addFavouriteButton", kFixedFavouriteLeft, QRect(970, 370, 40, 20));
   removeFavouriteButton_ =
       AddButton("removeFavouriteButton", kFixedFavouriteRight, QRect(970, 410, 40, 20));
   clearFavouritesButton_ =
       AddButton("clearFavouritesButton", kFixedFavouriteRemove, QRect(970, 450, 40, 20));
-  deeplButton_ = AddButton("deeplButton", texts.uiText(31), QRect(730, 640, 80, 15));
+  deeplButton_ =
+      AddButton("deeplButton", texts.uiText(UiText::kDeeplCaption), QRect(730, 640, 80, 15));
 
   ShowScanList(false);
   // The order is saved on every way out instead; the button only shows the unsaved state.

@@ -8,12 +8,6 @@
 
 namespace {
 
-// UI text keys
-constexpr int kCategoryFrame = 29;
-constexpr int kUnsavedTitle = 146;
-constexpr int kUnsavedQuestion = 147;
-constexpr int kNoCategory = 148;
-
 LineRow RowFromLine(const EditorLine& line) {
   return {line.rowid, line.speaker, WithEnding(line.source, line.ending), line.translation,
           line.mark == 1};
@@ -23,9 +17,9 @@ LineRow RowFromLine(const EditorLine& line) {
 
 bool RequireCategory(const EditorContext& context, qint64 category) {
   if (category >= 0) return true;
-  context.dialogs.ShowError(
-      context.texts.uiText(41),
-      context.texts.uiText(kNoCategory).arg(context.texts.uiText(kCategoryFrame)));
+  context.dialogs.ShowError(context.texts.uiText(UiText::kErrorTitle),
+                            context.texts.uiText(UiText::kNoCategory)
+                                .arg(context.texts.uiText(UiText::kCategoriesFrame)));
   return false;
 }
 
@@ -145,8 +139,9 @@ bool LineEditing::LeaveLoadedLine() {
   const EditedLine edited = edited_();
   if (!DiffersFromStored(edited)) return true;
   askingToLeave_ = true;
-  const Dialogs::UnsavedEdits answer = context_.dialogs.AskSaveDiscardStay(
-      context_.texts.uiText(kUnsavedTitle), context_.texts.uiText(kUnsavedQuestion));
+  const Dialogs::UnsavedEdits answer =
+      context_.dialogs.AskSaveDiscardStay(context_.texts.uiText(UiText::kUnsavedTitle),
+                                          context_.texts.uiText(UiText::kUnsavedQuestion));
   askingToLeave_ = false;
   switch (answer) {
     case Dialogs::UnsavedEdits::kSave:
@@ -185,8 +180,9 @@ LineEditing::SaveOutcome LineEditing::SaveLine(const EditedLine& edited) {
   }
   if (*duplicates > 0) {
     const LanguageTable& texts = context_.texts;
-    context_.dialogs.ShowMessage(texts.uiText(71),
-                                 texts.uiText(72) + ": " + key + "\n\n" + texts.uiText(73));
+    context_.dialogs.ShowMessage(texts.uiText(UiText::kWarningTitle),
+                                 texts.uiText(UiText::kTextExists) + ": " + key + "\n\n" +
+                                     texts.uiText(UiText::kIgnoredEndingsNote));
   }
   if (!context_.file.UpdateLine(id, key, ending, translation, edited.character)) {
     context_.ReportDatabaseError();
@@ -232,8 +228,9 @@ void LineEditing::DeleteLine() {
   const int count = model_.rowCount();
   const LineRow line = model_.row(selected);
   const LanguageTable& texts = context_.texts;
-  if (!context_.dialogs.AskYesNo(
-          texts.uiText(75), texts.uiText(76) + ":\n\n" + line.source + "\n" + line.translation)) {
+  if (!context_.dialogs.AskYesNo(texts.uiText(UiText::kDeleteLineTitle),
+                                 texts.uiText(UiText::kDeleteLineQuestion) + ":\n\n" + line.source +
+                                     "\n" + line.translation)) {
     return;
   }
   if (!context_.file.DeleteLine(line.rowid)) {
@@ -250,7 +247,9 @@ void LineEditing::MoveLine(Direction direction) {
   if (selected < 0) return;
   const bool up = direction == Direction::kUp;
   if (up ? selected == 0 : selected + 1 == model_.rowCount()) {
-    context_.dialogs.ShowError(context_.texts.uiText(41), context_.texts.uiText(up ? 77 : 78));
+    context_.dialogs.ShowError(
+        context_.texts.uiText(UiText::kErrorTitle),
+        context_.texts.uiText(up ? UiText::kCannotMoveUp : UiText::kCannotMoveDown));
     return;
   }
   const int target = up ? selected - 1 : selected + 1;

@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kMarkRole = Qt::UserRole;
 
-// UI text keys
-constexpr int kDiscardTitle = 15;
-constexpr int kDiscardQuestion = 149;
-
 QLabel* LineImage(const EditorWindow& window, int line) {
   return line == 1 ? window.firstLineImage() : window.secondLineImage();
 }
@@ -58,13 +54,14 @@ void ScanView::ShowLineImage(int line, const QImage& strip) {
 void ScanView::ClearLineImage(int line) { LineImage(window_, line)->clear(); }
 
 void ScanView::ShowBandCovered(bool covered) {
-  window_.scanNote()->setText(covered ? texts_.uiText(231) : QString());
+  window_.scanNote()->setText(covered ? texts_.uiText(UiText::kWindowCoversBand) : QString());
 }
 
 void ScanView::ShowState(ScanRecording::State state) {
   using State = ScanRecording::State;
   if (state == State::Recording) editor_.lines().SaveOrderAndState();
-  window_.scanButton()->setText(texts_.uiText(state == State::Recording ? 74 : 9));
+  window_.scanButton()->setText(
+      texts_.uiText(state == State::Recording ? UiText::kStopScanCaption : UiText::kScanCaption));
   window_.scanButton()->setEnabled(state != State::Reviewing);
   window_.insertScanButton()->setEnabled(state == State::Reviewing);
   window_.discardScanButton()->setEnabled(state == State::Reviewing);
@@ -94,8 +91,8 @@ void ScanView::AddEntry(const ScanEntry& entry) {
 
 void ScanView::DiscardScan() {
   const int entries = window_.scanList()->count();
-  if (entries > 0 && !dialogs_.AskYesNo(texts_.uiText(kDiscardTitle),
-                                        texts_.uiText(kDiscardQuestion).arg(entries))) {
+  if (entries > 0 && !dialogs_.AskYesNo(texts_.uiText(UiText::kDiscardScanCaption),
+                                        texts_.uiText(UiText::kDiscardScanQuestion).arg(entries))) {
     return;
   }
   EndScanView();
@@ -113,7 +110,7 @@ bool ScanView::InsertSelected() {
   }
   const qint64 category = editor_.CurrentCategoryId();
   if (!InsertScannedLines(file_, category, chosen, RandomSuffixNumber)) {
-    dialogs_.ShowError(texts_.uiText(41), DatabaseErrorText(file_, texts_));
+    dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle), DatabaseErrorText(file_, texts_));
     return false;
   }
   lines.FillLineList(category);

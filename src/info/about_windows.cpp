@@ -21,27 +21,17 @@ const QString kCommunityInvite = QStringLiteral("https://discord.gg/varnolet");
 const QString kOcrEngine = QStringLiteral("Tesseract v5.0.1.20220118");
 const QString kOcrProjectPage = QStringLiteral("https://github.com/tesseract-ocr/tesseract");
 
-// UI text keys
-constexpr int kMadeBy = 97;
-constexpr int kUses = 98;
-constexpr int kAboutTitle = 32;
-constexpr int kTranslationAboutTitle = 36;
-constexpr int kTitleLabel = 52;
-constexpr int kAuthorLabel = 53;
-constexpr int kNoteLabel = 54;
-constexpr int kMoreInfoLabel = 87;
-
 }  // namespace
 
 QString AboutText(const LanguageTable& texts) {
   const QStringList lines = {
       QStringLiteral("Varnolet v") + kProgramVersion,
       QString(),
-      texts.uiText(kMadeBy) + " " + kMaker + ", " + kReleaseYear,
+      texts.uiText(UiText::kMadeBy) + " " + kMaker + ", " + kReleaseYear,
       "WWW: " + kWebSite,
       "Discord: " + kCommunityInvite,
       QString(),
-      texts.uiText(kUses) + ": ",
+      texts.uiText(UiText::kUses) + ": ",
       kOcrEngine,
       kOcrProjectPage,
       QString(),
@@ -54,11 +44,11 @@ QString AboutText(const LanguageTable& texts) {
 QString TranslationAboutText(const LanguageTable& texts, const std::vector<InfoRecord>& rows) {
   QString text;
   for (const InfoRecord& row : rows) {
-    text += texts.uiText(kTitleLabel) + ": " + row.title + "\n";
-    text += texts.uiText(kAuthorLabel) + ": " + row.author + "\n";
-    text += texts.uiText(kNoteLabel) + ": " + row.note + "\n";
+    text += texts.uiText(UiText::kTitleLabel) + ": " + row.title + "\n";
+    text += texts.uiText(UiText::kAuthorLabel) + ": " + row.author + "\n";
+    text += texts.uiText(UiText::kNoteLabel) + ": " + row.note + "\n";
     text += "\n";
-    text += texts.uiText(kMoreInfoLabel) + "\n";
+    text += texts.uiText(UiText::kMoreInfoLabel) + "\n";
     text += row.info;
   }
   return text;
@@ -82,8 +72,9 @@ TextInfoWindow::TextInfoWindow(QWidget* owner, const QString& windowName, const 
 }
 
 TextInfoWindow* ShowAbout(QWidget* controlWindow, const LanguageTable& texts) {
-  auto* window = new TextInfoWindow(controlWindow, "aboutWindow", texts.uiText(kAboutTitle),
-                                    "aboutText", AboutText(texts));
+  auto* window =
+      new TextInfoWindow(controlWindow, "aboutWindow", texts.uiText(UiText::kAboutCaption),
+                         "aboutText", AboutText(texts));
   ShowInFront(window);
   return window;
 }
@@ -95,8 +86,8 @@ TextInfoWindow* ShowTranslationAbout(
   if (!records.ok) reportDatabaseError(file.lastError());
   const QString text = records.ok ? TranslationAboutText(texts, records.rows) : QString();
   auto* window = new TextInfoWindow(controlWindow, "translationAboutWindow",
-                                    texts.uiText(kTranslationAboutTitle), "translationAboutText",
-                                    TextToShow(text, texts).text);
+                                    texts.uiText(UiText::kTranslationAboutCaption),
+                                    "translationAboutText", TextToShow(text, texts).text);
   ShowInFront(window);
   return window;
 }

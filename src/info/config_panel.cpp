@@ -16,21 +16,9 @@
 
 namespace {
 
-// UI text keys
-constexpr int kFrameCaption = 59;
-constexpr int kNameLabel = 52;
-constexpr int kSaveCaption = 50;
-constexpr int kErrorTitle = 41;
-constexpr int kDeleteTitle = 75;
-constexpr int kDeleteQuestion = 76;
-constexpr int kNewNamePrefix = 84;
-constexpr int kScanRowsLabel = 126;
-constexpr int kNoneSelected = 150;
-constexpr int kConfigGone = 151;
-
 struct ValueField {
   const char* name;
-  int labelKey;  // 0: the three scan rows share one label
+  std::optional<UiText> labelText;  // none: the three scan rows share one label
   QRect field;
   QRect label;
 };
@@ -38,17 +26,17 @@ struct ValueField {
 // In column order of CaptureConfig. The labels reach a little further left than the fields'
 // column, so that the longest Czech captions fit whole.
 constexpr std::array<ValueField, kCaptureConfigValueCount> kValueFields = {{
-    {"t1yField", 60, {390, 440, 100, 25}, {242, 445, 138, 25}},
-    {"t2iField", 61, {390, 470, 100, 25}, {242, 475, 138, 25}},
-    {"thField", 62, {390, 500, 100, 25}, {242, 505, 138, 25}},
-    {"wField", 63, {390, 530, 100, 25}, {242, 535, 138, 25}},
-    {"hField", 64, {390, 560, 100, 25}, {242, 565, 138, 25}},
-    {"pField", 65, {390, 590, 100, 25}, {268, 595, 112, 25}},
-    {"twiField", 121, {390, 620, 100, 25}, {268, 625, 112, 25}},
-    {"theField", 122, {390, 650, 100, 25}, {268, 655, 112, 25}},
-    {"rl1Field", 0, {130, 650, 30, 25}, {}},
-    {"rl2Field", 0, {170, 650, 30, 25}, {}},
-    {"rl3Field", 0, {210, 650, 30, 25}, {}},
+    {"t1yField", UiText::kBandTopLabel, {390, 440, 100, 25}, {242, 445, 138, 25}},
+    {"t2iField", UiText::kSecondLineOffsetLabel, {390, 470, 100, 25}, {242, 475, 138, 25}},
+    {"thField", UiText::kLineHeightLabel, {390, 500, 100, 25}, {242, 505, 138, 25}},
+    {"wField", UiText::kMonitorWidthLabel, {390, 530, 100, 25}, {242, 535, 138, 25}},
+    {"hField", UiText::kMonitorHeightLabel, {390, 560, 100, 25}, {242, 565, 138, 25}},
+    {"pField", UiText::kOverlayTopLabel, {390, 590, 100, 25}, {268, 595, 112, 25}},
+    {"twiField", UiText::kMaxWidthLabel, {390, 620, 100, 25}, {268, 625, 112, 25}},
+    {"theField", UiText::kMaxHeightLabel, {390, 650, 100, 25}, {268, 655, 112, 25}},
+    {"rl1Field", std::nullopt, {130, 650, 30, 25}, {}},
+    {"rl2Field", std::nullopt, {170, 650, 30, 25}, {}},
+    {"rl3Field", std::nullopt, {210, 650, 30, 25}, {}},
 }};
 
 }  // namespace
@@ -71,7 +59,7 @@ std::optional<CaptureConfig> ConfigFromFields(
 ConfigPanel::ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& dialogs,
                          TranslationFile& file)
     : QObject(window), texts_(texts), dialogs_(dialogs), file_(file) {
-  auto* frame = new QGroupBox(texts.uiText(kFrameCaption), window);
+  auto* frame = new QGroupBox(texts.uiText(UiText::kConfigurationFrame), window);
   frame->setGeometry(10, 390, 600, 300);
   frame->lower();
 
@@ -82,19 +70,19 @@ ConfigPanel::ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& d
   addButton_ = AddButton(window, "addConfigButton", "+", QRect(250, 410, 15, 15));
   deleteButton_ = AddButton(window, "deleteConfigButton", "-", QRect(250, 610, 15, 15));
 
-  AddLabel(window, texts.uiText(kNameLabel) + ":", QRect(280, 415, 100, 25));
+  AddLabel(window, texts.uiText(UiText::kTitleLabel) + ":", QRect(280, 415, 100, 25));
   nameField_ = AddField(window, "configNameField", QRect(390, 410, 210, 25));
 
-  AddLabel(window, texts.uiText(kScanRowsLabel) + ":", QRect(20, 655, 100, 25));
+  AddLabel(window, texts.uiText(UiText::kScanRowsLabel) + ":", QRect(20, 655, 100, 25));
   auto* digitsOnly = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
   for (size_t i = 0; i < kValueFields.size(); ++i) {
     const ValueField& value = kValueFields[i];
-    if (value.labelKey != 0) AddLabel(window, texts.uiText(value.labelKey) + ":", value.label);
+    if (value.labelText) AddLabel(window, texts.uiText(*value.labelText) + ":", value.label);
     valueFields_[i] = AddField(window, value.name, value.field);
     valueFields_[i]->setValidator(digitsOnly);
   }
-  saveButton_ =
-      AddButton(window, "saveConfigButton", texts.uiText(kSaveCaption), QRect(500, 650, 100, 25));
+  saveButton_ = AddButton(window, "saveConfigButton", texts.uiText(UiText::kSaveCaption),
+                          QRect(500, 650, 100, 25));
 
   connect(list_, &QListWidget::currentRowChanged, this, &ConfigPanel::ShowConfig);
   connect(addButton_, &QPushButton::clicked, this, &ConfigPanel::AddConfig);
@@ -108,7 +96,7 @@ qint64 ConfigPanel::selectedRowid() const {
 }
 
 void ConfigPanel::ReportDatabaseError() {
-  dialogs_.ShowError(texts_.uiText(kErrorTitle), DatabaseErrorText(file_, texts_));
+  dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle), DatabaseErrorText(file_, texts_));
 }
 
 void ConfigPanel::ListConfigsForEditing() {
@@ -151,7 +139,7 @@ void ConfigPanel::ShowConfig() {
 }
 
 void ConfigPanel::AddConfig() {
-  const QString prefix = texts_.uiText(kNewNamePrefix) + " ";
+  const QString prefix = texts_.uiText(UiText::kNewName) + " ";
   const qint64 rowid = selectedRowid();
   const bool ok = rowid <= 0 ? file_.InsertConfigNamed(prefix) : file_.CopyConfig(prefix, rowid);
   if (!ok) {
@@ -165,7 +153,8 @@ void ConfigPanel::AddConfig() {
 void ConfigPanel::SaveConfig() {
   const qint64 rowid = selectedRowid();
   if (rowid <= 0) {
-    dialogs_.ShowError(texts_.uiText(kErrorTitle), texts_.uiText(kNoneSelected));
+    dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle),
+                       texts_.uiText(UiText::kNoConfigurationSelected));
     return;
   }
   std::array<QString, kCaptureConfigValueCount> fields;
@@ -174,14 +163,16 @@ void ConfigPanel::SaveConfig() {
   const auto values = ConfigFromFields(fields, &badField);
   if (!values) {
     const ValueField& value = kValueFields[badField];
-    const QString label = texts_.uiText(value.labelKey != 0 ? value.labelKey : kScanRowsLabel);
-    dialogs_.ShowError(texts_.uiText(kErrorTitle), OutOfRangeText(texts_, label, fields[badField]));
+    const QString label = texts_.uiText(value.labelText.value_or(UiText::kScanRowsLabel));
+    dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle),
+                       OutOfRangeText(texts_, label, fields[badField]));
     return;
   }
   // Another program may have deleted it: an update of no row would change nothing unnoticed.
   bool ok = true;
   if (!file_.ConfigTexts(rowid, &ok) && ok) {
-    dialogs_.ShowError(texts_.uiText(kErrorTitle), texts_.uiText(kConfigGone));
+    dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle),
+                       texts_.uiText(UiText::kConfigurationGone));
     ListConfigsForEditing();
     emit configsChanged();
     return;
@@ -198,7 +189,9 @@ void ConfigPanel::SaveConfig() {
 void ConfigPanel::DeleteConfig() {
   const qint64 rowid = selectedRowid();
   if (rowid <= 0) return;
-  if (!dialogs_.AskYesNo(texts_.uiText(kDeleteTitle), texts_.uiText(kDeleteQuestion))) return;
+  if (!dialogs_.AskYesNo(texts_.uiText(UiText::kDeleteLineTitle),
+                         texts_.uiText(UiText::kDeleteLineQuestion)))
+    return;
   if (!file_.DeleteConfig(rowid)) {
     ReportDatabaseError();
     return;

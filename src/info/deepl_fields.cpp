@@ -11,12 +11,6 @@
 
 namespace {
 
-// UI text keys
-constexpr int kFrameCaption = 66;
-constexpr int kFromLabel = 67;
-constexpr int kToLabel = 68;
-constexpr int kSaveCaption = 50;
-
 QComboBox* AddCodeList(QWidget* window, const char* name, const QStringList& codes,
                        const QString& stored, const QRect& geometry) {
   auto* list = new QComboBox(window);
@@ -53,7 +47,7 @@ QStringList DeeplTargetCodes() {
 
 DeeplFields::DeeplFields(QWidget* window, const LanguageTable& texts, const DeeplChoice& stored)
     : QObject(window) {
-  auto* frame = new QGroupBox(texts.uiText(kFrameCaption), window);
+  auto* frame = new QGroupBox(texts.uiText(UiText::kDeeplFrame), window);
   frame->setGeometry(10, 704, 600, 50);
   frame->lower();
   AddLabel(window, fixed_text::kFixedApiKeyLabel, QRect(20, 725, 60, 25));
@@ -63,14 +57,14 @@ DeeplFields::DeeplFields(QWidget* window, const LanguageTable& texts, const Deep
   keyField_->setText(stored.key);
   // A secret: whoever looks over the shoulder sees only that a key is there.
   keyField_->setEchoMode(QLineEdit::Password);
-  AddLabel(window, texts.uiText(kFromLabel) + ":", QRect(248, 725, 30, 25));
+  AddLabel(window, texts.uiText(UiText::kDeeplFromLabel) + ":", QRect(248, 725, 30, 25));
   sourceList_ = AddCodeList(window, "deeplSourceList", DeeplSourceCodes(), stored.from,
                             QRect(280, 720, 60, 25));
-  AddLabel(window, texts.uiText(kToLabel) + ":", QRect(350, 725, 30, 25));
+  AddLabel(window, texts.uiText(UiText::kDeeplToLabel) + ":", QRect(350, 725, 30, 25));
   targetList_ = AddCodeList(window, "deeplTargetList", DeeplTargetCodes(), stored.to,
                             QRect(382, 720, 80, 25));
-  saveButton_ =
-      AddButton(window, "saveDeeplButton", texts.uiText(kSaveCaption), QRect(500, 720, 100, 25));
+  saveButton_ = AddButton(window, "saveDeeplButton", texts.uiText(UiText::kSaveCaption),
+                          QRect(500, 720, 100, 25));
   connect(saveButton_, &QPushButton::clicked, this, &DeeplFields::saveClicked);
 }
 

@@ -22,44 +22,15 @@
 
 namespace {
 
-// UI text keys
-constexpr int kWindowTitle = 48;
-constexpr int kRecordFrame = 8;
-constexpr int kBrowse = 49;
-constexpr int kSave = 50;
-constexpr int kIconLabel = 51;
-constexpr int kTitleLabel = 52;
-constexpr int kAuthorLabel = 53;
-constexpr int kNoteLabel = 54;
-constexpr int kAboutLabel = 36;
-constexpr int kFontNameTooltip = 56;
-constexpr int kFontSample = 57;
-constexpr int kFontNameLabel = 58;
-constexpr int kLanguageLabel = 109;
-constexpr int kVersionLabel = 111;
-constexpr int kExportCaption = 117;
-constexpr int kExportDone = 118;
-constexpr int kErrorTitle = 41;
-constexpr int kNoticeTitle = 71;
-constexpr int kChooseIconTitle = 85;
-constexpr int kRestartNotice = 86;
-constexpr int kChooseFontTitle = 88;
-constexpr int kFileTooLarge = 181;
-constexpr int kUnreadableFile = 130;
-constexpr int kNotAnIcon = 131;
-constexpr int kNotAFont = 132;
-constexpr int kFontNotWritten = 133;
-constexpr int kDownloadUrlLabel = 145;
-
 const QString kDefaultIconPath = QStringLiteral("data/icon.ico");
 const QString kIconFilter = QStringLiteral("ico (*.ico)");
 const QString kFontFilter = QStringLiteral("ttf (*.ttf)");
 void ShowError(const TranslationSettingsParts& parts, const QString& text) {
-  parts.dialogs.ShowError(parts.texts.uiText(kErrorTitle), text);
+  parts.dialogs.ShowError(parts.texts.uiText(UiText::kErrorTitle), text);
 }
 
 // The UI text `key` about a file, its %1 replaced by the path.
-void ShowFileError(const TranslationSettingsParts& parts, int key, const QString& path) {
+void ShowFileError(const TranslationSettingsParts& parts, UiText key, const QString& path) {
   ShowError(parts, parts.texts.uiText(key).arg(path));
 }
 
@@ -70,18 +41,19 @@ struct ChosenFile {
 
 // The file the user picks and its bytes; nullopt when they cancel or it cannot be read (then
 // reported).
-std::optional<ChosenFile> ReadChosenFile(const TranslationSettingsParts& parts, int titleKey,
+std::optional<ChosenFile> ReadChosenFile(const TranslationSettingsParts& parts, UiText titleKey,
                                          const QString& filter) {
   const QString path = parts.dialogs.ChooseFile(parts.texts.uiText(titleKey), filter);
   if (path.isEmpty()) return std::nullopt;
   // Never read whole: the file would be stored in the translation and loaded at every start.
   if (QFileInfo(path).size() > kMaxInfoBlobBytes) {
-    ShowError(parts, parts.texts.uiText(kFileTooLarge).arg(path).arg(kMaxInfoBlobMegabytes));
+    ShowError(parts,
+              parts.texts.uiText(UiText::kFileTooLarge).arg(path).arg(kMaxInfoBlobMegabytes));
     return std::nullopt;
   }
   std::optional<QByteArray> bytes = ReadWholeFile(path);
   if (!bytes) {
-    ShowFileError(parts, kUnreadableFile, path);
+    ShowFileError(parts, UiText::kUnreadableFile, path);
     return std::nullopt;
   }
   return ChosenFile{path, std::move(*bytes)};
@@ -99,7 +71,7 @@ TranslationSettingsWindow::TranslationSettingsWindow(QWidget* owner,
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), parts_(parts) {
   setObjectName("translationSettingsWindow");
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(parts.texts.uiText(kWindowTitle));
+  setWindowTitle(parts.texts.uiText(UiText::kTranslationSettingsTitle));
   setFixedSize(kWidth, kHeight);
   UseDialogFont(this);
 
@@ -125,42 +97,45 @@ TranslationSettingsWindow::TranslationSettingsWindow(QWidget* owner,
 
 void TranslationSettingsWindow::BuildRecordControls() {
   const LanguageTable& texts = parts_.texts;
-  auto* frame = new QGroupBox(texts.uiText(kRecordFrame), this);
+  auto* frame = new QGroupBox(texts.uiText(UiText::kTranslation), this);
   frame->setGeometry(10, 10, 600, 360);
   frame->lower();
 
-  AddLabel(this, texts.uiText(kIconLabel) + ":", QRect(10, 35, 100, 25));
-  iconButton_ = AddButton(this, "iconButton", texts.uiText(kBrowse), QRect(120, 30, 100, 25));
-  AddLabel(this, texts.uiText(kTitleLabel) + ":", QRect(10, 65, 100, 25));
+  AddLabel(this, texts.uiText(UiText::kIconLabel) + ":", QRect(10, 35, 100, 25));
+  iconButton_ =
+      AddButton(this, "iconButton", texts.uiText(UiText::kBrowseCaption), QRect(120, 30, 100, 25));
+  AddLabel(this, texts.uiText(UiText::kTitleLabel) + ":", QRect(10, 65, 100, 25));
   titleField_ = AddField(this, "titleField", QRect(120, 60, 480, 25));
-  AddLabel(this, texts.uiText(kAuthorLabel) + ":", QRect(10, 95, 100, 25));
+  AddLabel(this, texts.uiText(UiText::kAuthorLabel) + ":", QRect(10, 95, 100, 25));
   authorField_ = AddField(this, "authorField", QRect(120, 90, 130, 25));
-  AddLabel(this, texts.uiText(kLanguageLabel) + ":", QRect(260, 95, 80, 25));
+  AddLabel(this, texts.uiText(UiText::kLanguageLabel) + ":", QRect(260, 95, 80, 25));
   languageField_ = AddField(this, "languageField", QRect(350, 90, 90, 25));
-  AddLabel(this, texts.uiText(kVersionLabel) + ":", QRect(450, 95, 80, 25));
+  AddLabel(this, texts.uiText(UiText::kVersionLabel) + ":", QRect(450, 95, 80, 25));
   versionField_ = AddField(this, "versionField", QRect(540, 90, 60, 25));
-  AddLabel(this, texts.uiText(kNoteLabel) + ":", QRect(10, 125, 100, 25));
+  AddLabel(this, texts.uiText(UiText::kNoteLabel) + ":", QRect(10, 125, 100, 25));
   noteField_ = AddField(this, "noteField", QRect(120, 120, 480, 25));
-  AddLabel(this, texts.uiText(kDownloadUrlLabel) + ":", QRect(10, 155, 100, 25));
+  AddLabel(this, texts.uiText(UiText::kDownloadUrlLabel) + ":", QRect(10, 155, 100, 25));
   urlField_ = AddField(this, "urlField", QRect(120, 150, 480, 25));
-  AddLabel(this, texts.uiText(kAboutLabel) + ":", QRect(10, 180, 100, 25));
+  AddLabel(this, texts.uiText(UiText::kTranslationAboutCaption) + ":", QRect(10, 180, 100, 25));
   infoField_ = new QPlainTextEdit(this);
   infoField_->setObjectName("infoField");
   infoField_->setGeometry(120, 180, 480, 110);
 
   AddLabel(this, fixed_text::kFixedFontFileLabel, QRect(10, 305, 100, 25));
-  fontButton_ = AddButton(this, "fontButton", texts.uiText(kBrowse), QRect(120, 300, 100, 25));
-  fontSample_ = NewPlainLabel(texts.uiText(kFontSample), this);
+  fontButton_ =
+      AddButton(this, "fontButton", texts.uiText(UiText::kBrowseCaption), QRect(120, 300, 100, 25));
+  fontSample_ = NewPlainLabel(texts.uiText(UiText::kFontSample), this);
   fontSample_->setObjectName("fontSample");
   fontSample_->setGeometry(230, 294, 370, 35);
   fontSample_->setFont(parts_.translationFont);
-  AddLabel(this, texts.uiText(kFontNameLabel) + ":", QRect(10, 335, 100, 25))
+  AddLabel(this, texts.uiText(UiText::kFontNameLabel) + ":", QRect(10, 335, 100, 25))
       ->setObjectName("fontNameLabel");
   fontNameField_ = AddField(this, "fontNameField", QRect(120, 330, 210, 25));
-  fontNameField_->setToolTip(texts.uiText(kFontNameTooltip));
-  exportButton_ =
-      AddButton(this, "exportButton", texts.uiText(kExportCaption), QRect(370, 330, 120, 25));
-  saveButton_ = AddButton(this, "saveInfoButton", texts.uiText(kSave), QRect(500, 330, 100, 25));
+  fontNameField_->setToolTip(texts.uiText(UiText::kFontNameTooltip));
+  exportButton_ = AddButton(this, "exportButton", texts.uiText(UiText::kExportCaption),
+                            QRect(370, 330, 120, 25));
+  saveButton_ = AddButton(this, "saveInfoButton", texts.uiText(UiText::kSaveCaption),
+                          QRect(500, 330, 100, 25));
 }
 
 void TranslationSettingsWindow::FillRecord() {
@@ -188,12 +163,13 @@ void TranslationSettingsWindow::ReportDatabaseError() {
 }
 
 void TranslationSettingsWindow::ChooseIcon() {
-  const std::optional<ChosenFile> chosen = ReadChosenFile(parts_, kChooseIconTitle, kIconFilter);
+  const std::optional<ChosenFile> chosen =
+      ReadChosenFile(parts_, UiText::kChooseIconTitle, kIconFilter);
   if (!chosen) return;
   const QIcon icon = IconFromBytes(chosen->bytes);
   // Stored bytes that no image reader understands would leave the program without an icon.
   if (icon.isNull()) {
-    ShowFileError(parts_, kNotAnIcon, chosen->path);
+    ShowFileError(parts_, UiText::kNotAnIcon, chosen->path);
     return;
   }
   parts_.state.newIconBytes = chosen->bytes;
@@ -202,17 +178,18 @@ void TranslationSettingsWindow::ChooseIcon() {
 
 void TranslationSettingsWindow::ChooseFont() {
   const int counter = ++parts_.state.fontChoiceCounter;
-  const std::optional<ChosenFile> chosen = ReadChosenFile(parts_, kChooseFontTitle, kFontFilter);
+  const std::optional<ChosenFile> chosen =
+      ReadChosenFile(parts_, UiText::kChooseFontTitle, kFontFilter);
   if (!chosen) return;
   const QString temporary = TemporaryFontPath(counter);
   if (!WriteFileAtomically(temporary, chosen->bytes)) {
-    ShowFileError(parts_, kFontNotWritten, temporary);
+    ShowFileError(parts_, UiText::kFontNotWritten, temporary);
     return;
   }
   // A file that holds no font must never be stored: the restart would come up without it.
   if (!AddPrivateFont(temporary)) {
     RemoveFileIfPresent(temporary);
-    ShowFileError(parts_, kNotAFont, chosen->path);
+    ShowFileError(parts_, UiText::kNotAFont, chosen->path);
     return;
   }
   PreviewFont();
@@ -245,8 +222,8 @@ void TranslationSettingsWindow::SaveTranslationInfo() {
   parts_.controlWindow.setWindowTitle(TranslationTitle(record));
   // A restart is only worth it when the new process finds the font in the file.
   if (!newFont) return;
-  parts_.dialogs.ShowMessage(parts_.texts.uiText(kNoticeTitle),
-                             parts_.texts.uiText(kRestartNotice));
+  parts_.dialogs.ShowMessage(parts_.texts.uiText(UiText::kWarningTitle),
+                             parts_.texts.uiText(UiText::kFontRestartNotice));
   emit restartRequested();
 }
 
@@ -268,7 +245,8 @@ void TranslationSettingsWindow::ExportRepositoryLine() {
   QGuiApplication::clipboard()->setText(
       RepositoryExportLine(titleField_->text(), languageField_->text(), authorField_->text(),
                            parts_.currentTitles, urlField_->text()));
-  parts_.dialogs.ShowMessage(fixed_text::kFixedExportTitle, parts_.texts.uiText(kExportDone));
+  parts_.dialogs.ShowMessage(fixed_text::kFixedExportTitle,
+                             parts_.texts.uiText(UiText::kExportDone));
 }
 
 void TranslationSettingsWindow::ShowStoredOrDefaultIcon() {

@@ -22,7 +22,6 @@ namespace {
 constexpr char kTranslationFolder[] = "tr";
 constexpr int kShownNameLength = 60;
 constexpr TransferLimits kListLimits{kMaxRepositoryListBytes, 1024, 30};
-constexpr int kRefusedNameText = 137;
 
 // Cancels the transfer and deletes it once it has ended.
 template <typename Transfer, typename Finished>
@@ -43,7 +42,7 @@ QString WithReason(const QString& text, const QString& reason) {
 QString RefusedNameText(const LanguageTable& texts, const QString& name) {
   const QString shown =
       name.size() > kShownNameLength ? name.left(kShownNameLength) + QStringLiteral("…") : name;
-  return texts.uiText(kRefusedNameText).arg(shown).arg(kMaxTranslationNameLength);
+  return texts.uiText(UiText::kRefusedName).arg(shown).arg(kMaxTranslationNameLength);
 }
 
 }  // namespace
@@ -104,14 +103,14 @@ void RepositoryBrowser::OpenRepositoryBrowser(QWidget* owner) {
 void RepositoryBrowser::ListLocalTranslations() {
   int position = 0;
   for (const LocalTranslation& local : ::ListLocalTranslations(kTranslationFolder)) {
-    if (!local.error.isEmpty()) dialogs_.ShowError(texts_.uiText(41), local.error);
+    if (!local.error.isEmpty()) dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle), local.error);
     window_->InsertRow(position++, local.row);
   }
 }
 
 void RepositoryBrowser::LoadRepositoryList() {
   UpdateRepositoryButtons(true);
-  window_->loadButton()->setText(texts_.uiText(119));
+  window_->loadButton()->setText(texts_.uiText(UiText::kDownloadingCaption));
   window_->ClearRows();
   ListLocalTranslations();
   HttpRequest request;
@@ -136,7 +135,8 @@ void RepositoryBrowser::FinishListLoad(const HttpResult& result) {
 }
 
 void RepositoryBrowser::FailListLoad(const QString& reason) {
-  dialogs_.ShowError(texts_.uiText(41), WithReason(texts_.uiText(115), reason));
+  dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle),
+                     WithReason(texts_.uiText(UiText::kListNotDownloaded), reason));
   RestoreCaptions();
   UpdateRepositoryButtons(false);
 }
@@ -145,11 +145,11 @@ void RepositoryBrowser::DownloadTranslation() {
   const std::optional<TranslationRow> row = window_->selectedRow();
   if (!row) return;
   if (!IsSafeTranslationName(row->name)) {
-    dialogs_.ShowError(texts_.uiText(41), RefusedNameText(texts_, row->name));
+    dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle), RefusedNameText(texts_, row->name));
     return;
   }
   UpdateRepositoryButtons(true);
-  window_->downloadButton()->setText(texts_.uiText(119));
+  window_->downloadButton()->setText(texts_.uiText(UiText::kDownloadingCaption));
   downloadName_ = row->name;
   downloadUrl_ = row->url;
   QString error;
@@ -179,8 +179,10 @@ void RepositoryBrowser::FinishDownload(TranslationDownload::Outcome outcome,
 void RepositoryBrowser::FailDownload(const QString& url, const QString& reason) {
   // The address goes to the clipboard, so that the user can fetch the file by other means.
   QGuiApplication::clipboard()->setText(url);
-  dialogs_.ShowError(texts_.uiText(41),
-                     WithReason(texts_.uiText(116) + QLatin1Char(' ') + url, reason));
+  dialogs_.ShowError(
+      texts_.uiText(UiText::kErrorTitle),
+      WithReason(texts_.uiText(UiText::kTranslationNotDownloaded) + QLatin1Char(' ') + url,
+                 reason));
   RestoreCaptions();
   UpdateRepositoryButtons(false);
 }
@@ -190,8 +192,8 @@ void RepositoryBrowser::ShowProgress(qint64 received, qint64 total) {
 }
 
 void RepositoryBrowser::RestoreCaptions() {
-  window_->loadButton()->setText(texts_.uiText(114));
-  window_->downloadButton()->setText(texts_.uiText(106));
+  window_->loadButton()->setText(texts_.uiText(UiText::kLoadListCaption));
+  window_->downloadButton()->setText(texts_.uiText(UiText::kDownloadCaption));
 }
 
 void RepositoryBrowser::SelectTranslation() {

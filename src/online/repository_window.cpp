@@ -18,11 +18,16 @@ namespace {
 const QColor kLocalRowColour(214, 234, 198);
 
 struct Column {
-  int titleText;  // 0: no title
+  std::optional<UiText> title;
   int width;
 };
-constexpr Column kColumns[] = {{108, 200}, {109, 60}, {110, 100}, {111, 40},
-                               {112, 305}, {113, 50}, {0, 0}};
+constexpr Column kColumns[] = {{UiText::kSubtitleTitleColumn, 200},
+                               {UiText::kLanguageLabel, 60},
+                               {UiText::kAuthorColumn, 100},
+                               {UiText::kVersionLabel, 40},
+                               {UiText::kNoteColumn, 305},
+                               {UiText::kFileColumn, 50},
+                               {std::nullopt, 0}};
 
 QString ReadableSize(qint64 bytes) { return QLocale::c().formattedDataSize(bytes); }
 
@@ -32,24 +37,29 @@ RepositoryWindow::RepositoryWindow(const LanguageTable& texts, QWidget* owner)
     : QWidget(owner, Qt::Window) {
   setObjectName("repositoryWindow");
   setFixedSize(kWidth, kHeight);
-  setWindowTitle(texts.uiText(103));
+  setWindowTitle(texts.uiText(UiText::kRepositoryTitle));
   UseDialogFont(this);
 
-  auto* urlLabel = NewPlainLabel(texts.uiText(104), this);
+  auto* urlLabel = NewPlainLabel(texts.uiText(UiText::kRepositoryUrlLabel), this);
   urlLabel->setGeometry(10, 20, 120, 20);
   urlField_ = AddField(this, "urlField", QRect(10, 40, 780, 25));
-  resetUrlButton_ = AddButton(this, "resetUrlButton", texts.uiText(105), QRect(440, 10, 130, 25));
-  loadButton_ = AddButton(this, "loadButton", texts.uiText(114), QRect(580, 10, 210, 25));
+  resetUrlButton_ = AddButton(this, "resetUrlButton", texts.uiText(UiText::kResetUrlCaption),
+                              QRect(440, 10, 130, 25));
+  loadButton_ = AddButton(this, "loadButton", texts.uiText(UiText::kLoadListCaption),
+                          QRect(580, 10, 210, 25));
   BuildList(texts);
-  downloadButton_ = AddButton(this, "downloadButton", texts.uiText(106), QRect(10, 365, 170, 25));
-  note_ = NewPlainLabel(texts.uiText(120), this);
+  downloadButton_ = AddButton(this, "downloadButton", texts.uiText(UiText::kDownloadCaption),
+                              QRect(10, 365, 170, 25));
+  note_ = NewPlainLabel(texts.uiText(UiText::kRepositoryNote), this);
   note_->setAlignment(Qt::AlignCenter);
   note_->setGeometry(190, 370, 420, 25);
   progressBar_ = new QProgressBar(this);
   progressBar_->setObjectName("progressBar");
   progressBar_->setGeometry(190, 365, 330, 25);
-  cancelButton_ = AddButton(this, "cancelButton", texts.uiText(136), QRect(530, 365, 80, 25));
-  selectButton_ = AddButton(this, "selectButton", texts.uiText(107), QRect(620, 365, 170, 25));
+  cancelButton_ = AddButton(this, "cancelButton", texts.uiText(UiText::kCancelCaption),
+                            QRect(530, 365, 80, 25));
+  selectButton_ = AddButton(this, "selectButton", texts.uiText(UiText::kSelectCaption),
+                            QRect(620, 365, 170, 25));
   downloadButton_->setEnabled(false);
   selectButton_->setEnabled(false);
   ShowBusy(false);
@@ -71,7 +81,7 @@ void RepositoryWindow::BuildList(const LanguageTable& texts) {
   list_->horizontalHeader()->setFixedHeight(kRowHeight);
   QStringList titles;
   for (int column = 0; column < int(std::size(kColumns)); ++column) {
-    titles << (kColumns[column].titleText ? texts.uiText(kColumns[column].titleText) : QString());
+    titles << (kColumns[column].title ? texts.uiText(*kColumns[column].title) : QString());
     list_->setColumnWidth(column, kColumns[column].width);
   }
   list_->setHorizontalHeaderLabels(titles);

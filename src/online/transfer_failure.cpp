@@ -6,15 +6,6 @@
 
 namespace {
 
-// UI text keys
-constexpr int kStatusText = 172;
-constexpr int kTooLargeText = 174;
-constexpr int kCutShortText = 175;
-constexpr int kCertificateText = 176;
-constexpr int kTooSlowText = 177;
-constexpr int kConnectionText = 178;
-constexpr int kTimedOutText = 184;
-
 QString ReadableSize(qint64 bytes) { return QLocale::c().formattedDataSize(bytes); }
 
 }  // namespace
@@ -23,24 +14,24 @@ QString TransferFailureReason(const LanguageTable& texts, const HttpResult& resu
                               const TransferLimits& limits) {
   switch (result.outcome) {
     case HttpResult::Outcome::kCompleted:
-      return result.ok() ? QString() : texts.uiText(kStatusText).arg(result.status);
+      return result.ok() ? QString() : texts.uiText(UiText::kTransferStatus).arg(result.status);
     case HttpResult::Outcome::kTooLarge:
-      return texts.uiText(kTooLargeText).arg(ReadableSize(limits.maxBytes));
+      return texts.uiText(UiText::kAnswerTooLarge).arg(ReadableSize(limits.maxBytes));
     case HttpResult::Outcome::kCutShort:
-      return texts.uiText(kCutShortText);
+      return texts.uiText(UiText::kTransferCutShort);
     case HttpResult::Outcome::kCertificate:
-      return texts.uiText(kCertificateText);
+      return texts.uiText(UiText::kCertificateUnverified);
     case HttpResult::Outcome::kTooSlow:
-      return texts.uiText(kTooSlowText)
+      return texts.uiText(UiText::kTransferTooSlow)
           .arg(ReadableSize(limits.lowSpeedBytesPerSecond))
           .arg(limits.lowSpeedSeconds);
     case HttpResult::Outcome::kTimedOut:
-      return texts.uiText(kTimedOutText).arg(limits.totalTimeoutMs / 1000);
+      return texts.uiText(UiText::kTransferTimedOut).arg(limits.totalTimeoutMs / 1000);
     case HttpResult::Outcome::kFailed:
     case HttpResult::Outcome::kCancelled:
       break;
   }
-  return texts.uiText(kConnectionText).arg(result.error);
+  return texts.uiText(UiText::kConnectionFailed).arg(result.error);
 }
 
 void ApplyTransferLimits(const TransferLimits& limits, HttpRequest& request) {

@@ -10,37 +10,30 @@
 
 namespace {
 
-// UI text keys
-constexpr int kNotATranslation = 173;
-constexpr int kIconTooLarge = 179;
-constexpr int kFontTooLarge = 180;
-constexpr int kMissingColumn = 182;
-constexpr int kNoRecord = 183;
-
 // Not "*.tr", so that an unfinished download is never listed as a translation.
 constexpr char kTemporarySuffix[] = ".download";
 
 // Why the file at `path` cannot be used as a translation file, for the user; empty when it can.
 // Runs off the UI thread: the file may be large, and its icon and font are never loaded.
 QString CheckDownloadedFile(const LanguageTable& texts, const QString& path) {
-  const QString notATranslation = texts.uiText(kNotATranslation);
+  const QString notATranslation = texts.uiText(UiText::kNotATranslationFile);
   QString error;
   if (!TranslationFile::LeaveWriteAheadLog(path, &error)) return notATranslation.arg(error);
   const std::unique_ptr<TranslationFile> file = TranslationFile::OpenReadOnly(path, &error);
   if (!file) return notATranslation.arg(error);
   if (const std::optional<QString> missing = file->MissingColumn(&error)) {
-    return notATranslation.arg(missing->isEmpty() ? error
-                                                  : texts.uiText(kMissingColumn).arg(*missing));
+    return notATranslation.arg(
+        missing->isEmpty() ? error : texts.uiText(UiText::kMissingColumn).arg(*missing));
   }
   const ReadResult<InfoRecord> records = file->TextRecords();
   if (!records.ok) return notATranslation.arg(file->lastError());
-  if (records.rows.empty()) return notATranslation.arg(texts.uiText(kNoRecord));
+  if (records.rows.empty()) return notATranslation.arg(texts.uiText(UiText::kNoInformationRecord));
   const std::optional<InfoBlobSizes> sizes = file->LargestInfoBlobs();
   if (!sizes) return notATranslation.arg(file->lastError());
   if (sizes->icon > kMaxInfoBlobBytes)
-    return texts.uiText(kIconTooLarge).arg(kMaxInfoBlobMegabytes);
+    return texts.uiText(UiText::kIconTooLarge).arg(kMaxInfoBlobMegabytes);
   if (sizes->font > kMaxInfoBlobBytes)
-    return texts.uiText(kFontTooLarge).arg(kMaxInfoBlobMegabytes);
+    return texts.uiText(UiText::kFontTooLarge).arg(kMaxInfoBlobMegabytes);
   return {};
 }
 

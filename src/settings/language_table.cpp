@@ -20,7 +20,8 @@ void LanguageTable::Load(const QString& path) {
   }
 }
 
-QString LanguageTable::uiText(int key) const {
+QString LanguageTable::uiText(UiText text) const {
+  const int key = static_cast<int>(text);
   if (key < kFirstKey || key > kLastKey) return {};
   return texts_[key - kFirstKey];
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <array>
 
+#include "settings/ui_text.h"
+
 // The numbered UI texts: built-in Czech defaults that a language file can replace one by one.
 class LanguageTable {
  public:
@@ -21,7 +23,7 @@ class LanguageTable {
   void Load(const QString& path);
 
   // "" for keys outside kFirstKey..kLastKey.
-  QString uiText(int key) const;
+  QString uiText(UiText key) const;
 
  private:
   std::array<QString, kLastKey - kFirstKey + 1> texts_;

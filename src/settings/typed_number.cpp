@@ -5,13 +5,6 @@
 #include "settings/key_value_file.h"
 #include "settings/language_table.h"
 
-namespace {
-
-// UI text key
-constexpr int kOutOfRange = 215;
-
-}  // namespace
-
 std::optional<int> ReadTypedNumber(const QString& text) {
   const qint64 value = ReadLeadingInteger(text);
   if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
@@ -21,7 +14,7 @@ std::optional<int> ReadTypedNumber(const QString& text) {
 }
 
 QString OutOfRangeText(const LanguageTable& texts, const QString& label, const QString& typed) {
-  return texts.uiText(kOutOfRange)
+  return texts.uiText(UiText::kOutOfRange)
       .arg(label, typed.trimmed(), QString::number(std::numeric_limits<int>::min()),
            QString::number(std::numeric_limits<int>::max()));
 }

@@ -4,7 +4,8 @@
 
 std::vector<QString> MonitorLabels(const LanguageTable& texts, size_t count) {
   std::vector<QString> labels;
-  for (size_t i = 1; i <= count; ++i) labels.push_back(texts.uiText(82) + QString::number(i));
+  for (size_t i = 1; i <= count; ++i)
+    labels.push_back(texts.uiText(UiText::kMonitorNumber) + QString::number(i));
   return labels;
 }
 
@@ -25,7 +26,7 @@ QPoint OverlayPosition(const std::optional<Monitor>& chosen, int overlayTop) {
 
 QString ResolutionMismatchMessage(const LanguageTable& texts, int monitorWidth, int monitorHeight,
                                   int configWidth, int configHeight) {
-  return texts.uiText(69) + " (" + QString::number(monitorWidth) + "x" +
-         QString::number(monitorHeight) + "), " + texts.uiText(70) + " " +
+  return texts.uiText(UiText::kResolutionUnsupported) + " (" + QString::number(monitorWidth) + "x" +
+         QString::number(monitorHeight) + "), " + texts.uiText(UiText::kResolutionMustBe) + " " +
          QString::number(configWidth) + "x" + QString::number(configHeight) + ".";
 }

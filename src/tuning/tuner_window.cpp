@@ -28,7 +28,7 @@ TunerWindow::TunerWindow(const LanguageTable& texts, QWidget* parent)
   setWindowTitle(QString("Varnolet v") + kProgramVersion + fixed_text::kFixedTunerTitleEnding);
   UseDialogFont(this);
 
-  auto* frame = new QGroupBox(texts.uiText(44), this);
+  auto* frame = new QGroupBox(texts.uiText(UiText::kTunerBandFrame), this);
   frame->setGeometry(10, 10, 1020, 60);
   stripImage_ = NewPlainLabel(QString(), this);
   stripImage_->setObjectName("stripImage");
@@ -39,28 +39,31 @@ TunerWindow::TunerWindow(const LanguageTable& texts, QWidget* parent)
   blank.fill(Qt::black);
   ShowMarkedStrip(blank);
 
-  auto* textLabel = NewPlainLabel(texts.uiText(43) + ":", this);
+  auto* textLabel = NewPlainLabel(texts.uiText(UiText::kDetectedTextLabel) + ":", this);
   textLabel->setGeometry(10, 80, 250, 15);
   recognisedText_ = new QLineEdit(this);
   recognisedText_->setObjectName("recognisedText");
   recognisedText_->setReadOnly(true);
   recognisedText_->setGeometry(10, 100, 840, 25);
 
-  top_ = AddField("topField", texts.uiText(60), 130);
-  lineHeight_ = AddField("lineHeightField", texts.uiText(62), 160);
-  width_ = AddField("widthField", texts.uiText(121), 190);
-  outlineHeight_ = AddField("outlineHeightField", texts.uiText(122), 220);
-  row1_ = AddField("row1Field", texts.uiText(123), 250);
-  row2_ = AddField("row2Field", texts.uiText(124), 280);
-  row3_ = AddField("row3Field", texts.uiText(125), 310);
+  top_ = AddField("topField", texts.uiText(UiText::kBandTopLabel), 130);
+  lineHeight_ = AddField("lineHeightField", texts.uiText(UiText::kLineHeightLabel), 160);
+  width_ = AddField("widthField", texts.uiText(UiText::kMaxWidthLabel), 190);
+  outlineHeight_ = AddField("outlineHeightField", texts.uiText(UiText::kMaxHeightLabel), 220);
+  row1_ = AddField("row1Field", texts.uiText(UiText::kFirstScanRowLabel), 250);
+  row2_ = AddField("row2Field", texts.uiText(UiText::kSecondScanRowLabel), 280);
+  row3_ = AddField("row3Field", texts.uiText(UiText::kThirdScanRowLabel), 310);
 
-  heightUp_ = AddStepButton("heightUpButton", texts.uiText(45), {860, 80, 80, 25}, lineHeight_, 1);
-  heightDown_ =
-      AddStepButton("heightDownButton", texts.uiText(46), {860, 110, 80, 25}, lineHeight_, -1);
-  moveUp_ = AddStepButton("moveUpButton", texts.uiText(18), {950, 80, 80, 25}, top_, -1);
-  moveDown_ = AddStepButton("moveDownButton", texts.uiText(19), {950, 110, 80, 25}, top_, 1);
+  heightUp_ = AddStepButton("heightUpButton", texts.uiText(UiText::kHeightUpCaption),
+                            {860, 80, 80, 25}, lineHeight_, 1);
+  heightDown_ = AddStepButton("heightDownButton", texts.uiText(UiText::kHeightDownCaption),
+                              {860, 110, 80, 25}, lineHeight_, -1);
+  moveUp_ = AddStepButton("moveUpButton", texts.uiText(UiText::kMoveUpCaption), {950, 80, 80, 25},
+                          top_, -1);
+  moveDown_ = AddStepButton("moveDownButton", texts.uiText(UiText::kMoveDownCaption),
+                            {950, 110, 80, 25}, top_, 1);
 
-  auto* previewLabel = NewPlainLabel(texts.uiText(47) + ":", this);
+  auto* previewLabel = NewPlainLabel(texts.uiText(UiText::kPreviewLabel) + ":", this);
   previewLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
   previewLabel->setGeometry(260, 260, 100, 25);
   preview_ = NewPlainLabel(QString(), this);

@@ -5,8 +5,8 @@
 #include "app/app_fixture.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
-#include "info/deepl_fields.h"
 #include "editor/line_editing.h"
+#include "info/deepl_fields.h"
 #include "online/deepl_client.h"
 #include "support/local_http_server.h"
 #include "support/refusing_session_bus.h"
@@ -99,7 +99,7 @@ TEST_F(DeeplWithoutKeyTest, TheKeychainIsAskedOnceWhenAKeyIsNeededAndAMissingKey
   const int asked = keychainBus.connections();
   EXPECT_GT(asked, 0);
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_EQ(dialogs.errors[0].text, app->texts().uiText(170));
+  EXPECT_EQ(dialogs.errors[0].text, app->texts().uiText(UiText::kDeeplKeyMissing));
   EXPECT_TRUE(server.requests().empty());
   EXPECT_TRUE(editor.translationField()->isEnabled());
 

@@ -265,7 +265,8 @@ TEST_F(LiveTranslationTest, AMisreadLineIsReadAgainAndItsTranslationShown) {
 TEST_F(LiveTranslationTest, CaptureProblemsAreShownInABoxFromTheMainLoop) {
   StartWith(Config1080(700));
   emit live().cycle().lineImageUnwritable("/games/data");
-  emit live().cycle().ocrUnavailable({kOcrHelperNotStartedText, {"/bin/ocr%2", "no such file"}});
+  emit live().cycle().ocrUnavailable(
+      {UiText::kOcrHelperNotStarted, {"/bin/ocr%2", "no such file"}});
   EXPECT_TRUE(dialogs.errors.empty());
   QCoreApplication::processEvents();
   ASSERT_EQ(dialogs.errors.size(), 2u);

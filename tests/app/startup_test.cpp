@@ -48,7 +48,8 @@ TEST_F(AppTest, AMissingCurrentTranslationFallsBackToEmptyForThisRunAndSaysSo) {
     ASSERT_EQ(dialogs.errors.size(), 1u) << "run " << run;
     EXPECT_TRUE(dialogs.errors[0].text.contains("tr/gone.tr"))
         << dialogs.errors[0].text.toStdString();
-    EXPECT_TRUE(dialogs.errors[0].text.contains(app->texts().uiText(127)));
+    EXPECT_TRUE(
+        dialogs.errors[0].text.contains(app->texts().uiText(UiText::kEmptyTranslationUsed)));
     EXPECT_EQ(LoadSettings().currentTitles, "gone");
     app.reset();
   }
@@ -208,9 +209,10 @@ TEST_F(AppTest, TheEnglishLanguageFileGivesAnEnglishControlWindow) {
   ASSERT_TRUE(SaveSettings(stored));
   StartApp();
   ASSERT_EQ(startStatus, 0);
-  EXPECT_EQ(app->controlWindow()->statusLine()->text(), app->texts().uiText(81));
-  EXPECT_NE(app->texts().uiText(81), "Stav: zastaveno.");
-  EXPECT_NE(app->texts().uiText(41), "Chyba");
+  EXPECT_EQ(app->controlWindow()->statusLine()->text(),
+            app->texts().uiText(UiText::kStatusStopped));
+  EXPECT_NE(app->texts().uiText(UiText::kStatusStopped), "Stav: zastaveno.");
+  EXPECT_NE(app->texts().uiText(UiText::kErrorTitle), "Chyba");
 }
 
 // Qt's own buttons and dialogs and the idle overlay's hint follow the chosen language too.
@@ -301,7 +303,7 @@ TEST_F(AppTest, NamesThatLeadOutOfTheirFoldersAreNotUsed) {
   QCoreApplication::processEvents();
   ASSERT_EQ(dialogs.errors.size(), 1u);
   EXPECT_TRUE(dialogs.errors[0].text.contains("not the name of a translation"));
-  EXPECT_EQ(app->texts().uiText(41), "Chyba");
+  EXPECT_EQ(app->texts().uiText(UiText::kErrorTitle), "Chyba");
 }
 
 }  // namespace

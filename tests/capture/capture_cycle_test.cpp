@@ -377,7 +377,7 @@ TEST_F(CaptureCycleTest, AnEmptyReadIsTriedAgainOnTheNextCycle) {
 class UnavailableOcr : public OcrEngine {
  public:
   QString ReadLine(int) override { return {}; }
-  OcrProblem Unavailable() const override { return {kOcrModelMissingText, {}}; }
+  OcrProblem Unavailable() const override { return {UiText::kOcrModelMissing, {}}; }
 };
 
 TEST_F(CaptureCycleTest, AnEngineThatCannotReadIsReportedOnce) {
@@ -388,7 +388,7 @@ TEST_F(CaptureCycleTest, AnEngineThatCannotReadIsReportedOnce) {
   cycle.Start();
   for (int i = 0; i < 3; ++i) RunOneCycle(cycle);
   ASSERT_EQ(unavailable.count(), 1);
-  EXPECT_EQ(unavailable[0][0].value<OcrProblem>().textKey, kOcrModelMissingText);
+  EXPECT_EQ(unavailable[0][0].value<OcrProblem>().text, UiText::kOcrModelMissing);
 }
 
 TEST_F(CaptureCycleTest, AFolderThatCannotTakeTheLineImageIsReportedOnce) {

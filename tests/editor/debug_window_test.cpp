@@ -83,7 +83,7 @@ TEST_F(EditorTest, LinesFoundOnlyTolerantlyAreMarkedApart) {
   const QColor blue(200, 225, 255);
   EXPECT_EQ(Marked(list, blue), (std::vector<bool>{false, false, false, false, true}));
   EXPECT_EQ(Marked(list), (std::vector<bool>{true, false, false, false, false}));
-  EXPECT_EQ(list->topLevelItem(4)->toolTip(0), texts.uiText(250));
+  EXPECT_EQ(list->topLevelItem(4)->toolTip(0), texts.uiText(UiText::kFoundApproximately));
   EXPECT_TRUE(list->topLevelItem(0)->toolTip(0).isEmpty());
 }
 

@@ -230,7 +230,7 @@ TEST_F(ResidentOcrTest, AMissingModelIsNamedAndTheHelperIsNotRestartedForEveryLi
   ResidentOcr ocr(failing);
   for (int read = 0; read < 5; ++read) EXPECT_EQ(ocr.ReadLine(1), QString());
   EXPECT_EQ(work_.ReadFile(QStringLiteral("starts")), "started\n");
-  EXPECT_EQ(ocr.Unavailable().textKey, kOcrHelperEndsAtOnceText);
+  EXPECT_EQ(ocr.Unavailable().text, UiText::kOcrHelperEndsAtOnce);
   EXPECT_EQ(ocr.Unavailable().values, QStringList{failing});
 
   // The real helper without its model says what is missing.
@@ -238,7 +238,7 @@ TEST_F(ResidentOcrTest, AMissingModelIsNamedAndTheHelperIsNotRestartedForEveryLi
   const ScopedEnvironment noModel("TESSDATA_PREFIX", work_.filePath("tessdata").toUtf8());
   ResidentOcr modelless(RealHelper());
   EXPECT_EQ(modelless.ReadLine(1), QString());
-  EXPECT_EQ(modelless.Unavailable().textKey, kOcrModelMissingText);
+  EXPECT_EQ(modelless.Unavailable().text, UiText::kOcrModelMissing);
   EXPECT_EQ(modelless.HelperProcessId(), 0);
 
   // Once recognition works again the report goes away.
@@ -264,7 +264,7 @@ TEST_F(ResidentOcrTest, AMissingTesseractProgramIsNamed) {
   const ScopedEnvironment noPrograms("PATH", work_.filePath("nowhere").toUtf8());
   TesseractProcess process;
   EXPECT_EQ(process.ReadLine(1), QString());
-  EXPECT_EQ(process.Unavailable().textKey, kOcrProgramNotStartedText);
+  EXPECT_EQ(process.Unavailable().text, UiText::kOcrProgramNotStarted);
   EXPECT_EQ(process.Unavailable().values.value(0), "tesseract");
 }
 

@@ -150,8 +150,10 @@ TEST_F(DeeplClientTest, AnAnswerOverOneMebibyteIsRefusedUnread) {
   DeeplClient client(texts_);
   const auto answer = Send(client, "Hello", Access());
   ASSERT_TRUE(std::holds_alternative<DeeplFailure>(answer));
-  EXPECT_EQ(std::get<DeeplFailure>(answer).text,
-            "Response: " + texts_.uiText(174).arg(QLocale::c().formattedDataSize(1 << 20)));
+  EXPECT_EQ(
+      std::get<DeeplFailure>(answer).text,
+      "Response: " +
+          texts_.uiText(UiText::kAnswerTooLarge).arg(QLocale::c().formattedDataSize(1 << 20)));
 }
 
 TEST_F(DeeplClientTest, NoConnectionAndAServerThatNeverAnswersFailWithoutAStatus) {

@@ -77,7 +77,7 @@ TEST_F(TranslationDownloadTest, AnythingButAUsableTranslationFileLeavesTheFolder
   server.Serve("/large-font",
                HttpReply::Body(ChangedFile(
                    QStringLiteral("UPDATE i SET f=zeroblob(%1)").arg(kMaxInfoBlobBytes + 1))));
-  const QString notATranslation = texts.uiText(173).arg(QString());
+  const QString notATranslation = texts.uiText(UiText::kNotATranslationFile).arg(QString());
   const struct {
     QByteArray path;
     QString reason;  // the whole reason, or how it starts
@@ -92,7 +92,7 @@ TEST_F(TranslationDownloadTest, AnythingButAUsableTranslationFileLeavesTheFolder
       {"/large-icon", "Ikonka v souboru překladu je větší než 64 MB."},
       {"/large-font", "Font v souboru překladu je větší než 64 MB."},
       {"/truncated", "Server ukončil přenos předčasně."},
-      {"/to-file", texts.uiText(178).arg(QString())},
+      {"/to-file", texts.uiText(UiText::kConnectionFailed).arg(QString())},
   };
   const auto before = FolderContent(workDir.filePath("tr"));
   for (const auto& c : cases) {

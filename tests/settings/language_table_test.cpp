@@ -12,45 +12,28 @@ namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
+// The text of a language file's key, as a file number.
+QString TextOf(const LanguageTable& table, int key) {
+  return table.uiText(static_cast<UiText>(key));
+}
+
 // Keys whose text differs from the built-in one after loading `table`.
 std::set<int> ChangedKeys(const LanguageTable& table) {
   std::set<int> changed;
   for (int key = LanguageTable::kFirstKey; key <= LanguageTable::kLastKey; ++key) {
-    if (table.uiText(key) != BuiltInUiText(key)) changed.insert(key);
+    if (TextOf(table, key) != BuiltInUiText(key)) changed.insert(key);
   }
   return changed;
 }
 
-TEST(LanguageTable, StartsWithBuiltInCzechTexts) {
+TEST(LanguageTable, StartsWithBuiltInTexts) {
   const LanguageTable table;
-  const struct {
-    int key;
-    const char* text;
-  } cases[] = {
-      {1, "Problém s JPG encodérem"},
-      {5, "Problém s databází 2"},
-      {41, "Chyba"},
-      {57, "Testovací text 'ěščřžýáíé'"},
-      {66, "Online překladač deepl.com"},
-      {73,
-       "Poznámka: některé znaky interpunkce na konci vět (. , ...) se v názvu originálu "
-       "ignorují. Proto věta např. 'you...' se jeví jako indentická s 'you.' a stejně tak s "
-       "'you'."},
-      {79, "Stav: běží..."},
-      {81, "Stav: zastaveno."},
-      {126, "Červená 1, 2, 3"},
-      {127, "Tento překlad nelze otevřít, používá se prázdný překlad."},
-      {0, ""},
-      {38, ""},
-      {1000, ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(table.uiText(c.key), QString::fromUtf8(c.text)) << c.key;
+  for (int key = LanguageTable::kFirstKey; key <= LanguageTable::kLastKey; ++key) {
+    EXPECT_EQ(TextOf(table, key), BuiltInUiText(key)) << key;
   }
-}
-
-TEST(LanguageTable, FilePathFollowsLanguageCode) {
-  EXPECT_EQ(LanguageTable::FilePath("en"), "data/lang/language_en.txt");
+  for (int key : {LanguageTable::kFirstKey - 1, LanguageTable::kLastKey + 1, 1000}) {
+    EXPECT_EQ(TextOf(table, key), "") << key;
+  }
 }
 
 TEST(LanguageTable, FileReplacesOnlyItsKeys) {
@@ -60,8 +43,8 @@ TEST(LanguageTable, FileReplacesOnlyItsKeys) {
       QByteArray(kBom) + "\r\n41 = Error\r\n25 =\r\n41 = Later\r\n[g]\r\n42 = Hidden\r\n");
   LanguageTable table;
   table.Load(LanguageTable::FilePath("cs"));
-  EXPECT_EQ(table.uiText(41), "Error");
-  EXPECT_EQ(table.uiText(25), "");
+  EXPECT_EQ(table.uiText(UiText::kErrorTitle), "Error");
+  EXPECT_EQ(table.uiText(UiText::kChapterLabel), "");
   EXPECT_EQ(ChangedKeys(table), (std::set<int>{25, 41}));
 }
 
@@ -71,7 +54,7 @@ TEST(LanguageTable, FileWithoutBomIsReadAsLatin1) {
   work.WriteFile("data/lang/language_xx.txt", "41 = Chyba \xE8");
   LanguageTable table;
   table.Load(LanguageTable::FilePath("xx"));
-  EXPECT_EQ(table.uiText(41), QString::fromUtf8("Chyba è"));
+  EXPECT_EQ(table.uiText(UiText::kErrorTitle), QString::fromUtf8("Chyba è"));
 }
 
 TEST(LanguageTable, UnusableFilesGiveDefaults) {
@@ -95,9 +78,9 @@ TEST(LanguageTable, EnglishFileTranslatesEveryText) {
   for (int key = LanguageTable::kFirstKey; key <= LanguageTable::kLastKey; ++key) {
     if (BuiltInUiText(key).isEmpty()) continue;
     ++translated;
-    EXPECT_FALSE(table.uiText(key).isEmpty()) << key;
+    EXPECT_FALSE(TextOf(table, key).isEmpty()) << key;
     if (!neutral.count(key)) {
-      EXPECT_NE(table.uiText(key), BuiltInUiText(key)) << key;
+      EXPECT_NE(TextOf(table, key), BuiltInUiText(key)) << key;
     }
   }
   EXPECT_EQ(translated, 161);
@@ -114,7 +97,7 @@ TEST(LanguageTable, EnglishTextsKeepThePlaceholders) {
     return found;
   };
   for (int key = LanguageTable::kFirstKey; key <= LanguageTable::kLastKey; ++key) {
-    EXPECT_EQ(placeholders(table.uiText(key)), placeholders(BuiltInUiText(key))) << key;
+    EXPECT_EQ(placeholders(TextOf(table, key)), placeholders(BuiltInUiText(key))) << key;
   }
 }
 

@@ -8,8 +8,8 @@ TEST(MonitorSelection, LabelsNumberMonitorsFromOneWithoutSpace) {
   const LanguageTable texts;
   const auto labels = MonitorLabels(texts, 2);
   ASSERT_EQ(labels.size(), 2u);
-  EXPECT_EQ(labels[0], texts.uiText(82) + "1");
-  EXPECT_EQ(labels[1], texts.uiText(82) + "2");
+  EXPECT_EQ(labels[0], texts.uiText(UiText::kMonitorNumber) + "1");
+  EXPECT_EQ(labels[1], texts.uiText(UiText::kMonitorNumber) + "2");
 }
 
 TEST(MonitorSelection, OverlayIsCentredOnTheChosenMonitorAtTheConfiguredHeight) {
