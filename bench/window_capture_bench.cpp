@@ -44,8 +44,8 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 CaptureSetup DemoSetup() {
   const CaptureConfig config = DemoCaptureConfig(kScreen);
   CaptureSetup setup;
-  setup.band = CaptureBand(config.t1y, config.twi, config.th, 0, kScreen.width());
-  setup.rows = {config.rl1, config.rl2, config.rl3};
+  setup.band = CaptureBand(config.bandTop, config.bandWidth, config.lineHeight, 0, kScreen.width());
+  setup.rows = {config.scanRow1, config.scanRow2, config.scanRow3};
   return setup;
 }
 

@@ -306,7 +306,7 @@ void Application::LoadAssets() {
 void Application::PlaceOverlay() {
   if (!overlay_) return;
   const auto monitor = OverlayMonitor(monitors_, controlWindow_->monitorPosition());
-  int top = configs_->active().p;
+  int top = configs_->active().overlayTop;
   // A window placed far beyond every screen overflows the toolkit's geometry, and nobody would
   // see it there: it stays within the rows of its monitor.
   if (monitor) {

@@ -102,10 +102,10 @@ bool LiveTranslation::CheckMonitorResolution() {
     return false;
   }
   const CaptureConfig& config = parts_.configs.active();
-  if (monitor.width == config.w && monitor.height == config.h) return true;
-  parts_.dialogs.ShowError(
-      parts_.texts.uiText(UiText::kErrorTitle),
-      ResolutionMismatchMessage(parts_.texts, monitor.width, monitor.height, config.w, config.h));
+  if (monitor.width == config.monitorWidth && monitor.height == config.monitorHeight) return true;
+  parts_.dialogs.ShowError(parts_.texts.uiText(UiText::kErrorTitle),
+                           ResolutionMismatchMessage(parts_.texts, monitor.width, monitor.height,
+                                                     config.monitorWidth, config.monitorHeight));
   return false;
 }
 
@@ -136,11 +136,12 @@ CaptureSetup LiveTranslation::CurrentSetup() const {
     setup.tuner = true;
     return setup;
   }
-  setup.band = ClipBand(CaptureBand(config.t1y, config.twi, liveRunning_ ? config.th : config.the,
+  setup.band = ClipBand(CaptureBand(config.bandTop, config.bandWidth,
+                                    liveRunning_ ? config.lineHeight : config.twoLineHeight,
                                     monitorLeft_, monitor.width),
                         monitorArea);
-  setup.secondLineOffset = config.t2i;
-  setup.rows = {config.rl1, config.rl2, config.rl3};
+  setup.secondLineOffset = config.secondLineOffset;
+  setup.rows = {config.scanRow1, config.scanRow2, config.scanRow3};
   return setup;
 }
 

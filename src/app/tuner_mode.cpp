@@ -62,7 +62,7 @@ TunerMode::~TunerMode() = default;
 void TunerMode::DrawPreview() {
   const Monitor monitor = parts_.live.ChosenMonitorOrNone();
   const TunerValues values = window_->values();
-  const int overlayTop = parts_.configs.active().p;
+  const int overlayTop = parts_.configs.active().overlayTop;
   window_->ShowPreview(
       DrawTunerPreview(parts_.screen, parts_.live.monitorLeft(), monitor, values, overlayTop));
   window_->ShowWarnings(BandWarnings(parts_.texts, values,

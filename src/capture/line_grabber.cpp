@@ -24,8 +24,8 @@ QImage CutStrip(const QImage& band, int firstRow) {
 
 }  // namespace
 
-Band CaptureBand(int t1y, int twi, int bandHeight, int monitorLeft, int monitorWidth) {
-  return {CentredLeft(twi, monitorLeft, monitorWidth), t1y, twi, bandHeight};
+Band CaptureBand(int top, int width, int bandHeight, int monitorLeft, int monitorWidth) {
+  return {CentredLeft(width, monitorLeft, monitorWidth), top, width, bandHeight};
 }
 
 Band ClipBand(const Band& band, const QRect& area) {

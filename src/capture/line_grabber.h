@@ -14,9 +14,10 @@ struct Band {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The configured band, centred on the chosen monitor; `bandHeight` is `th` for one line and
-// `the` for two lines. The monitor's own top is not added: `t1y` is a virtual-screen row.
-Band CaptureBand(int t1y, int twi, int bandHeight, int monitorLeft, int monitorWidth);
+// The configured band, centred on the chosen monitor; `bandHeight` is the line height for one
+// line and the two-line height for two. The monitor's own top is not added: `top` is a
+// virtual-screen row.
+Band CaptureBand(int top, int width, int bandHeight, int monitorLeft, int monitorWidth);
 
 // The part of the band inside `area` (the chosen monitor): nothing outside a monitor can be
 // copied, and values from a file may be far beyond any screen. Without overlap the band keeps

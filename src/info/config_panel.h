@@ -37,7 +37,7 @@ class ConfigPanel : public QObject {
   QPushButton* deleteButton() const { return deleteButton_; }
   QPushButton* saveButton() const { return saveButton_; }
   QLineEdit* nameField() const { return nameField_; }
-  // In column order: t1y, t2i, th, w, h, p, twi, the, rl1, rl2, rl3.
+  // In the order of CaptureConfig's fields.
   const std::array<QLineEdit*, kCaptureConfigValueCount>& valueFields() const {
     return valueFields_;
   }

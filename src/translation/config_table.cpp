@@ -24,17 +24,17 @@ namespace {
 // Binds the name and the eleven values as parameters 1 to 12, in column order.
 Statement& BindConfig(Statement& statement, const QString& name, const CaptureConfig& values) {
   return statement.Bind(1, name)
-      .Bind(2, values.t1y)
-      .Bind(3, values.t2i)
-      .Bind(4, values.th)
-      .Bind(5, values.w)
-      .Bind(6, values.h)
-      .Bind(7, values.p)
-      .Bind(8, values.twi)
-      .Bind(9, values.the)
-      .Bind(10, values.rl1)
-      .Bind(11, values.rl2)
-      .Bind(12, values.rl3);
+      .Bind(2, values.bandTop)
+      .Bind(3, values.secondLineOffset)
+      .Bind(4, values.lineHeight)
+      .Bind(5, values.monitorWidth)
+      .Bind(6, values.monitorHeight)
+      .Bind(7, values.overlayTop)
+      .Bind(8, values.bandWidth)
+      .Bind(9, values.twoLineHeight)
+      .Bind(10, values.scanRow1)
+      .Bind(11, values.scanRow2)
+      .Bind(12, values.scanRow3);
 }
 
 }  // namespace

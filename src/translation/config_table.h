@@ -7,9 +7,20 @@
 
 #include "translation/table_access.h"
 
-// The eleven integers of one capture configuration (a row of table c without its name).
+// The eleven integers of one capture configuration (a row of table c without its name), in the
+// table's column order. Rows are in physical screen pixels of the monitor the configuration is for.
 struct CaptureConfig {
-  int t1y = 0, t2i = 0, th = 0, w = 0, h = 0, p = 0, twi = 0, the = 0, rl1 = 0, rl2 = 0, rl3 = 0;
+  int bandTop = 0;           // screen row of the first subtitle line's top
+  int secondLineOffset = 0;  // how far below the first line's top the second one starts
+  int lineHeight = 0;        // the one-line band's height
+  int monitorWidth = 0;      // the monitor the configuration was made on
+  int monitorHeight = 0;
+  int overlayTop = 0;     // screen row of the overlay window's top
+  int bandWidth = 0;      // the band's width, centred on the monitor
+  int twoLineHeight = 0;  // the two-line band's height (scan recording, the tuner's outline)
+  int scanRow1 = 0;       // rows of the strip that the cleaning scans for text
+  int scanRow2 = 0;
+  int scanRow3 = 0;
   friend bool operator==(const CaptureConfig&, const CaptureConfig&) = default;
 };
 // How many values a configuration holds.

@@ -11,18 +11,18 @@ inline constexpr int kTunerPreviewHeight = 370;
 
 // The tuner's field values, each read by the integer rule of text fields.
 struct TunerValues {
-  int top = 0;            // band top, t1y
-  int lineHeight = 0;     // one-line band height, th
-  int width = 0;          // band width, twi
-  int outlineHeight = 0;  // two-line band height, the
+  int top = 0;            // CaptureConfig::bandTop
+  int lineHeight = 0;     // CaptureConfig::lineHeight
+  int width = 0;          // CaptureConfig::bandWidth
+  int outlineHeight = 0;  // CaptureConfig::twoLineHeight
   int row1 = 0, row2 = 0, row3 = 0;
 };
 
 // Rectangles in the monitor picture (its top-left is the monitor's left edge at screen row 0).
 struct PreviewGeometry {
-  QRect outline;  // the two-line band, top-left pixel at the band's; `the` rows high
+  QRect outline;  // the two-line band, top-left pixel at the band's, outlineHeight rows high
   QRect band;     // the one-line band as the grab takes it
-  QRect overlay;  // where the overlay window stands, 1000 x 80 at the configuration's `p`
+  QRect overlay;  // where the overlay window stands, 1000 x 80 at the configuration's overlayTop
 };
 
 PreviewGeometry TunerPreviewGeometry(const TunerValues& values, int monitorWidth, int overlayTop);

@@ -122,13 +122,13 @@ QPushButton* TunerWindow::AddStepButton(const QString& name, const QString& capt
 }
 
 void TunerWindow::FillFields(const CaptureConfig& config) {
-  top_->setText(QString::number(config.t1y));
-  lineHeight_->setText(QString::number(config.th));
-  width_->setText(QString::number(config.twi));
-  outlineHeight_->setText(QString::number(config.the));
-  row1_->setText(QString::number(config.rl1));
-  row2_->setText(QString::number(config.rl2));
-  row3_->setText(QString::number(config.rl3));
+  top_->setText(QString::number(config.bandTop));
+  lineHeight_->setText(QString::number(config.lineHeight));
+  width_->setText(QString::number(config.bandWidth));
+  outlineHeight_->setText(QString::number(config.twoLineHeight));
+  row1_->setText(QString::number(config.scanRow1));
+  row2_->setText(QString::number(config.scanRow2));
+  row3_->setText(QString::number(config.scanRow3));
 }
 
 TunerValues TunerWindow::values() const {

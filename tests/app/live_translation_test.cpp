@@ -38,8 +38,8 @@ class LiveTranslationTest : public AppTest {
 
 TEST_F(LiveTranslationTest, StartIsRefusedWhenTheMonitorDoesNotMatchTheConfiguration) {
   CaptureConfig config = Config1080(700);
-  config.w = 2560;
-  config.h = 1440;
+  config.monitorWidth = 2560;
+  config.monitorHeight = 1440;
   StartWith(config);
   QTest::mouseClick(app->controlWindow()->startButton(), Qt::LeftButton);
   EXPECT_FALSE(live().liveRunning());
@@ -282,7 +282,7 @@ TEST_F(LiveTranslationTest, CaptureProblemsAreShownInABoxFromTheMainLoop) {
 TEST_F(LiveTranslationTest, TheBandStaysOnTheChosenMonitorWhateverTheFileSays) {
   constexpr int kMax = std::numeric_limits<int>::max();
   const struct {
-    int t1y, th, twi;
+    int bandTop, lineHeight, bandWidth;
     Band expected;
   } cases[] = {
       {kMax, kMax, kMax, {0, kMax, 0, 0}},
@@ -291,17 +291,17 @@ TEST_F(LiveTranslationTest, TheBandStaysOnTheChosenMonitorWhateverTheFileSays) {
   };
   for (const auto& c : cases) {
     CaptureConfig config = Config1080(700);
-    config.t1y = c.t1y;
-    config.th = c.th;
-    config.twi = c.twi;
+    config.bandTop = c.bandTop;
+    config.lineHeight = c.lineHeight;
+    config.bandWidth = c.bandWidth;
     StartWith(config);
     ASSERT_TRUE(live().StartLive());
     const Band band = live().CurrentSetup().band;
-    EXPECT_EQ(band.y, c.expected.y) << c.t1y;
-    EXPECT_EQ(band.width, c.expected.width) << c.t1y;
-    EXPECT_EQ(band.height, c.expected.height) << c.t1y;
+    EXPECT_EQ(band.y, c.expected.y) << c.bandTop;
+    EXPECT_EQ(band.width, c.expected.width) << c.bandTop;
+    EXPECT_EQ(band.height, c.expected.height) << c.bandTop;
     if (band.width > 0) {
-      EXPECT_EQ(band.x, c.expected.x) << c.t1y;
+      EXPECT_EQ(band.x, c.expected.x) << c.bandTop;
     }
     live().StopLive();
     app.reset();
@@ -319,11 +319,11 @@ TEST_F(LiveTranslationTest, BandAndOverlayFarBeyondTheMonitorStayOnItAndTheCycle
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     CaptureConfig config = Config1080(c.value);
-    config.t1y = c.value;
-    config.t2i = c.value;
-    config.th = kMax;
-    config.the = kMax;
-    config.twi = c.value;
+    config.bandTop = c.value;
+    config.secondLineOffset = c.value;
+    config.lineHeight = kMax;
+    config.twoLineHeight = kMax;
+    config.bandWidth = c.value;
     StartWith(config);
     EXPECT_EQ(app->overlay()->pos(), QPoint(960 - 500, c.overlayY));
     ASSERT_TRUE(live().StartLive());

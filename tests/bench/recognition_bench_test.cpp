@@ -104,10 +104,11 @@ TEST_F(RecognitionBenchTest, ScanRecordingOverTheDemoGameKeepsTheFirstCapitals) 
   DemoGameScreen screen(screenSize, lines);
   const CaptureConfig config = DemoCaptureConfig(screenSize);
   CaptureSetup setup;
-  setup.band = CaptureBand(config.t1y, config.twi, config.the, 0, screenSize.width());
+  setup.band =
+      CaptureBand(config.bandTop, config.bandWidth, config.twoLineHeight, 0, screenSize.width());
   setup.oneLine = false;
-  setup.secondLineOffset = config.t2i;
-  setup.rows = {config.rl1, config.rl2, config.rl3};
+  setup.secondLineOffset = config.secondLineOffset;
+  setup.rows = {config.scanRow1, config.scanRow2, config.scanRow3};
   TesseractProcess program;
   for (OcrEngine* engine : std::initializer_list<OcrEngine*>{&ocr_, &program}) {
     ManualClock clock;

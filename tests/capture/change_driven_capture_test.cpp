@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
-#include <algorithm>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "capture/capture_cycle.h"
 #include "demo_layout.h"
@@ -38,8 +38,9 @@ class ChangeDrivenCaptureTest : public ::testing::Test {
   static CaptureSetup DemoSetup() {
     const CaptureConfig config = DemoCaptureConfig(kScreen);
     CaptureSetup setup;
-    setup.band = CaptureBand(config.t1y, config.twi, config.th, 0, kScreen.width());
-    setup.rows = {config.rl1, config.rl2, config.rl3};
+    setup.band =
+        CaptureBand(config.bandTop, config.bandWidth, config.lineHeight, 0, kScreen.width());
+    setup.rows = {config.scanRow1, config.scanRow2, config.scanRow3};
     return setup;
   }
 

@@ -107,7 +107,7 @@ TEST_F(OnDemoGame, TheTunerReadsTheSubtitleAndMarksTheThreeScanRows) {
   ASSERT_NO_FATAL_FAILURE(StartAndRead(tuner, "Halt! Who goes there?"));
   const QImage strip = tuner.stripImage()->pixmap().toImage();
   const CaptureConfig config = DemoCaptureConfig(QSize(1920, 1080));
-  for (const int row : {config.rl1, config.rl2, config.rl3}) {
+  for (const int row : {config.scanRow1, config.scanRow2, config.scanRow3}) {
     EXPECT_GT(RedPixelsOnRow(strip, row), 0) << "row " << row;
   }
   EXPECT_EQ(RedPixelsOnRow(strip, 0), 0);
@@ -119,7 +119,7 @@ TEST_F(OnDemoGame, TheTunerReadsTheSubtitleAndMarksTheThreeScanRows) {
   QSignalSpy read(&app->live()->cycle(), &CaptureCycle::firstLineRead);
   ASSERT_TRUE(read.wait(kDeadlineMs)) << "no cycle ran with a band of -1 rows";
   game.ShowSubtitle("Yes.");
-  tuner.lineHeightField()->setText(QString::number(config.th));
+  tuner.lineHeightField()->setText(QString::number(config.lineHeight));
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return tuner.recognisedText()->text() == "Yes."; }, kDeadlineMs))
       << tuner.recognisedText()->text().toStdString();
@@ -144,9 +144,9 @@ TEST_F(OnDemoGame, BandValuesFarBeyondTheScreenKeepThePlayerAndTheTunerOnTheMoni
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CaptureConfig config = DemoCaptureConfig(QSize(1920, 1080));
-    config.t1y = config.t2i = c.top;
-    config.th = config.the = config.twi = kMax;
-    config.p = c.overlayTop;
+    config.bandTop = config.secondLineOffset = c.top;
+    config.lineHeight = config.twoLineHeight = config.bandWidth = kMax;
+    config.overlayTop = c.overlayTop;
     {
       QString error;
       auto file = TranslationFile::Open("tr/recorded.tr", &error);
@@ -187,7 +187,7 @@ TEST_F(OnDemoGame, WithTheGamesWindowReadTheTunerReadsUnderACoverAndPreviewsTheG
   const QColor coverColour(90, 200, 90);
   QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   cover.setStyleSheet("background: rgb(90, 200, 90)");
-  cover.setGeometry(QRect(560, config.t1y - 20, 800, config.th + 40));
+  cover.setGeometry(QRect(560, config.bandTop - 20, 800, config.lineHeight + 40));
   cover.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
 

@@ -31,10 +31,10 @@ constexpr int kTranslationRowTop = 41;
 // overlay's translation row on the subtitle line itself.
 CaptureConfig ConfigForGameWindow() {
   CaptureConfig config = DemoCaptureConfig(kGameSize);
-  config.t1y += kGamePosition.y();
-  config.w = 1920;
-  config.h = 1080;
-  config.p = config.t1y - kTranslationRowTop;
+  config.bandTop += kGamePosition.y();
+  config.monitorWidth = 1920;
+  config.monitorHeight = 1080;
+  config.overlayTop = config.bandTop - kTranslationRowTop;
   return config;
 }
 
@@ -67,7 +67,8 @@ TEST(WindowCaptureEndToEnd, ReadsTheGameUnderItsOwnOverlayAndAnotherWindow) {
   // window is looked for.
   QWidget cover(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   cover.setStyleSheet("background: rgb(200, 200, 200)");
-  cover.setGeometry(QRect(QPoint(700, config.t1y - 20), QPoint(940, config.t1y + config.th + 20)));
+  cover.setGeometry(QRect(QPoint(700, config.bandTop - 20),
+                          QPoint(940, config.bandTop + config.lineHeight + 20)));
   cover.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
 
@@ -85,7 +86,8 @@ TEST(WindowCaptureEndToEnd, ReadsTheGameUnderItsOwnOverlayAndAnotherWindow) {
       << "no translation appeared in the overlay";
   const auto overlay = x_desktop::VisibleWindowOfSize(varnolet.pid(), kOverlaySize);
   ASSERT_TRUE(overlay);
-  EXPECT_EQ(overlay->second.topLeft(), QPoint(460, config.p)) << "the overlay is not over the band";
+  EXPECT_EQ(overlay->second.topLeft(), QPoint(460, config.overlayTop))
+      << "the overlay is not over the band";
 
   // The next line is read through the translation lying over it.
   game.ShowSubtitle("Thank you.");

@@ -23,9 +23,9 @@ TEST(ConfigFromFieldsTest, ReadsEmptyAsZeroAndRefusesWhatDoesNotFitIn32Bits) {
   int bad = -1;
   const auto values = ConfigFromFields(fields, &bad);
   ASSERT_TRUE(values);
-  EXPECT_EQ(values->t1y, 900);
-  EXPECT_EQ(values->t2i, 0);
-  EXPECT_EQ(values->rl3, 2147483647);
+  EXPECT_EQ(values->bandTop, 900);
+  EXPECT_EQ(values->secondLineOffset, 0);
+  EXPECT_EQ(values->scanRow3, 2147483647);
 
   for (const char* tooLarge : {"2147483648", "99999999999999999999999"}) {
     fields[4] = tooLarge;

@@ -4,17 +4,17 @@
 
 CaptureConfig Config1080(int overlayTop) {
   CaptureConfig config;
-  config.t1y = 900;
-  config.t2i = 31;
-  config.th = 31;
-  config.w = 1920;
-  config.h = 1080;
-  config.p = overlayTop;
-  config.twi = 800;
-  config.the = 62;
-  config.rl1 = 12;
-  config.rl2 = 15;
-  config.rl3 = 18;
+  config.bandTop = 900;
+  config.secondLineOffset = 31;
+  config.lineHeight = 31;
+  config.monitorWidth = 1920;
+  config.monitorHeight = 1080;
+  config.overlayTop = overlayTop;
+  config.bandWidth = 800;
+  config.twoLineHeight = 62;
+  config.scanRow1 = 12;
+  config.scanRow2 = 15;
+  config.scanRow3 = 18;
   return config;
 }
 

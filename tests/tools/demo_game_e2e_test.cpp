@@ -25,9 +25,10 @@ QImage CleanedFirstLine() {
   const CaptureConfig config = DemoCaptureConfig(kScreen);
   QtScreenSource screen;
   std::optional<GrabbedLines> grabbed = GrabLines(
-      screen, CaptureBand(config.t1y, config.twi, config.th, 0, kScreen.width()), true, 0);
+      screen, CaptureBand(config.bandTop, config.bandWidth, config.lineHeight, 0, kScreen.width()),
+      true, 0);
   if (!grabbed || !CleanLineStrip(grabbed->strip1, kBrightThreshold, grabbed->bandWidth,
-                                  {config.rl1, config.rl2, config.rl3})) {
+                                  {config.scanRow1, config.scanRow2, config.scanRow3})) {
     return {};
   }
   return grabbed->strip1;

@@ -28,11 +28,12 @@ QImage PaintFrame(const QSize& screen, qint64 elapsedMs, const QStringList& subt
 QImage CapturedLine(const QImage& frame) {
   const CaptureConfig config = DemoCaptureConfig(frame.size());
   ImageScreenSource screen(frame);
-  std::optional<GrabbedLines> grabbed =
-      GrabLines(screen, CaptureBand(config.t1y, config.twi, config.th, 0, frame.width()), true, 0);
+  std::optional<GrabbedLines> grabbed = GrabLines(
+      screen, CaptureBand(config.bandTop, config.bandWidth, config.lineHeight, 0, frame.width()),
+      true, 0);
   if (!grabbed) return {};
   if (!CleanLineStrip(grabbed->strip1, kBrightThreshold, grabbed->bandWidth,
-                      {config.rl1, config.rl2, config.rl3})) {
+                      {config.scanRow1, config.scanRow2, config.scanRow3})) {
     return {};
   }
   return grabbed->strip1;

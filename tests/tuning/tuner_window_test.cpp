@@ -77,13 +77,13 @@ TEST_F(TunerWindowTest, NumbersBeyond32BitsAreRefusedAndTheFieldKeepsItsLastNumb
 TEST_F(TunerWindowTest, FillingTheFieldsCountsAsAChangeOfEach) {
   QSignalSpy redraws(&window, &TunerWindow::previewNeeded);
   CaptureConfig config;
-  config.t1y = 900;
-  config.th = 31;
-  config.twi = 800;
-  config.the = 62;
-  config.rl1 = 12;
-  config.rl2 = 15;
-  config.rl3 = 18;
+  config.bandTop = 900;
+  config.lineHeight = 31;
+  config.bandWidth = 800;
+  config.twoLineHeight = 62;
+  config.scanRow1 = 12;
+  config.scanRow2 = 15;
+  config.scanRow3 = 18;
   window.FillFields(config);
   EXPECT_EQ(redraws.count(), 7);
   EXPECT_EQ(window.widthField()->text(), "800");

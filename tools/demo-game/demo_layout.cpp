@@ -38,16 +38,16 @@ CaptureConfig DemoCaptureConfig(const QSize& screen) {
   const DemoLayout layout = DemoLayoutFor(screen);
   const int lineHeight = layout.line1.height();
   CaptureConfig config;
-  config.t1y = layout.line1.top();
-  config.t2i = layout.line2.top() - layout.line1.top();
-  config.th = lineHeight;
-  config.w = screen.width();
-  config.h = screen.height();
-  config.p = config.t1y - kOverlayHeight - Scaled(kDesignOverlayGap, screen);
-  config.twi = Scaled(kDesignBandWidth, screen);
-  config.the = layout.line2.bottom() + 1 - layout.line1.top();
-  config.rl1 = kScanRows[0];
-  config.rl2 = kScanRows[1];
-  config.rl3 = kScanRows[2];
+  config.bandTop = layout.line1.top();
+  config.secondLineOffset = layout.line2.top() - layout.line1.top();
+  config.lineHeight = lineHeight;
+  config.monitorWidth = screen.width();
+  config.monitorHeight = screen.height();
+  config.overlayTop = config.bandTop - kOverlayHeight - Scaled(kDesignOverlayGap, screen);
+  config.bandWidth = Scaled(kDesignBandWidth, screen);
+  config.twoLineHeight = layout.line2.bottom() + 1 - layout.line1.top();
+  config.scanRow1 = kScanRows[0];
+  config.scanRow2 = kScanRows[1];
+  config.scanRow3 = kScanRows[2];
   return config;
 }

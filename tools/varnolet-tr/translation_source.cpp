@@ -43,17 +43,17 @@ struct ConfigField {
 };
 
 constexpr std::array<ConfigField, kCaptureConfigValueCount> kConfigFields = {{
-    {"t1y", &CaptureConfig::t1y},
-    {"t2i", &CaptureConfig::t2i},
-    {"th", &CaptureConfig::th},
-    {"w", &CaptureConfig::w},
-    {"h", &CaptureConfig::h},
-    {"p", &CaptureConfig::p},
-    {"twi", &CaptureConfig::twi},
-    {"the", &CaptureConfig::the},
-    {"rl1", &CaptureConfig::rl1},
-    {"rl2", &CaptureConfig::rl2},
-    {"rl3", &CaptureConfig::rl3},
+    {"t1y", &CaptureConfig::bandTop},
+    {"t2i", &CaptureConfig::secondLineOffset},
+    {"th", &CaptureConfig::lineHeight},
+    {"w", &CaptureConfig::monitorWidth},
+    {"h", &CaptureConfig::monitorHeight},
+    {"p", &CaptureConfig::overlayTop},
+    {"twi", &CaptureConfig::bandWidth},
+    {"the", &CaptureConfig::twoLineHeight},
+    {"rl1", &CaptureConfig::scanRow1},
+    {"rl2", &CaptureConfig::scanRow2},
+    {"rl3", &CaptureConfig::scanRow3},
 }};
 
 enum class Section { kInfo, kConfig, kCharacters, kChapter, kCategory };
