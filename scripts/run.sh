@@ -14,8 +14,9 @@ fi
 # The demo plays chapter 1; choose the configuration made for this monitor when there is one.
 size=$(./varnolet-demo-game --monitor 1 --print-size)
 if ! ./varnolet-tr use demo --config "$size" --chapter 1 2>/dev/null; then
+  known=$(./varnolet-tr export tr/demo.tr | sed -n 's/^\[config \(.*\)\]$/\1/p' | paste -sd ' ')
   echo "The demo translation has no configuration for a ${size} monitor;" \
-    "the demo game knows 1280x720, 1920x1080, 2560x1440 and 3840x2160." >&2
+    "it has configurations for ${known}." >&2
   ./varnolet-tr use demo --chapter 1
 fi
 ./varnolet-demo-game --monitor 1 --chapter 1 &

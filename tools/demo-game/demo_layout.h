@@ -22,4 +22,5 @@ DemoLayout DemoLayoutFor(const QSize& screen);
 CaptureConfig DemoCaptureConfig(const QSize& screen);
 
 // The screen sizes the demo translation ships configurations for.
-inline constexpr QSize kDemoScreenSizes[] = {{1280, 720}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+inline constexpr QSize kDemoScreenSizes[] = {{1280, 720},  {1366, 768},  {1600, 900},
+                                             {1920, 1080}, {2560, 1440}, {3840, 2160}};
