@@ -50,10 +50,28 @@ bool NeedsNoScreen(int argc, char** argv) {
   });
 }
 
+bool HasArgument(int argc, char** argv, std::string_view wanted) {
+  return std::any_of(argv + 1, argv + argc,
+                     [wanted](std::string_view argument) { return argument == wanted; });
+}
+
+// Games on a Wayland desktop mostly run under XWayland, and there Varnolet reads them without
+// help from the compositor; so the demo joins them where an X display exists, as Varnolet does.
+// --wayland keeps a native Wayland window, for trying the compositor's own capture.
+void ChoosePlatform(int argc, char** argv) {
+  if (NeedsNoScreen(argc, argv)) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  } else if (!HasArgument(argc, argv, "--wayland") &&
+             qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+             !qEnvironmentVariableIsEmpty("DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (NeedsNoScreen(argc, argv)) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ChoosePlatform(argc, argv);
   QApplication app(argc, argv);
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -89,8 +107,12 @@ int main(int argc, char** argv) {
       QStringLiteral("WxH"));
   const QCommandLineOption printSizeOption(
       QStringLiteral("print-size"), QStringLiteral("Print the size of the monitor (WxH) and end."));
+  const QCommandLineOption waylandOption(
+      QStringLiteral("wayland"),
+      QStringLiteral("Open a native Wayland window where the desktop offers one (by default the "
+                     "game runs under XWayland when there is an X display)."));
   parser.addOptions({monitorOption, sizeOption, positionOption, scriptOption, chapterOption,
-                     stdinOption, printConfigOption, printSizeOption});
+                     stdinOption, printConfigOption, printSizeOption, waylandOption});
   parser.process(app);
 
   if (parser.isSet(printConfigOption)) {
