@@ -40,6 +40,11 @@ void DeeplRequest::RequestDeeplTranslation() {
     dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle), texts_.uiText(UiText::kDeeplKeyMissing));
     return;
   }
+  if (access.targetLanguage.isEmpty()) {
+    dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle),
+                       texts_.uiText(UiText::kDeeplTargetMissing));
+    return;
+  }
   if (!client_.Translate(editor_.sourceField()->text(), access)) return;
   requestedLine_ = lines_.loadedLineId();
   editor_.SetTranslationBusy(true);

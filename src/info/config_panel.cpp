@@ -56,6 +56,18 @@ std::optional<CaptureConfig> ConfigFromFields(
                        values[6], values[7], values[8], values[9], values[10]};
 }
 
+std::optional<int> MissingSizeField(const CaptureConfig& config) {
+  // Positions in the order of the fields.
+  const std::pair<int, int> required[] = {{2, config.lineHeight},
+                                          {3, config.monitorWidth},
+                                          {4, config.monitorHeight},
+                                          {6, config.bandWidth}};
+  for (const auto& [position, value] : required) {
+    if (value == 0) return position;
+  }
+  return std::nullopt;
+}
+
 ConfigPanel::ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& dialogs,
                          TranslationFile& file)
     : QObject(window), texts_(texts), dialogs_(dialogs), file_(file) {
@@ -166,6 +178,13 @@ void ConfigPanel::SaveConfig() {
     const QString label = texts_.uiText(value.labelText.value_or(UiText::kScanRowsLabel));
     dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle),
                        OutOfRangeText(texts_, label, fields[badField]));
+    return;
+  }
+  if (const std::optional<int> missing = MissingSizeField(*values)) {
+    const std::optional<UiText> label = kValueFields[*missing].labelText;
+    dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle),
+                       FillPlaceholders(texts_.uiText(UiText::kConfigurationValueMissing),
+                                        {texts_.uiText(label.value_or(UiText::kScanRowsLabel))}));
     return;
   }
   // Another program may have deleted it: an update of no row would change nothing unnoticed.

@@ -19,6 +19,11 @@ class QWidget;
 std::optional<CaptureConfig> ConfigFromFields(
     const std::array<QString, kCaptureConfigValueCount>& fields, int* badField);
 
+// The position of the first value a configuration cannot work without that is zero (an empty
+// field reads as 0): the monitor's size and the band's line height and width. A configuration
+// saved without them is never chosen ("must be 0x0") or reads nothing.
+std::optional<int> MissingSizeField(const CaptureConfig& config);
+
 // The configuration panel of the translation settings window: the list of the file's
 // configurations and the fields of the selected one, with add, save and delete.
 class ConfigPanel : public QObject {
