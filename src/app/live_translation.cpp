@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
+#include "translation/database_error_text.h"
 #include "translation/lookup.h"
 #include "tuning/capture_configs.h"
 #include "tuning/monitor_selection.h"
@@ -44,8 +45,10 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
           &LiveTranslation::OnOverlayPressed);
   connect(&parts_.controlWindow, &ControlWindow::startStopClicked, this,
           &LiveTranslation::ToggleLive);
-  parts_.lookup.onError = [this](const QString& message) {
-    if (lookupFailure_.isEmpty()) lookupFailure_ = message;
+  parts_.lookup.onError = [this](const QString&) {
+    // In the user's words: the engine's own message says "database is locked" in English.
+    if (lookupFailure_.isEmpty())
+      lookupFailure_ = DatabaseErrorText(parts_.lookup.file(), parts_.texts);
   };
 }
 

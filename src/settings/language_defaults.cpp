@@ -191,6 +191,15 @@ constexpr BuiltInText kBuiltInTexts[] = {
      "zvenčí nebo spadl); spouští se znovu."},
     {230, "Okno hry nenalezeno"},
     {231, "Okno Varnoletu zakrývá snímanou oblast: sken čte jeho obsah místo titulků."},
+    {270,
+     "Pole %1 je prázdné nebo nulové: konfigurace bez rozměrů monitoru a pásma nemůže fungovat. "
+     "Nic nebylo uloženo."},
+    {271,
+     "Není zvolen cílový jazyk překladu. Zvolte ho v editoru: tlačítko Nastavení, rámeček Online "
+     "překladač, pole Do; pak uložte."},
+    {272,
+     "Soubor překladu %1 teď drží jiný program (například druhý Varnolet), proto ho nelze "
+     "použít. Zkuste to znovu za chvíli, až ho uvolní."},
 };
 
 }  // namespace

@@ -162,4 +162,7 @@ enum class UiText : int {
   kWindowCoversBand = 231,
   kFoundApproximately = 250,
   kWorkingFolderUnusable = 260,
+  kConfigurationValueMissing = 270,
+  kDeeplTargetMissing = 271,
+  kFileLocked = 272,
 };

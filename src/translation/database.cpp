@@ -197,4 +197,6 @@ bool Database::inTransaction() const { return sqlite3_get_autocommit(handle_) ==
 void Database::RememberError() {
   lastError_ = ErrorText(handle_);
   lastErrorFileGone_ = sqlite3_extended_errcode(handle_) == SQLITE_READONLY_DBMOVED;
+  const int primary = sqlite3_errcode(handle_) & 0xff;
+  lastErrorLock_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }

@@ -88,6 +88,8 @@ class Database {
   QString lastError() const { return lastError_; }
   // The last failure was a write to a file that has been deleted or replaced since it was opened.
   bool lastErrorWasFileGone() const { return lastErrorFileGone_; }
+  // The last failure was another connection's lock that outlasted the busy timeout.
+  bool lastErrorWasLock() const { return lastErrorLock_; }
   QString path() const { return path_; }
 
  private:
@@ -101,4 +103,5 @@ class Database {
   QString path_;
   QString lastError_;
   bool lastErrorFileGone_ = false;
+  bool lastErrorLock_ = false;
 };

@@ -5,5 +5,6 @@
 
 QString DatabaseErrorText(const TranslationFile& file, const LanguageTable& texts) {
   if (file.lastErrorWasFileGone()) return texts.uiText(UiText::kFileGone).arg(file.path());
+  if (file.lastErrorWasLock()) return texts.uiText(UiText::kFileLocked).arg(file.path());
   return file.lastError();
 }

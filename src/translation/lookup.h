@@ -32,6 +32,7 @@ enum class MatchRule {
 class Lookup {
  public:
   explicit Lookup(TranslationFile& file);
+  const TranslationFile& file() const { return file_; }
 
   QString LookupTranslation(const QString& recognisedText);
 
@@ -52,6 +53,7 @@ class Lookup {
   // how it was found.
   std::function<void(qint64 rowid)> onMatched;
   // Told the engine's message of each failed query; the lookup goes on with no match.
+  // file() tells more of the failure (DatabaseErrorText).
   std::function<void(const QString& message)> onError;
 
  private:

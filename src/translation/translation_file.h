@@ -52,6 +52,7 @@ class TranslationFile : public LineTable,
 
   QString lastError() const { return database_->lastError(); }
   bool lastErrorWasFileGone() const { return database_->lastErrorWasFileGone(); }
+  bool lastErrorWasLock() const { return database_->lastErrorWasLock(); }
   QString path() const { return database_->path(); }
   Database& database() { return *database_; }
 

@@ -185,7 +185,8 @@ TEST_F(EditorTest, AFailingCommitIsReportedAndLeavesNoTransactionOpen) {
     ASSERT_TRUE(reading.Next());
     EXPECT_FALSE(lines().SaveOrderAndState());
     ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_TRUE(dialogs.errors[0].text.contains("locked")) << dialogs.errors[0].text.toStdString();
+    // In the user's language, saying who holds the file and that a later try works.
+    EXPECT_EQ(dialogs.errors[0].text, texts.uiText(UiText::kFileLocked).arg(file->path()));
     EXPECT_FALSE(file->database().inTransaction());
   }
   EXPECT_TRUE(lines().orderChanged());
