@@ -1,0 +1,92 @@
+// Whether two cleaned strips show the same text, over the demo game's moving scene: every change
+// of words is a change, the same words over other scenery are not.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "capture/line_grabber.h"
+#include "capture/strip_cleaner.h"
+#include "capture/text_print.h"
+#include "demo_layout.h"
+#include "demo_scene.h"
+#include "platform/screen_source.h"
+
+namespace {
+
+// The print of `subtitle` as the change check sees it on a `screenSize` screen `elapsedMs` into
+// the scene; empty when the cleaning finds no line.
+TextPrint PrintOf(const QSize& screenSize, qint64 elapsedMs, const QString& subtitle) {
+  QImage screen(screenSize, QImage::Format_RGB32);
+  {
+    QPainter painter(&screen);
+    PaintDemoScene(painter, screenSize, elapsedMs, QString(), QStringList{subtitle});
+  }
+  ImageScreenSource source(screen);
+  const CaptureConfig config = DemoCaptureConfig(screenSize);
+  const Band band = CaptureBand(config.bandTop, config.bandWidth, config.lineHeight, 0,
+                                screenSize.width());
+  auto grabbed = GrabLines(source, band, true, 0);
+  if (!grabbed) return {};
+  int keptLeft = 0;
+  if (!CleanLineStrip(grabbed->strip1, kBrightThreshold, grabbed->bandWidth,
+                      {config.scanRow1, config.scanRow2, config.scanRow3}, nullptr, &keptLeft)) {
+    return {};
+  }
+  return TextPrint(grabbed->strip1, keptLeft, kBrightThreshold);
+}
+
+// Lines that differ by one word or one letter inside a word, as a game's next line may.
+const std::pair<const char*, const char*> kChangedLines[] = {
+    {"The mill? Nobody goes there after dark.", "The mill? Nobody goes there after dusk."},
+    {"Are you the miller?", "Are you the killer?"},
+    {"Halt! Who goes there?", "Halt! Who goes where?"},
+    {"Just a traveller looking for the old mill.", "Just a traveller looking for the old well."},
+    {"Who goes there?", "Who goes here?"},
+    {"All of us.", "Ail of us."},
+    {"I saw it.", "I sew it."},
+    {"Yes, I know.", "Yes, I knew."},
+    {"We leave at dawn.", "We leave at down."},
+    {"Give me the key.", "Give me the keg."},
+};
+
+const QSize kScreens[] = {{1920, 1080}, {1366, 768}, {1280, 720}};
+
+TEST(TextPrint, EveryChangedWordIsAChangeOverTheMovingScene) {
+  for (const QSize& size : kScreens) {
+    for (const auto& [before, after] : kChangedLines) {
+      for (qint64 ms : {0, 700, 15000, 40000}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3 ms: %4 / %5")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(ms)
+                         .arg(before, after)
+                         .toStdString());
+        const TextPrint first = PrintOf(size, ms, before);
+        const TextPrint second = PrintOf(size, ms + 700, after);
+        ASSERT_FALSE(first.empty());
+        ASSERT_FALSE(second.empty());
+        EXPECT_FALSE(first.SameTextAs(second));
+        EXPECT_FALSE(second.SameTextAs(first));
+      }
+    }
+  }
+}
+
+TEST(TextPrint, TheSameWordsOverOtherSceneryAreTheSameText) {
+  for (const QSize& size : kScreens) {
+    for (const auto& [line, unused] : kChangedLines) {
+      for (qint64 ms : {0, 700, 15000, 40000}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3 ms: %4")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(ms)
+                         .arg(line)
+                         .toStdString());
+        EXPECT_TRUE(PrintOf(size, ms, line).SameTextAs(PrintOf(size, ms + 700, line)));
+      }
+    }
+  }
+}
+
+}  // namespace
