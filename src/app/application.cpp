@@ -80,7 +80,7 @@ int Application::Start() {
 
   configs_ = std::make_unique<CaptureConfigs>(*file_);
   lookup_ = std::make_unique<Lookup>(*file_);
-  lookup_->SetTolerant(settings_.tolerantMatch != 0);
+  lookup_->SetTolerant(settings_.tolerantMatch);
   renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
 
   if (mode_ == RunMode::Editor) BuildEditor();

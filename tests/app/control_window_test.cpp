@@ -10,7 +10,7 @@
 
 #include "settings/language_table.h"
 #include "support/caption_fit.h"
-#include "support/qstring_printer.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
 #include "tuning/monitor_selection.h"
 

@@ -12,8 +12,9 @@
 #include <QTableView>
 
 #include "editor/line_list_model.h"
+#include "platform/program_version.h"
 #include "settings/language_table.h"
-#include "support/qstring_printer.h"
+#include "support/qt_printers.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class EditorWindowTest : public ::testing::Test {
 
 TEST_F(EditorWindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {
   EXPECT_EQ(window.size(), QSize(1170, 700));
-  EXPECT_EQ(window.windowTitle(), "Varnolet 7.2.1 - Editor");
+  EXPECT_EQ(window.windowTitle(), QString("Varnolet %1 - Editor").arg(kProgramVersion));
   struct Placed {
     const char* name;
     QRect geometry;

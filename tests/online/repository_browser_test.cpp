@@ -14,6 +14,7 @@
 #include "settings/language_table.h"
 #include "settings/settings.h"
 #include "support/local_http_server.h"
+#include "support/qt_printers.h"
 #include "support/test_doubles.h"
 #include "support/translation_bytes.h"
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "support/new_translation_file.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
 #include "translation/lookup.h"
 #include "translation/translation_file.h"
