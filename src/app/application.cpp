@@ -23,6 +23,7 @@
 #include "editor/scan_recording.h"
 #include "editor/scan_view.h"
 #include "info/about_windows.h"
+#include "info/database_error_box.h"
 #include "online/repository_browser.h"
 #include "online/translation_download.h"
 #include "overlay/outlined_text.h"
@@ -34,7 +35,6 @@
 #include "platform/window_title.h"
 #include "settings/qt_translations.h"
 #include "translation/database.h"
-#include "translation/database_error_text.h"
 #include "translation/lookup.h"
 #include "translation/translation_assets.h"
 #include "translation/translation_file.h"
@@ -249,7 +249,7 @@ void Application::ListConfigs() {
   const auto configs = configs_->List();
   if (!configs.ok) {
     // The list keeps its entries and the active configuration stays as it is.
-    ReportDatabaseError(DatabaseErrorText(*file_, texts_));
+    ReportDatabaseError(services_.dialogs, texts_, *file_);
     return;
   }
   std::vector<std::pair<QString, qint64>> entries;
@@ -260,7 +260,7 @@ void Application::ListConfigs() {
 
 void Application::ActivateConfig() {
   if (!configs_->Activate(controlWindow_->selectedConfigRowid())) {
-    ReportDatabaseError(DatabaseErrorText(*file_, texts_));
+    ReportDatabaseError(services_.dialogs, texts_, *file_);
   }
   StoreSettings();
 }
@@ -272,7 +272,7 @@ void Application::ListMonitors() {
 
 void Application::ListChapters() {
   const auto chapters = file_->ChapterNumbers();
-  if (!chapters.ok) ReportDatabaseError(DatabaseErrorText(*file_, texts_));
+  if (!chapters.ok) ReportDatabaseError(services_.dialogs, texts_, *file_);
   // Once the list is up, the chosen chapter stays chosen where new chapters move it.
   qint64 position = settings_.chapterCombo;
   if (controlWindow_->chapterPosition() >= 0) {
@@ -288,7 +288,7 @@ void Application::LoadAssets() {
   QString error;
   const TranslationAssets assets = LoadTranslationAssets(*file_, &error);
   if (!assets.loaded) {
-    ReportDatabaseError(error);
+    ReportDatabaseError(services_.dialogs, texts_, error);
     return;
   }
   controlWindow_->setWindowIcon(assets.icon);
@@ -364,10 +364,6 @@ void Application::StoreSettings() {
   settingsStore_.Save(settings_);
 }
 
-void Application::ReportDatabaseError(const QString& message) {
-  services_.dialogs.ShowError(texts_.uiText(UiText::kErrorTitle), message);
-}
-
 namespace {
 
 // True when the window is open and has been brought to the front.
@@ -386,9 +382,9 @@ void Application::ShowAbout() {
 
 void Application::ShowTranslationAbout() {
   if (RaiseIfOpen(translationAboutWindow_)) return;
-  translationAboutWindow_ =
-      ::ShowTranslationAbout(controlWindow_.get(), texts_, *file_,
-                             [this](const QString& message) { ReportDatabaseError(message); });
+  translationAboutWindow_ = ::ShowTranslationAbout(
+      controlWindow_.get(), texts_, *file_,
+      [this](const QString& message) { ReportDatabaseError(services_.dialogs, texts_, message); });
 }
 
 void Application::OpenRepositoryBrowser() {
