@@ -44,12 +44,10 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
           &LiveTranslation::OnOverlayPressed);
   connect(&parts_.controlWindow, &ControlWindow::startStopClicked, this,
           &LiveTranslation::ToggleLive);
-  parts_.lookup.onError = [this](const QString& message) {
+  connect(&parts_.lookup, &Lookup::queryFailed, this, [this](const QString& message) {
     if (lookupFailure_.isEmpty()) lookupFailure_ = message;
-  };
+  });
 }
-
-LiveTranslation::~LiveTranslation() { parts_.lookup.onError = nullptr; }
 
 void LiveTranslation::ToggleLive() {
   if (liveRunning_) {

@@ -51,9 +51,9 @@ Editor::Editor(TranslationFile& file, Lookup& lookup, Dialogs& dialogs, const La
   lines_->SetEditedLineSource([this] { return EditedFields(); });
   connect(window_->debugButton(), &QPushButton::clicked, this, &Editor::OpenDebugWindow);
   // Matches reach the debug window only while it exists.
-  lookup_.onMatched = [this](qint64 rowid) {
+  connect(&lookup_, &Lookup::matched, this, [this](qint64 rowid) {
     if (debugWindow_) debugWindow_->MarkMatchedLine(rowid, lookup_.lastRule());
-  };
+  });
 
   ListCharacters();
   ListCategories();
@@ -61,7 +61,7 @@ Editor::Editor(TranslationFile& file, Lookup& lookup, Dialogs& dialogs, const La
   lines_->FillLineList(CurrentCategoryId());
 }
 
-Editor::~Editor() { lookup_.onMatched = nullptr; }
+Editor::~Editor() = default;
 
 qint64 Editor::CurrentCategoryId() const {
   const QComboBox* box = window_->categoryBox();

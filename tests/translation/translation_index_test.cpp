@@ -55,7 +55,7 @@ std::vector<QString> ShownTexts(TranslationFile& file) {
     Lookup lookup(file);
     lookup.SetSelectedChapter(chapter);
     qint64 matched = -1;
-    lookup.onMatched = [&matched](qint64 rowid) { matched = rowid; };
+    QObject::connect(&lookup, &Lookup::matched, [&matched](qint64 rowid) { matched = rowid; });
     for (const QString& text : kRecognised) {
       const QString result = lookup.LookupTranslation(text);
       const LookupContext& c = lookup.context();
