@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -172,7 +171,7 @@ void Application::BuildEditor() {
     StoreSettings();
     editor_->RefreshDebugWindow();
   });
-  connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
+  connect(editor_.get(), &Editor::settingsRequested, this,
           [this] { OpenTranslationSettings(&editor_->window()); });
   deepl_ = std::make_unique<DeeplRequest>(
       editor_->window(), editor_->lines(), services_.dialogs, texts_,
@@ -180,7 +179,7 @@ void Application::BuildEditor() {
         settingsStore_.LoadDeeplKey(settings_);
         return DeeplAccess{settings_.deeplKey, settings_.deeplFrom, settings_.deeplTo, baseUrl};
       });
-  connect(editor_->window().deeplButton(), &QPushButton::clicked, deepl_.get(),
+  connect(editor_.get(), &Editor::deeplTranslationRequested, deepl_.get(),
           &DeeplRequest::RequestDeeplTranslation);
 }
 
