@@ -2,11 +2,12 @@
 // and the category listing's on t(c, p).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
+#include "support/file_trouble.h"
 #include "support/temp_work_dir.h"
 #include "translation/lookup.h"
 #include "translation/translation_file.h"
@@ -191,9 +192,10 @@ TEST_F(TranslationIndexTest, AnInteractiveConnectionGivesUpOnALockedFileAtOnce) 
 }
 
 TEST_F(TranslationIndexTest, ReadOnlyFileOpensAndLooksUpWithoutIndex) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root from writing";
+  TroubleFolder folder(QFileInfo(kPath).path());
   BuildUnindexedStoryFile();
-  ASSERT_TRUE(QFile::setPermissions(kPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  ASSERT_TRUE(folder.PrepareBeforeOpen(Trouble::kReadOnly, kPath))
+      << "neither a read-only mount nor file modes work here";
   std::unique_ptr<TranslationFile> file = OpenTestFile();
   ASSERT_TRUE(file);
   EXPECT_TRUE(IndexesOnLines(file->database()).empty());
