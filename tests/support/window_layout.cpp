@@ -21,7 +21,8 @@ QString Described(const QWidget* control) {
 
 QStringList LayoutFaults(const QWidget* window) {
   std::vector<const QWidget*> controls;
-  for (const QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+  for (const QWidget* child :
+       window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (child->objectName().isEmpty() || qobject_cast<const QGroupBox*>(child)) continue;
     if (child->isVisibleTo(window)) controls.push_back(child);
   }
