@@ -25,9 +25,11 @@ TEST(AboutTextTest, NamesTheVersionAndTheMakerAndCreditsTheOcrEngine) {
     LanguageTable texts;
     if (language != "cs") texts.Load(SourceDir() + "/data/lang/language_" + language + ".txt");
     const QString text = AboutText(texts);
-    EXPECT_TRUE(text.startsWith(QString("Varnolet v%1\n").arg(kProgramVersion))) << language;
-    EXPECT_TRUE(text.contains(texts.uiText(UiText::kMadeBy) + " ")) << language;
-    EXPECT_TRUE(text.contains(texts.uiText(UiText::kUses) + ": \nTesseract v")) << language;
+    EXPECT_TRUE(text.startsWith(QString("Varnolet v%1\n").arg(kProgramVersion)))
+        << language.toStdString();
+    EXPECT_TRUE(text.contains(texts.uiText(UiText::kMadeBy) + " ")) << language.toStdString();
+    EXPECT_TRUE(text.contains(texts.uiText(UiText::kUses) + ": \nTesseract v"))
+        << language.toStdString();
   }
 }
 

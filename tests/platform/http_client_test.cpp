@@ -48,7 +48,7 @@ TEST_F(HttpClientTest, GetIntoMemorySendsUserAgentAndExtraHeaders) {
   ASSERT_EQ(server.requests().size(), 1u);
   const ReceivedHttpRequest received = server.requests()[0];
   EXPECT_EQ(received.method, "GET");
-  EXPECT_EQ(received.headers.at("user-agent"), std::string("Varnolet/") + kProgramVersion);
+  EXPECT_EQ(received.headers.at("user-agent"), QByteArray("Varnolet/") + kProgramVersion);
   EXPECT_EQ(received.headers.at("authorization"), "Key secret");
 }
 
