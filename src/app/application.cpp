@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -23,6 +22,7 @@
 #include "editor/scan_recording.h"
 #include "editor/scan_view.h"
 #include "info/about_windows.h"
+#include "info/database_error_box.h"
 #include "online/repository_browser.h"
 #include "online/translation_download.h"
 #include "overlay/outlined_text.h"
@@ -34,7 +34,6 @@
 #include "platform/window_title.h"
 #include "settings/qt_translations.h"
 #include "translation/database.h"
-#include "translation/database_error_text.h"
 #include "translation/lookup.h"
 #include "translation/translation_assets.h"
 #include "translation/translation_file.h"
@@ -80,7 +79,7 @@ int Application::Start() {
 
   configs_ = std::make_unique<CaptureConfigs>(*file_);
   lookup_ = std::make_unique<Lookup>(*file_);
-  lookup_->SetTolerant(settings_.tolerantMatch != 0);
+  lookup_->SetTolerant(settings_.tolerantMatch);
   renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
 
   if (mode_ == RunMode::Editor) BuildEditor();
@@ -172,7 +171,7 @@ void Application::BuildEditor() {
     StoreSettings();
     editor_->RefreshDebugWindow();
   });
-  connect(editor_->window().settingsButton(), &QPushButton::clicked, this,
+  connect(editor_.get(), &Editor::settingsRequested, this,
           [this] { OpenTranslationSettings(&editor_->window()); });
   deepl_ = std::make_unique<DeeplRequest>(
       editor_->window(), editor_->lines(), services_.dialogs, texts_,
@@ -180,7 +179,7 @@ void Application::BuildEditor() {
         settingsStore_.LoadDeeplKey(settings_);
         return DeeplAccess{settings_.deeplKey, settings_.deeplFrom, settings_.deeplTo, baseUrl};
       });
-  connect(editor_->window().deeplButton(), &QPushButton::clicked, deepl_.get(),
+  connect(editor_.get(), &Editor::deeplTranslationRequested, deepl_.get(),
           &DeeplRequest::RequestDeeplTranslation);
 }
 
@@ -249,7 +248,7 @@ void Application::ListConfigs() {
   const auto configs = configs_->List();
   if (!configs.ok) {
     // The list keeps its entries and the active configuration stays as it is.
-    ReportDatabaseError(DatabaseErrorText(*file_, texts_));
+    ReportDatabaseError(services_.dialogs, texts_, *file_);
     return;
   }
   std::vector<std::pair<QString, qint64>> entries;
@@ -260,7 +259,7 @@ void Application::ListConfigs() {
 
 void Application::ActivateConfig() {
   if (!configs_->Activate(controlWindow_->selectedConfigRowid())) {
-    ReportDatabaseError(DatabaseErrorText(*file_, texts_));
+    ReportDatabaseError(services_.dialogs, texts_, *file_);
   }
   StoreSettings();
 }
@@ -272,7 +271,7 @@ void Application::ListMonitors() {
 
 void Application::ListChapters() {
   const auto chapters = file_->ChapterNumbers();
-  if (!chapters.ok) ReportDatabaseError(DatabaseErrorText(*file_, texts_));
+  if (!chapters.ok) ReportDatabaseError(services_.dialogs, texts_, *file_);
   // Once the list is up, the chosen chapter stays chosen where new chapters move it.
   qint64 position = settings_.chapterCombo;
   if (controlWindow_->chapterPosition() >= 0) {
@@ -288,7 +287,7 @@ void Application::LoadAssets() {
   QString error;
   const TranslationAssets assets = LoadTranslationAssets(*file_, &error);
   if (!assets.loaded) {
-    ReportDatabaseError(error);
+    ReportDatabaseError(services_.dialogs, texts_, error);
     return;
   }
   controlWindow_->setWindowIcon(assets.icon);
@@ -364,10 +363,6 @@ void Application::StoreSettings() {
   settingsStore_.Save(settings_);
 }
 
-void Application::ReportDatabaseError(const QString& message) {
-  services_.dialogs.ShowError(texts_.uiText(UiText::kErrorTitle), message);
-}
-
 namespace {
 
 // True when the window is open and has been brought to the front.
@@ -386,9 +381,9 @@ void Application::ShowAbout() {
 
 void Application::ShowTranslationAbout() {
   if (RaiseIfOpen(translationAboutWindow_)) return;
-  translationAboutWindow_ =
-      ::ShowTranslationAbout(controlWindow_.get(), texts_, *file_,
-                             [this](const QString& message) { ReportDatabaseError(message); });
+  translationAboutWindow_ = ::ShowTranslationAbout(
+      controlWindow_.get(), texts_, *file_,
+      [this](const QString& message) { ReportDatabaseError(services_.dialogs, texts_, message); });
 }
 
 void Application::OpenRepositoryBrowser() {

@@ -120,7 +120,6 @@ class Application : public QObject {
   void LoadAssets();
   void PlaceOverlay();
   void StoreSettings();
-  void ReportDatabaseError(const QString& message);
   void ShowAbout();
   void ShowTranslationAbout();
   void OpenRepositoryBrowser();

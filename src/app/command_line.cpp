@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "info/about_windows.h"
+#include "platform/program_version.h"
 
 namespace {
 

@@ -45,14 +45,13 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
           &LiveTranslation::OnOverlayPressed);
   connect(&parts_.controlWindow, &ControlWindow::startStopClicked, this,
           &LiveTranslation::ToggleLive);
-  parts_.lookup.onError = [this](const QString&) {
+  connect(&parts_.lookup, &Lookup::queryFailed, this, [this] {
     // In the user's words: the engine's own message says "database is locked" in English.
-    if (lookupFailure_.isEmpty())
+    if (lookupFailure_.isEmpty()) {
       lookupFailure_ = DatabaseErrorText(parts_.lookup.file(), parts_.texts);
-  };
+    }
+  });
 }
-
-LiveTranslation::~LiveTranslation() { parts_.lookup.onError = nullptr; }
 
 void LiveTranslation::ToggleLive() {
   if (liveRunning_) {

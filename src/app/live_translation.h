@@ -45,7 +45,6 @@ class LiveTranslation : public QObject, public ScanCapture {
 
   LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEngine& ocr,
                   QObject* parent = nullptr);
-  ~LiveTranslation() override;
 
   void SetIdlePicture(const QImage& picture) { idlePicture_ = picture; }
 

@@ -53,8 +53,8 @@ void CaptureCycle::Start() {
   if (setup_().oneLine) {
     // A second line image left by two-line capture must never be read as the current line.
     RemoveSecondLineImage();
-    pixelLines_[1] = QImage();
-    line2Saved_ = false;
+    strips_[1].pixels = QImage();
+    strips_[1].saved = false;
   }
   ScheduleNextCycle();
 }
@@ -66,10 +66,10 @@ void CaptureCycle::Stop() {
 
 void CaptureCycle::ResetRecognition() {
   ++generation_;
-  line1Text_.clear();
-  line2Text_.clear();
-  previousLine1_.clear();
-  previousLine2_.clear();
+  for (ReadStrip& read : strips_) {
+    read.text.clear();
+    read.lastRecognised.clear();
+  }
   fullCycleDue_ = true;
   state_ = State::Idle;
   ScheduleNextCycle();
@@ -135,15 +135,15 @@ void CaptureCycle::StartCycleIfDue() {
     }
     fullCycleDue_ = false;
     lastFullCycleAt_ = now;
-    bool* saved[] = {&line1Saved_, &line2Saved_};
     for (int line = 1; line <= lines; ++line) {
-      strips_[line - 1].seen = strips_[line - 1].print;
-      strips_[line - 1].readEmpty = false;
-      strips_[line - 1].readAgain = false;
-      SaveOrRemoveLineImage(line, *strips[line - 1], found[line - 1], *saved[line - 1]);
+      ReadStrip& read = strips_[line - 1];
+      read.seen = read.print;
+      read.readEmpty = false;
+      read.readAgain = false;
+      SaveOrRemoveLineImage(line, *strips[line - 1], found[line - 1]);
     }
-    readFirst = line1Saved_;
-    readSecond_ = !setup.oneLine && line2Saved_;
+    readFirst = strips_[0].saved;
+    readSecond_ = !setup.oneLine && strips_[1].saved;
   }
   state_ = State::Grabbed;
 
@@ -174,36 +174,36 @@ bool CaptureCycle::SeesChange(int lines, qint64 now) const {
   return false;
 }
 
-void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool& saved) {
+void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found) {
   ReadStrip& read = strips_[line - 1];
   if (found) {
     emit lineImageSaved(line, cleaned);
     if (!ocr_.ReadsLineImageFiles()) {
-      if (!saved || !read.print.SameTextAs(read.written)) {
+      if (!read.saved || !read.print.SameTextAs(read.written)) {
         read.written = read.print;
-        pixelLines_[line - 1] = PixelLine(cleaned);
+        read.pixels = PixelLine(cleaned);
       }
-      saved = true;
+      read.saved = true;
       return;
     }
     const QString path = LineImagePath(line);
     // The file on disk already holds this very line.
-    if (saved && read.print.SameTextAs(read.written) && HasBytes(path)) return;
+    if (read.saved && read.print.SameTextAs(read.written) && HasBytes(path)) return;
     read.written = read.print;
     QImage scaled = cleaned;
     ScaleToHeight(scaled, kLineImageHeight);
-    saved = WriteJpeg(scaled, path);
-    if (saved) return;
+    read.saved = WriteJpeg(scaled, path);
+    if (read.saved) return;
     // The file left by an earlier cycle holds another line; it must not be read as this one.
     RemoveFileIfPresent(path);
     if (!writeProblemReported_) {
       writeProblemReported_ = true;
       emit lineImageUnwritable(QFileInfo(path).absolutePath());
     }
-  } else if (saved) {
+  } else if (read.saved) {
     RemoveFileIfPresent(LineImagePath(line));
-    pixelLines_[line - 1] = QImage();
-    saved = false;
+    read.pixels = QImage();
+    read.saved = false;
     emit lineImageRemoved(line);
   }
 }
@@ -216,9 +216,9 @@ bool CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRo
   }
   emit stripMarked(marked);
   // The author sees what the engine makes of the band even when the cleaning rejects it.
-  line1Saved_ = false;
+  strips_[0].saved = false;
   if (!ocr_.ReadsLineImageFiles()) {
-    pixelLines_[0] = PixelLine(strip);
+    strips_[0].pixels = PixelLine(strip);
     return true;
   }
   ScaleToHeight(strip, kLineImageHeight);
@@ -243,7 +243,7 @@ void CaptureCycle::StartOcr(int line) {
   jobGeneration_ = generation_;
   OcrEngine* engine = &ocr_;
   ocrWatcher_.setFuture(
-      QtConcurrent::run(&ocrThread_, [engine, line, pixels = pixelLines_[line - 1]] {
+      QtConcurrent::run(&ocrThread_, [engine, line, pixels = strips_[line - 1].pixels] {
         return pixels.isNull() ? engine->ReadLine(line) : engine->ReadPixels(pixels);
       }));
 }
@@ -280,7 +280,7 @@ void CaptureCycle::TakeText(int line, const QString& text) {
     FinishCycle(text);
     return;
   }
-  line1Text_ = text;
+  strips_[0].text = text;
   state_ = State::ReadingSecond;
   if (readSecond_) {
     ReadLine(2);
@@ -290,17 +290,16 @@ void CaptureCycle::TakeText(int line, const QString& text) {
 }
 
 void CaptureCycle::FinishCycle(const QString& secondText) {
-  line2Text_ = secondText;
-  if (line1Text_ != previousLine1_ && !line1Text_.isEmpty()) {
-    previousLine1_ = line1Text_;
-    emit newLineRecognised(1, line1Text_);
-  }
-  if (line2Text_ != previousLine2_ && !line2Text_.isEmpty()) {
-    previousLine2_ = line2Text_;
-    emit newLineRecognised(2, line2Text_);
+  strips_[1].text = secondText;
+  for (int line = 1; line <= 2; ++line) {
+    ReadStrip& read = strips_[line - 1];
+    if (read.text != read.lastRecognised && !read.text.isEmpty()) {
+      read.lastRecognised = read.text;
+      emit newLineRecognised(line, read.text);
+    }
   }
   state_ = State::Idle;
-  emit cycleFinished(line1Text_, line2Text_);
+  emit cycleFinished(strips_[0].text, strips_[1].text);
   ScheduleNextCycle();
 }
 

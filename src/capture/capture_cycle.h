@@ -111,7 +111,7 @@ class CaptureCycle : public QObject {
   // Change-driven: whether a line's text differs from what the last full cycle saw, or a line
   // the engine read as empty, or whose text found nothing to show, is due to be read again.
   bool SeesChange(int lines, qint64 now) const;
-  void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool& saved);
+  void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found);
   // False when the line could not be handed to the engine (its image not written).
   bool SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
   // Reads the line's image, or takes the text read last time when its strip has not changed.
@@ -145,19 +145,13 @@ class CaptureCycle : public QObject {
   bool fullCycleDue_ = true;
   bool lastSetupOneLine_ = true;
   qint64 lastFullCycleAt_ = 0;
-  bool line1Saved_ = false;
-  bool line2Saved_ = false;
   bool readSecond_ = false;  // this cycle wrote the second line's image
-  QString line1Text_;
-  QString line2Text_;
-  QString previousLine1_;
-  QString previousLine2_;
   bool ocrProblemReported_ = false;
   bool writeProblemReported_ = false;
 
-  // A subtitle stays on screen for seconds: a strip that shows the same text (TextPrint) as the
-  // one read last is neither written nor read again, even when the scenery behind the text
-  // moved. Index 0 is line 1.
+  // What the cycle holds of each line. A subtitle stays on screen for seconds: a strip that shows
+  // the same text (TextPrint) as the one read last is neither written nor read again, even when
+  // the scenery behind the text moved. Index 0 is line 1.
   struct ReadStrip {
     TextPrint print;    // this cycle's; empty when the strip held no line
     TextPrint seen;     // what the last full cycle saw
@@ -168,10 +162,14 @@ class CaptureCycle : public QObject {
     bool readAgain = false;  // the line's text found nothing to show (ReadAgainAfterMiss)
     TextPrint missed;        // the line whose texts found nothing, and how often it was read again
     int readsAfterMiss = 0;
+    // The line image (or the pixels) holds this line, so it may be read.
+    bool saved = false;
+    // What an engine that takes pixels reads (no line image file is written for it); null when
+    // the strip holds no line.
+    QImage pixels;
+    QString text;            // read in this cycle
+    QString lastRecognised;  // the last text reported by newLineRecognised
   };
   ReadStrip strips_[2];
   TextPrint jobPrint_;
-  // The lines an engine that takes pixels reads (no line image files are written for it); null
-  // when the strip holds no line.
-  QImage pixelLines_[2];
 };

@@ -39,7 +39,7 @@ bool Categories::UpdateCategory(qint64 category, const QString& name, const QStr
   const std::optional<int> chapter = ReadTypedNumber(chapterText);
   if (!chapter) {
     context_.dialogs.ShowError(
-        context_.texts.uiText(UiText::UiText::kErrorTitle),
+        context_.texts.uiText(UiText::kErrorTitle),
         OutOfRangeText(context_.texts, context_.texts.uiText(UiText::kChapterLabel), chapterText));
     return false;
   }

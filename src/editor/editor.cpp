@@ -50,10 +50,12 @@ Editor::Editor(TranslationFile& file, Lookup& lookup, Dialogs& dialogs, const La
   connect(window_.get(), &EditorWindow::closeRequested, this, &Editor::closeRequested);
   lines_->SetEditedLineSource([this] { return EditedFields(); });
   connect(window_->debugButton(), &QPushButton::clicked, this, &Editor::OpenDebugWindow);
+  connect(window_->settingsButton(), &QPushButton::clicked, this, &Editor::settingsRequested);
+  connect(window_->deeplButton(), &QPushButton::clicked, this, &Editor::deeplTranslationRequested);
   // Matches reach the debug window only while it exists.
-  lookup_.onMatched = [this](qint64 rowid) {
+  connect(&lookup_, &Lookup::matched, this, [this](qint64 rowid) {
     if (debugWindow_) debugWindow_->MarkMatchedLine(rowid, lookup_.lastRule());
-  };
+  });
 
   ListCharacters();
   ListCategories();
@@ -61,7 +63,7 @@ Editor::Editor(TranslationFile& file, Lookup& lookup, Dialogs& dialogs, const La
   lines_->FillLineList(CurrentCategoryId());
 }
 
-Editor::~Editor() { lookup_.onMatched = nullptr; }
+Editor::~Editor() = default;
 
 qint64 Editor::CurrentCategoryId() const {
   const QComboBox* box = window_->categoryBox();

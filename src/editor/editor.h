@@ -46,6 +46,10 @@ class Editor : public QObject {
   void closeRequested();
   // A category was added or its name or chapter changed.
   void categoriesChanged();
+  // The user asked for the translation settings window, or for DeepL's translation of the
+  // loaded line; the application owns both.
+  void settingsRequested();
+  void deeplTranslationRequested();
 
  private:
   void WireLines();

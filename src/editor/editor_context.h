@@ -1,5 +1,6 @@
 #pragma once
 
+#include "info/database_error_box.h"
 #include "platform/dialogs.h"
 #include "settings/language_table.h"
 #include "translation/database_error_text.h"
@@ -11,9 +12,6 @@ struct EditorContext {
   Dialogs& dialogs;
   const LanguageTable& texts;
 
-  // The one error box for a failed statement: title "Chyba", the reason.
-  void ReportDatabaseError() const {
-    dialogs.ShowError(texts.uiText(UiText::kErrorTitle), LastErrorText());
-  }
+  void ReportDatabaseError() const { ::ReportDatabaseError(dialogs, texts, file); }
   QString LastErrorText() const { return DatabaseErrorText(file, texts); }
 };

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 
 #include "editor/line_list_model.h"
-#include "info/about_windows.h"
+#include "platform/program_version.h"
 #include "platform/window_controls.h"
 #include "settings/language_table.h"
 

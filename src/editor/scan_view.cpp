@@ -12,9 +12,9 @@
 #include "editor/editor_window.h"
 #include "editor/line_editing.h"
 #include "editor/line_list_model.h"
+#include "info/database_error_box.h"
 #include "platform/dialogs.h"
 #include "settings/language_table.h"
-#include "translation/database_error_text.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ bool ScanView::InsertSelected() {
   }
   const qint64 category = editor_.CurrentCategoryId();
   if (!InsertScannedLines(file_, category, chosen, RandomSuffixNumber)) {
-    dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle), DatabaseErrorText(file_, texts_));
+    ReportDatabaseError(dialogs_, texts_, file_);
     return false;
   }
   lines.FillLineList(category);

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "info/shown_text.h"
+#include "platform/program_version.h"
 #include "platform/window_controls.h"
 #include "platform/window_title.h"
 #include "settings/language_table.h"

@@ -10,8 +10,6 @@ class QPlainTextEdit;
 class TranslationFile;
 struct InfoRecord;
 
-inline constexpr char kProgramVersion[] = "7.2.1";
-
 // The text of the About window: product, version, maker, contacts and the OCR engine's credit.
 QString AboutText(const LanguageTable& texts);
 

@@ -8,11 +8,11 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
+#include "info/database_error_box.h"
 #include "platform/dialogs.h"
 #include "platform/window_controls.h"
 #include "settings/language_table.h"
 #include "settings/typed_number.h"
-#include "translation/database_error_text.h"
 
 namespace {
 
@@ -107,15 +107,11 @@ qint64 ConfigPanel::selectedRowid() const {
   return item ? item->data(Qt::UserRole).toLongLong() : 0;
 }
 
-void ConfigPanel::ReportDatabaseError() {
-  dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle), DatabaseErrorText(file_, texts_));
-}
-
 void ConfigPanel::ListConfigsForEditing() {
   const ReadResult<ConfigEntry> configs = file_.ConfigNames();
   if (!configs.ok) {
     // The list and the fields keep what the user sees, to try again once the file answers.
-    ReportDatabaseError();
+    ReportDatabaseError(dialogs_, texts_, file_);
     return;
   }
   const int position = std::max(list_->currentRow(), 0);
@@ -143,7 +139,7 @@ void ConfigPanel::ClearFields() {
 void ConfigPanel::ShowConfig() {
   bool ok = true;
   const auto texts = file_.ConfigTexts(selectedRowid(), &ok);
-  if (!ok) ReportDatabaseError();
+  if (!ok) ReportDatabaseError(dialogs_, texts_, file_);
   // Without a row the fields keep what they show.
   if (!texts) return;
   nameField_->setText(texts->at(0));
@@ -155,7 +151,7 @@ void ConfigPanel::AddConfig() {
   const qint64 rowid = selectedRowid();
   const bool ok = rowid <= 0 ? file_.InsertConfigNamed(prefix) : file_.CopyConfig(prefix, rowid);
   if (!ok) {
-    ReportDatabaseError();
+    ReportDatabaseError(dialogs_, texts_, file_);
     return;
   }
   ListConfigsForEditing();
@@ -198,7 +194,7 @@ void ConfigPanel::SaveConfig() {
   }
   if (!file_.UpdateConfig(rowid, nameField_->text(), *values)) {
     // What was typed stays in the fields for another try.
-    ReportDatabaseError();
+    ReportDatabaseError(dialogs_, texts_, file_);
     return;
   }
   ListConfigsForEditing();
@@ -212,7 +208,7 @@ void ConfigPanel::DeleteConfig() {
                          texts_.uiText(UiText::kDeleteLineQuestion)))
     return;
   if (!file_.DeleteConfig(rowid)) {
-    ReportDatabaseError();
+    ReportDatabaseError(dialogs_, texts_, file_);
     return;
   }
   ListConfigsForEditing();

@@ -58,7 +58,6 @@ class ConfigPanel : public QObject {
   void SaveConfig();
   void DeleteConfig();
   qint64 selectedRowid() const;
-  void ReportDatabaseError();
 
   const LanguageTable& texts_;
   Dialogs& dialogs_;

@@ -11,12 +11,12 @@
 #include <QPushButton>
 
 #include "info/config_panel.h"
+#include "info/database_error_box.h"
 #include "info/shown_text.h"
 #include "platform/dialogs.h"
 #include "platform/file_util.h"
 #include "platform/window_controls.h"
 #include "settings/language_table.h"
-#include "translation/database_error_text.h"
 #include "translation/translation_assets.h"
 #include "translation/translation_file.h"
 
@@ -140,7 +140,7 @@ void TranslationSettingsWindow::BuildRecordControls() {
 
 void TranslationSettingsWindow::FillRecord() {
   const ReadResult<InfoRecord> records = parts_.file.TextRecords();
-  if (!records.ok) ReportDatabaseError();
+  if (!records.ok) ReportDatabaseError(parts_.dialogs, parts_.texts, parts_.file);
   // Filling the font name previews it; there is no chosen font yet, so nothing changes.
   for (const InfoRecord& record : records.rows) {
     titleField_->setText(record.title);
@@ -156,10 +156,6 @@ void TranslationSettingsWindow::FillRecord() {
     infoField_->setReadOnly(shownInfo_.capped);
     fontNameField_->setText(record.fontName);
   }
-}
-
-void TranslationSettingsWindow::ReportDatabaseError() {
-  ShowError(parts_, DatabaseErrorText(parts_.file, parts_.texts));
 }
 
 void TranslationSettingsWindow::ChooseIcon() {
@@ -216,7 +212,7 @@ void TranslationSettingsWindow::SaveTranslationInfo() {
   const bool newFont = font && !font->isEmpty();
   if (!StoreRecord(record, newFont ? *font : QByteArray())) {
     // The fields keep what was typed, and the control window goes on naming what the file holds.
-    ReportDatabaseError();
+    ReportDatabaseError(parts_.dialogs, parts_.texts, parts_.file);
     return;
   }
   parts_.controlWindow.setWindowTitle(TranslationTitle(record));

@@ -100,7 +100,6 @@ class TranslationSettingsWindow : public QWidget {
   bool StoreRecord(const InfoRecord& record, const QByteArray& font);
   void ExportRepositoryLine();
   void ShowStoredOrDefaultIcon();
-  void ReportDatabaseError();
 
   TranslationSettingsParts parts_;
   QPushButton* iconButton_;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <optional>
 
 #include "platform/window_controls.h"
 #include "settings/language_table.h"

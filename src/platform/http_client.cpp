@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/program_version.h"
+
 namespace {
 
 constexpr long kMaxRedirects = 10;
@@ -81,7 +83,9 @@ struct HeaderListDeleter {
 // Everything but the callbacks: method, limits, headers and the protocol rules.
 curl_slist* Configure(CURL* curl, const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_URL, request.url.toUtf8().constData());
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, kHttpUserAgent);
+  // libcurl copies the string.
+  curl_easy_setopt(curl, CURLOPT_USERAGENT,
+                   (QByteArray("Varnolet/") + kProgramVersion).constData());
   // Only web addresses, also after a redirect: a server must not make us read file: or other
   // local resources. Certificates stay verified (libcurl's defaults are left as they are).
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -10,8 +10,6 @@
 #include <optional>
 #include <vector>
 
-inline constexpr char kHttpUserAgent[] = "Varnolet/7.2.1";
-
 // One HTTP or HTTPS exchange. Without `postForm` it is a GET; with it a POST of that
 // application/x-www-form-urlencoded body.
 struct HttpRequest {

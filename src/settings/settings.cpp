@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "settings/key_value_file.h"
 
@@ -8,20 +9,58 @@ const char kDefaultRepoUrl[] = "https://varnolet.cz/repo.txt";
 
 namespace {
 
-constexpr char kConfigCombo[] = "config_combo";
-constexpr char kMonitorCombo[] = "monitor_combo";
-constexpr char kChapterCombo[] = "chapter_combo";
-constexpr char kDeeplKey[] = "deepl_key";
-constexpr char kDeeplFrom[] = "deepl_from";
-constexpr char kDeeplTo[] = "deepl_to";
-constexpr char kRepoUrl[] = "repo_url";
-constexpr char kCurrentTitles[] = "current_titles";
-constexpr char kLanguage[] = "language";
-constexpr char kOcrEngine[] = "ocr_engine";
-constexpr char kCaptureIntervalMs[] = "capture_interval_ms";
-constexpr char kOverlayFollowsSubtitle[] = "overlay_follows_subtitle";
-constexpr char kTolerantMatch[] = "tolerant_match";
-constexpr char kCapture[] = "capture";
+// One row per key of the file, in the order the file is written. A missing key reads as the
+// member's default in Settings; a flag is stored as 1 or 0.
+struct SettingsKey {
+  const char* key;
+  std::variant<qint64 Settings::*, QString Settings::*, bool Settings::*> member;
+};
+
+const SettingsKey kSettingsKeys[] = {
+    {"config_combo", &Settings::configCombo},
+    {"monitor_combo", &Settings::monitorCombo},
+    {"chapter_combo", &Settings::chapterCombo},
+    {"deepl_key", &Settings::deeplKey},
+    {"deepl_from", &Settings::deeplFrom},
+    {"deepl_to", &Settings::deeplTo},
+    {"repo_url", &Settings::repoUrl},
+    {"current_titles", &Settings::currentTitles},
+    {"language", &Settings::language},
+    {"ocr_engine", &Settings::ocrEngine},
+    {"capture_interval_ms", &Settings::captureIntervalMs},
+    {"overlay_follows_subtitle", &Settings::overlayFollowsSubtitle},
+    {"tolerant_match", &Settings::tolerantMatch},
+    {"capture", &Settings::capture},
+};
+
+struct ReadValue {
+  const KeyValueFile& file;
+  const char* key;
+  Settings& settings;
+  const Settings& defaults;
+
+  void operator()(qint64 Settings::*member) const {
+    settings.*member = file.ReadInteger(key, defaults.*member);
+  }
+  void operator()(QString Settings::*member) const {
+    settings.*member = file.ReadText(key, defaults.*member);
+  }
+  void operator()(bool Settings::*member) const {
+    settings.*member = file.ReadInteger(key, defaults.*member ? 1 : 0) != 0;
+  }
+};
+
+struct WriteValue {
+  KeyValueFile& file;
+  const char* key;
+  const Settings& settings;
+
+  void operator()(qint64 Settings::*member) const { file.WriteInteger(key, settings.*member); }
+  void operator()(QString Settings::*member) const { file.WriteText(key, settings.*member); }
+  void operator()(bool Settings::*member) const {
+    file.WriteInteger(key, settings.*member ? 1 : 0);
+  }
+};
 
 }  // namespace
 
@@ -29,41 +68,18 @@ Settings LoadSettings(const QString& path) {
   const KeyValueFile file = KeyValueFile::Load(path);
   const Settings defaults;
   Settings settings;
-  settings.configCombo = file.ReadInteger(kConfigCombo, defaults.configCombo);
-  settings.monitorCombo = file.ReadInteger(kMonitorCombo, defaults.monitorCombo);
-  settings.chapterCombo = file.ReadInteger(kChapterCombo, defaults.chapterCombo);
-  settings.deeplKey = file.ReadText(kDeeplKey, defaults.deeplKey);
-  settings.deeplFrom = file.ReadText(kDeeplFrom, defaults.deeplFrom);
-  settings.deeplTo = file.ReadText(kDeeplTo, defaults.deeplTo);
-  settings.repoUrl = file.ReadText(kRepoUrl, defaults.repoUrl);
-  settings.currentTitles = file.ReadText(kCurrentTitles, defaults.currentTitles);
-  settings.language = file.ReadText(kLanguage, defaults.language);
-  settings.ocrEngine = file.ReadText(kOcrEngine, defaults.ocrEngine);
+  for (const SettingsKey& entry : kSettingsKeys) {
+    std::visit(ReadValue{file, entry.key, settings, defaults}, entry.member);
+  }
   // A negative interval would start cycles back to back: it means the default.
-  settings.captureIntervalMs =
-      std::max<qint64>(0, file.ReadInteger(kCaptureIntervalMs, defaults.captureIntervalMs));
-  settings.overlayFollowsSubtitle =
-      file.ReadInteger(kOverlayFollowsSubtitle, defaults.overlayFollowsSubtitle ? 1 : 0) != 0;
-  settings.tolerantMatch = file.ReadInteger(kTolerantMatch, defaults.tolerantMatch);
-  settings.capture = file.ReadText(kCapture, defaults.capture);
+  settings.captureIntervalMs = std::max<qint64>(0, settings.captureIntervalMs);
   return settings;
 }
 
 bool SaveSettings(const Settings& settings, const QString& path, bool ownerOnly) {
   KeyValueFile file;
-  file.WriteInteger(kConfigCombo, settings.configCombo);
-  file.WriteInteger(kMonitorCombo, settings.monitorCombo);
-  file.WriteInteger(kChapterCombo, settings.chapterCombo);
-  file.WriteText(kDeeplKey, settings.deeplKey);
-  file.WriteText(kDeeplFrom, settings.deeplFrom);
-  file.WriteText(kDeeplTo, settings.deeplTo);
-  file.WriteText(kRepoUrl, settings.repoUrl);
-  file.WriteText(kCurrentTitles, settings.currentTitles);
-  file.WriteText(kLanguage, settings.language);
-  file.WriteText(kOcrEngine, settings.ocrEngine);
-  file.WriteInteger(kCaptureIntervalMs, settings.captureIntervalMs);
-  file.WriteInteger(kOverlayFollowsSubtitle, settings.overlayFollowsSubtitle ? 1 : 0);
-  file.WriteInteger(kTolerantMatch, settings.tolerantMatch);
-  file.WriteText(kCapture, settings.capture);
+  for (const SettingsKey& entry : kSettingsKeys) {
+    std::visit(WriteValue{file, entry.key, settings}, entry.member);
+  }
   return file.Save(path, ownerOnly);
 }

@@ -22,10 +22,13 @@ struct Settings {
   // Whether the translation stays exactly as long as its English line (otherwise for a display
   // time that depends on its length).
   bool overlayFollowsSubtitle = true;
-  // 1: a line the OCR misread slightly is looked up by the nearest stored key; 0: exact keys only.
-  qint64 tolerantMatch = 1;
+  // Whether a line the OCR misread slightly is looked up by the nearest stored key (otherwise
+  // exact keys only).
+  bool tolerantMatch = true;
   // How the band is read: "screen", "window" (the game's own window) or "auto".
   QString capture = "auto";
+
+  friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // A missing, unreadable or unusable file gives the defaults of the keys it lacks.

@@ -74,11 +74,6 @@ Statement& Statement::Bind(int index, const QByteArray& blob) {
   return *this;
 }
 
-Statement& Statement::BindNull(int index) {
-  if (!failed_ && sqlite3_bind_null(statement_, index) != SQLITE_OK) Fail();
-  return *this;
-}
-
 bool Statement::Next() {
   // An SQL text without a statement prepares to nothing and simply has no rows.
   if (failed_ || !statement_) return false;

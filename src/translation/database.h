@@ -24,7 +24,6 @@ class Statement {
   Statement& Bind(int index, int value);
   Statement& Bind(int index, const QString& value);
   Statement& Bind(int index, const QByteArray& blob);
-  Statement& BindNull(int index);
 
   // Steps once; true while a row is available, false at the end or on an error (failed() tells).
   bool Next();

@@ -122,13 +122,6 @@ constexpr char kEditorLineColumns[] =
 
 }  // namespace
 
-ReadResult<EditorLine> LineTable::LinesOfCategory(qint64 category) {
-  Statement statement = database_.Prepare(QLatin1String(kEditorLineColumns) +
-                                          QStringLiteral("WHERE t.c=? ORDER BY t.p,t.rowid"));
-  statement.Bind(1, category);
-  return ReadRows<EditorLine>(statement, ReadEditorLine);
-}
-
 ReadResult<LinePlace> LineTable::PlacesOfCategory(qint64 category) {
   Statement statement = database_.Prepare(
       QStringLiteral("SELECT t.rowid,t.p,t.v FROM t WHERE t.c=? ORDER BY t.p,t.rowid"));

@@ -73,8 +73,6 @@ class LineTable {
   // Each non-empty stored key once per chapter that holds it (lines without a category are never
   // found).
   ReadResult<KeyInChapter> KeysByChapter();
-  // The lines of one category by position.
-  ReadResult<EditorLine> LinesOfCategory(qint64 category);
   // Where the lines of one category stand, by position: rowid, position and mark.
   ReadResult<LinePlace> PlacesOfCategory(qint64 category);
   // The lines with these rowids, in this order; a rowid the file does not hold is left out.

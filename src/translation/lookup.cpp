@@ -35,7 +35,7 @@ QString Lookup::LookupTranslation(const QString& recognisedText) {
       }
     }
   }
-  if (onMatched) onMatched(lastRowid_);
+  emit matched(lastRowid_);
   return result;
 }
 
@@ -51,7 +51,7 @@ std::optional<QString> Lookup::NearestKey(const QString& key) {
     const ReadResult<KeyInChapter> keys = file_.KeysByChapter();
     if (!keys.ok) {
       nearKeys_.reset();
-      if (onError) onError(file_.lastError());
+      emit queryFailed(file_.lastError());
       return std::nullopt;
     }
     nearKeys_.emplace(keys.rows);
@@ -93,7 +93,7 @@ LineMatch Lookup::Query(LineQuery query, const QString& key, int chapter) {
   bool ok = true;
   const LineMatch match =
       file_.FindLine(query, key, context_.currentCategory, context_.lastPosition, chapter, &ok);
-  if (!ok && onError) onError(file_.lastError());
+  if (!ok) emit queryFailed(file_.lastError());
   lastRowid_ = match.rowid;
   return match;
 }

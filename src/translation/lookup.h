@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 #include <optional>
 
 #include "translation/translation_file.h"
@@ -29,7 +29,9 @@ enum class MatchRule {
 // chapter 0 itself is chosen. With tolerant matching on, a line the OCR misread slightly is
 // looked up by the nearest stored key of the chosen chapter or chapter 0 when the exact key finds
 // nothing; such a result is always uncertain.
-class Lookup {
+class Lookup : public QObject {
+  Q_OBJECT
+
  public:
   explicit Lookup(TranslationFile& file);
   const TranslationFile& file() const { return file_; }
@@ -49,12 +51,13 @@ class Lookup {
   const LookupContext& context() const { return context_; }
   void SetContext(const LookupContext& context) { context_ = context; }
 
-  // Told the rowid of the line the last query of each lookup read (0 for none); lastRule() says
-  // how it was found.
-  std::function<void(qint64 rowid)> onMatched;
-  // Told the engine's message of each failed query; the lookup goes on with no match.
-  // file() tells more of the failure (DatabaseErrorText).
-  std::function<void(const QString& message)> onError;
+ signals:
+  // The rowid of the line the last query of each lookup read (0 for none); lastRule() says how
+  // it was found.
+  void matched(qint64 rowid);
+  // The engine's message of each failed query; the lookup goes on with no match. file() tells
+  // more of the failure (DatabaseErrorText).
+  void queryFailed(const QString& message);
 
  private:
   LineMatch Find(LineQuery query, const QString& key, int chapter);

@@ -16,9 +16,6 @@ struct TableCounts {
   int lines = 0, categories = 0, characters = 0, configs = 0;
 };
 
-// An open translation file. Its statements live in one class per table; this object is all of
-// them over its one connection, so callers hold a single file and call any table's statements on
-// it. Every value reaches the database as a bound parameter.
 // Where the file's content stands: anything read from it earlier is out of date once either
 // count has moved.
 struct ContentVersion {
@@ -27,6 +24,9 @@ struct ContentVersion {
   friend bool operator==(const ContentVersion&, const ContentVersion&) = default;
 };
 
+// An open translation file. Its statements live in one class per table; this object is all of
+// them over its one connection, so callers hold a single file and call any table's statements on
+// it. Every value reaches the database as a bound parameter.
 class TranslationFile : public LineTable,
                         public CategoryTable,
                         public CharacterTable,

@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 
 #include "capture/line_grabber.h"
-#include "info/about_windows.h"
+#include "platform/program_version.h"
 #include "platform/window_controls.h"
 #include "settings/language_table.h"
 #include "settings/typed_number.h"

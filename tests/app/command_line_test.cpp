@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 
+#include "platform/program_version.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(CommandLine, TheProgramAnswersWithoutADisplay) {
     QString err;
   } cases[] = {
       {{"--help"}, 0, {"  editor ", "  tuner ", "--data-dir DIR", "~/.local/share/varnolet"}, ""},
-      {{"--version"}, 0, {"varnolet 7.2.1\n"}, ""},
+      {{"--version"}, 0, {QString("varnolet %1\n").arg(kProgramVersion)}, ""},
       {{"--frobnicate"}, 2, {}, "varnolet: unknown argument \"--frobnicate\""},
   };
   for (const auto& c : cases) {

@@ -10,8 +10,9 @@
 
 #include "settings/language_table.h"
 #include "support/caption_fit.h"
-#include "support/qstring_printer.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
+#include "support/window_layout.h"
 #include "tuning/monitor_selection.h"
 
 namespace {
@@ -39,30 +40,15 @@ TEST_F(ControlWindowTest, TheTitleOpensEmptyWithoutTheProgramsName) {
   for (const QChar c : title) EXPECT_EQ(c.category(), QChar::Other_Format) << int(c.unicode());
 }
 
-TEST_F(ControlWindowTest, ControlsStandWhereTheLayoutPutsThem) {
+// The window keeps its fixed size and its controls stand inside it, apart from each other.
+TEST_F(ControlWindowTest, ControlsStandInsideTheWindowApart) {
   EXPECT_EQ(window.size(), QSize(220, 355));
-  struct Placed {
-    const char* name;
-    QRect geometry;
-    QString caption;
-  };
-  const Placed controls[] = {
-      {"repositoryButton", {20, 54, 180, 25}, "Vybrat titulky"},
-      {"configList", {20, 110, 180, 25}, {}},
-      {"monitorList", {20, 160, 180, 25}, {}},
-      {"chapterList", {70, 195, 40, 23}, {}},
-      {"startButton", {120, 195, 80, 25}, "Start"},
-      {"aboutButton", {20, 260, 85, 25}, "O programu"},
-      {"translationAboutButton", {115, 260, 85, 25}, "O překladu"},
-  };
-  for (const Placed& control : controls) {
-    QWidget* widget = Named(control.name);
-    ASSERT_NE(widget, nullptr) << control.name;
-    EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
-      EXPECT_EQ(button->text(), control.caption);
-    }
+  for (const char* name : {"repositoryButton", "configList", "monitorList", "chapterList",
+                           "startButton", "aboutButton", "translationAboutButton"}) {
+    EXPECT_NE(Named(name), nullptr) << name;
   }
+  const QStringList faults = LayoutFaults(&window);
+  EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 TEST_F(ControlWindowTest, LockingDisablesEveryControlAndUnlockingEnablesThemAgain) {

@@ -60,8 +60,10 @@ class FailedSaveTest : public AppTest, public ::testing::WithParamInterface<Trou
     QString error;
     auto reader = TranslationFile::OpenReadOnly(kPath, &error);
     if (!reader) return std::nullopt;
+    std::vector<qint64> rowids;
+    for (const LinePlace& place : reader->PlacesOfCategory(1).rows) rowids.push_back(place.rowid);
     std::vector<QString> sources;
-    for (const EditorLine& line : reader->LinesOfCategory(1).rows) sources.push_back(line.source);
+    for (const EditorLine& line : reader->LinesById(rowids).rows) sources.push_back(line.source);
     return sources;
   }
 

@@ -11,6 +11,7 @@
 #include "overlay/overlay_window.h"
 #include "settings/settings.h"
 #include "support/cycle_waits.h"
+#include "support/qt_printers.h"
 
 namespace {
 

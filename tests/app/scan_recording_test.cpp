@@ -22,6 +22,7 @@
 #include "support/cycle_waits.h"
 #include "support/deadline.h"
 #include "support/file_trouble.h"
+#include "support/qt_printers.h"
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include "app/control_window.h"
 #include "overlay/overlay_window.h"
 #include "platform/file_util.h"
+#include "platform/program_version.h"
 #include "settings/settings.h"
+#include "support/qt_printers.h"
 #include "translation/database.h"
 
 namespace {
@@ -279,7 +281,7 @@ TEST_F(AppTest, TheTranslationsRecordNamesTheControlWindowAndFillsTheAboutWindow
   auto* translation = app->controlWindow()->findChild<QPlainTextEdit*>("translationAboutText");
   ASSERT_NE(about, nullptr);
   ASSERT_NE(translation, nullptr);
-  EXPECT_TRUE(about->toPlainText().startsWith("Varnolet v7.2.1\n"));
+  EXPECT_TRUE(about->toPlainText().startsWith(QString("Varnolet v%1\n").arg(kProgramVersion)));
   EXPECT_TRUE(translation->toPlainText().startsWith("Název: Duzazuv\nAutor: Jana\n"));
 }
 

@@ -11,6 +11,7 @@
 #include "info/config_panel.h"
 #include "info/translation_settings_window.h"
 #include "overlay/overlay_window.h"
+#include "support/qt_printers.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/file_util.h"
 #include "settings/settings.h"
 #include "support/deadline.h"
+#include "support/qt_printers.h"
 #include "tuning/tuner_window.h"
 
 namespace {

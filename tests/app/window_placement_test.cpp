@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "editor/debug_window.h"
 #include "info/translation_settings_window.h"
+#include "support/qt_printers.h"
 #include "tuning/tuner_window.h"
 
 namespace {

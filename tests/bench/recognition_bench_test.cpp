@@ -11,6 +11,7 @@
 #include "demo_scene.h"
 #include "manual_clock.h"
 #include "recognition_run.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
 
 namespace {

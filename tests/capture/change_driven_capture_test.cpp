@@ -13,6 +13,7 @@
 #include "demo_scene.h"
 #include "support/cycle_waits.h"
 #include "support/deadline.h"
+#include "support/qt_printers.h"
 #include "support/scripted_ocr.h"
 #include "support/switchable_screen.h"
 #include "support/temp_work_dir.h"

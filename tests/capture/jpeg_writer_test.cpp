@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "capture/strip_cleaner.h"
 #include "platform/screen_source.h"
+#include "support/qt_printers.h"
 
 namespace {
 
@@ -124,8 +125,8 @@ TEST(GrabLines, ABandClippedAwayGivesBlackStripsWithoutACopy) {
   constexpr int kMin = std::numeric_limits<int>::min();
   ImageScreenSource screen(CoordinateDesktop(1920, 1080));
   const QRect monitor(0, 0, 1920, 1080);
-  for (const Band& band : {Band{kMax, kMax, kMax, kMax}, Band{kMin, kMin, 0, 0},
-                           Band{kMax, 900, 0, 31}}) {
+  for (const Band& band :
+       {Band{kMax, kMax, kMax, kMax}, Band{kMin, kMin, 0, 0}, Band{kMax, 900, 0, 31}}) {
     for (const bool oneLine : {true, false}) {
       const auto lines = GrabLines(screen, ClipBand(band, monitor), oneLine, kMin);
       ASSERT_TRUE(lines.has_value());

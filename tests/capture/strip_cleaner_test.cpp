@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <vector>
 
+#include "support/qt_printers.h"
+
 namespace {
 
 constexpr ScanRows kRows{10, 15, 20};

@@ -22,6 +22,7 @@
 #include "settings/language_table.h"
 #include "settings/settings.h"
 #include "support/new_translation_file.h"
+#include "support/qt_printers.h"
 #include "translation/translation_assets.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "e2e/demo_game_process.h"
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
+#include "support/qt_printers.h"
 #include "translation/translation_assets.h"
 
 namespace {

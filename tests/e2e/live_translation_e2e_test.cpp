@@ -14,6 +14,7 @@
 #include "e2e/waits.h"
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
+#include "support/qt_printers.h"
 #include "translation/database.h"
 #include "translation/translation_assets.h"
 

@@ -8,6 +8,7 @@
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
 #include "support/local_http_server.h"
+#include "support/qt_printers.h"
 #include "support/translation_bytes.h"
 
 namespace {

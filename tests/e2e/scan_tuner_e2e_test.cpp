@@ -33,6 +33,7 @@
 #include "platform/screen_source.h"
 #include "settings/settings.h"
 #include "support/new_translation_file.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
 #include "support/test_doubles.h"
 #include "tuning/tuner_preview.h"

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/screen_source.h"
+#include "support/qt_printers.h"
 
 namespace {
 

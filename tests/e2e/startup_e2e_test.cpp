@@ -9,6 +9,7 @@
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
 #include "support/new_translation_file.h"
+#include "support/qt_printers.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "editor/editor_window.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
+#include "support/qt_printers.h"
 #include "support/renamed_font.h"
 #include "translation/translation_assets.h"
 

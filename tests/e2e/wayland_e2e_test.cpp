@@ -9,6 +9,7 @@
 #include "e2e/wayland_session.h"
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
+#include "support/qt_printers.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "e2e/x_desktop.h"
 #include "platform/window_source.h"
 #include "settings/settings.h"
+#include "support/qt_printers.h"
 #include "translation/translation_file.h"
 
 namespace {

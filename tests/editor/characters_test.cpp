@@ -1,4 +1,5 @@
 #include "editor/editor_fixture.h"
+#include "support/qt_printers.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "editor/debug_window.h"
 
 #include "editor/editor_fixture.h"
+#include "support/qt_printers.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "editor/editor_window.h"
 #include "editor/line_editing.h"
 #include "settings/settings.h"
+#include "support/qt_printers.h"
 
 namespace {
 

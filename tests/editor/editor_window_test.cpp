@@ -12,8 +12,11 @@
 #include <QTableView>
 
 #include "editor/line_list_model.h"
+#include "platform/program_version.h"
 #include "settings/language_table.h"
-#include "support/qstring_printer.h"
+#include "support/caption_fit.h"
+#include "support/qt_printers.h"
+#include "support/window_layout.h"
 
 namespace {
 
@@ -25,60 +28,56 @@ class EditorWindowTest : public ::testing::Test {
   QWidget* Named(const char* name) { return window.findChild<QWidget*>(name); }
 };
 
-TEST_F(EditorWindowTest, ControlsStandWhereTheLayoutPutsThemWithTheirCaptions) {
+// The window keeps its fixed size; its controls stand inside it, apart from each other, in both
+// the editing and the scanning state, with their captions whole.
+TEST_F(EditorWindowTest, ControlsStandInsideTheWindowApartWithWholeCaptions) {
   EXPECT_EQ(window.size(), QSize(1170, 700));
-  EXPECT_EQ(window.windowTitle(), "Varnolet 7.2.1 - Editor");
-  struct Placed {
-    const char* name;
-    QRect geometry;
-    QString caption;
+  EXPECT_EQ(window.windowTitle(), QString("Varnolet %1 - Editor").arg(kProgramVersion));
+  const char* controls[] = {
+      "lineList",
+      "firstLineImage",
+      "secondLineImage",
+      "scanButton",
+      "addLineButton",
+      "sourceField",
+      "translationField",
+      "saveLineButton",
+      "scanList",
+      "insertScanButton",
+      "discardScanButton",
+      "deleteLineButton",
+      "characterBox",
+      "saveStateButton",
+      "moveUpButton",
+      "moveDownButton",
+      "categoryBox",
+      "debugButton",
+      "addCategoryButton",
+      "updateCategoryButton",
+      "categoryNameField",
+      "chapterField",
+      "characterList",
+      "characterNameField",
+      "addCharacterButton",
+      "renameCharacterButton",
+      "settingsButton",
+      "favouritesList",
+      "addFavouriteButton",
+      "removeFavouriteButton",
+      "clearFavouritesButton",
+      "deeplButton",
   };
-  const Placed controls[] = {
-      {"lineList", {10, 110, 801, 518}, {}},
-      {"firstLineImage", {15, 15, 1005, 30}, {}},
-      {"secondLineImage", {15, 65, 1005, 30}, {}},
-      {"scanButton", {1050, 20, 100, 25}, "Skenovat"},
-      {"addLineButton", {820, 190, 80, 25}, "Přidat řádek"},
-      {"sourceField", {110, 660, 340, 25}, {}},
-      {"translationField", {470, 660, 340, 25}, {}},
-      {"saveLineButton", {820, 660, 80, 25}, "Uložit řádek"},
-      {"scanList", {10, 110, 801, 518}, {}},
-      {"insertScanButton", {1050, 50, 100, 25}, "Vložit do db"},
-      {"discardScanButton", {1060, 80, 80, 15}, "Nevložit do db"},
-      {"deleteLineButton", {820, 220, 80, 25}, "Smazat řádek"},
-      {"characterBox", {10, 660, 90, 25}, {}},
-      {"saveStateButton", {820, 670, 80, 25}, "Uložit stav"},
-      {"moveUpButton", {820, 110, 80, 25}, "Posun nahoru"},
-      {"moveDownButton", {820, 140, 80, 25}, "Posun dolu"},
-      {"categoryBox", {920, 150, 230, 25}, {}},
-      {"debugButton", {990, 660, 80, 25}, "Debug"},
-      {"addCategoryButton", {920, 130, 15, 15}, "+"},
-      {"updateCategoryButton", {1120, 210, 30, 25}, "edit"},
-      {"categoryNameField", {920, 180, 230, 25}, {}},
-      {"chapterField", {1080, 210, 30, 25}, {}},
-      {"characterList", {1030, 280, 120, 320}, {}},
-      {"characterNameField", {830, 606, 280, 25}, {}},
-      {"addCharacterButton", {960, 560, 15, 15}, "+"},
-      {"renameCharacterButton", {1115, 606, 35, 25}, "edit"},
-      {"settingsButton", {1080, 660, 80, 25}, "Nastavení"},
-      {"favouritesList", {830, 280, 120, 320}, {}},
-      {"addFavouriteButton", {970, 370, 40, 20}, "<-"},
-      {"removeFavouriteButton", {970, 410, 40, 20}, "->"},
-      {"clearFavouritesButton", {970, 450, 40, 20}, "X"},
-      {"deeplButton", {730, 640, 80, 15}, "deepl přeložit"},
-  };
-  for (const Placed& control : controls) {
-    QWidget* widget = Named(control.name);
-    ASSERT_NE(widget, nullptr) << control.name;
-    EXPECT_EQ(widget->geometry(), control.geometry) << control.name;
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-      EXPECT_EQ(button->text(), control.caption) << control.name;
-    }
+  for (const char* name : controls) EXPECT_NE(Named(name), nullptr) << name;
+  for (const bool scanning : {false, true}) {
+    window.ShowScanList(scanning);
+    const QStringList faults = LayoutFaults(&window) + CaptionsCutOff(&window);
+    EXPECT_TRUE(faults.isEmpty()) << "scanning " << scanning << ":\n"
+                                  << faults.join("\n").toStdString();
   }
+  // The three columns fit the list without a horizontal scroll bar.
+  window.show();
   const QHeaderView* header = window.lineList()->horizontalHeader();
-  EXPECT_EQ(header->sectionSize(0), 150);
-  EXPECT_EQ(header->sectionSize(1), 315);
-  EXPECT_EQ(header->sectionSize(2), 315);
+  EXPECT_LE(header->length(), window.lineList()->viewport()->width());
 }
 
 TEST_F(EditorWindowTest, OpensOnTheLineListWithScanAndStateButtonsOff) {

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "editor/editor_fixture.h"
+#include "support/qt_printers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 #include "support/new_translation_file.h"
-#include "support/qstring_printer.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
 
 namespace {

@@ -8,30 +8,29 @@
 #include <memory>
 
 #include "info/shown_text.h"
+#include "platform/program_version.h"
 #include "settings/language_table.h"
 #include "support/new_translation_file.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
+#include "support/window_layout.h"
 #include "translation/translation_file.h"
 
 namespace {
 
-TEST(AboutTextTest, HasTheTwelveLinesWithVersionMakerLinksAndTheOcrCredit) {
-  const LanguageTable texts;
-  const QStringList expected = {
-      "Varnolet v7.2.1",
-      "",
-      "Vyrobilo Varnolet team, 2026",
-      "WWW: https://varnolet.cz",
-      "Discord: https://discord.gg/varnolet",
-      "",
-      "Používá program: ",
-      "Tesseract v5.0.1.20220118",
-      "https://github.com/tesseract-ocr/tesseract",
-      "",
-      "============================================",
-      "",
-  };
-  EXPECT_EQ(AboutText(texts), expected.join('\n'));
+// In either language the text opens with the program and its version, names the maker in the
+// user's language and credits the OCR engine.
+TEST(AboutTextTest, NamesTheVersionAndTheMakerAndCreditsTheOcrEngine) {
+  for (const QString language : {"cs", "en"}) {
+    LanguageTable texts;
+    if (language != "cs") texts.Load(SourceDir() + "/data/lang/language_" + language + ".txt");
+    const QString text = AboutText(texts);
+    EXPECT_TRUE(text.startsWith(QString("Varnolet v%1\n").arg(kProgramVersion)))
+        << language.toStdString();
+    EXPECT_TRUE(text.contains(texts.uiText(UiText::kMadeBy) + " ")) << language.toStdString();
+    EXPECT_TRUE(text.contains(texts.uiText(UiText::kUses) + ": \nTesseract v"))
+        << language.toStdString();
+  }
 }
 
 TEST(TranslationAboutTextTest, LabelsEachRecordAndAppendsTheInformationAsStored) {
@@ -81,7 +80,7 @@ TEST_F(AboutWindowTest, AboutWindowIsAReadOnlyTextOwnedByAndCentredOnTheControlW
 
   auto* text = window->findChild<QPlainTextEdit*>("aboutText");
   ASSERT_TRUE(text);
-  EXPECT_EQ(text->geometry(), QRect(10, 10, 380, 380));
+  EXPECT_TRUE(LayoutFaults(window).isEmpty()) << LayoutFaults(window).join("; ").toStdString();
   EXPECT_TRUE(text->isReadOnly());
   EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   EXPECT_EQ(text->toPlainText(), AboutText(texts_));

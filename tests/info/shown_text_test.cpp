@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/language_table.h"
-#include "support/qstring_printer.h"
+#include "support/qt_printers.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "info/shown_text.h"
 #include "settings/language_table.h"
 #include "support/new_translation_file.h"
+#include "support/qt_printers.h"
 #include "support/renamed_font.h"
 #include "support/temp_work_dir.h"
 #include "support/test_doubles.h"

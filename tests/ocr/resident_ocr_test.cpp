@@ -16,6 +16,7 @@
 #include "capture/ocr_engine_choice.h"
 #include "capture/tesseract_process.h"
 #include "platform/jpeg_writer.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
 
 namespace {

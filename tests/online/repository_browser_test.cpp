@@ -5,15 +5,20 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "online/repository_window.h"
+#include "platform/http_client.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
 #include "support/local_http_server.h"
+#include "support/qt_printers.h"
 #include "support/test_doubles.h"
 #include "support/translation_bytes.h"
 
@@ -34,6 +39,23 @@ class RepositoryBrowserTest : public ::testing::Test {
   RepositoryWindow& Open() {
     browser.OpenRepositoryBrowser(nullptr);
     return *browser.window();
+  }
+
+  // The transfers of the open window; once given up, each is deleted when it has ended.
+  std::vector<QPointer<HttpClient>> Transfers() {
+    std::vector<QPointer<HttpClient>> transfers;
+    for (HttpClient* client : browser.findChildren<HttpClient*>()) transfers.emplace_back(client);
+    return transfers;
+  }
+
+  // Waits until every one of `transfers` has ended.
+  static bool WaitForTheirEnd(const std::vector<QPointer<HttpClient>>& transfers) {
+    return QTest::qWaitFor(
+        [&] {
+          return std::all_of(transfers.begin(), transfers.end(),
+                             [](const QPointer<HttpClient>& client) { return client.isNull(); });
+        },
+        kWaitMs);
   }
 
   // Presses a button and waits until the transfer it started has ended.
@@ -299,9 +321,10 @@ TEST_F(RepositoryBrowserTest, AWindowClosedDuringATransferOpensAgainReadyForUse)
   Open();
   window().loadButton()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, kWaitMs));
+  const auto oldTransfers = Transfers();
   window().close();
   // Closing cancels the transfer, whose end is reported only after the window is gone.
-  QTest::qWait(2000);
+  ASSERT_TRUE(WaitForTheirEnd(oldTransfers)) << "the given-up transfer did not end";
 
   Open();
   list().selectRow(RowNamed("game", true));
@@ -337,14 +360,14 @@ TEST_F(RepositoryBrowserTest, AWindowReopenedAtOnceIsNeverTouchedByTheTransferOf
   Open();
   window().loadButton()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 1; }, kWaitMs));
+  const auto oldTransfers = Transfers();
   window().close();
 
   Open();
   window().urlField()->setText(server.Url("/second.txt"));
   window().loadButton()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, kWaitMs));
-  // Long enough for the old transfer to have seen its cancellation.
-  QTest::qWait(2500);
+  ASSERT_TRUE(WaitForTheirEnd(oldTransfers)) << "the given-up transfer did not end";
   EXPECT_FALSE(window().loadButton()->isEnabled());
   EXPECT_TRUE(window().cancelButton()->isVisible());
   EXPECT_EQ(window().loadButton()->text(), "Stahuje se...");

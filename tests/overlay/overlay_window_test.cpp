@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/qt_printers.h"
+
 namespace {
 
 // A picture with an opaque block, a barely visible pixel and transparency everywhere else.

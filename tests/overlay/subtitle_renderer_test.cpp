@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "support/new_translation_file.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
 #include "translation/lookup.h"
 #include "translation/translation_file.h"
@@ -211,7 +212,7 @@ TEST_F(SubtitleRendererTest, TheSameTranslationIsPaintedOnceUntilTheShownRowsAre
 // A still subtitle ends cycle after cycle with the same texts: only a change is looked up.
 TEST_F(SubtitleRendererTest, TextsEqualToTheLastOnesAreNotLookedUpAgain) {
   int lookups = 0;
-  lookup_->onMatched = [&](qint64) { ++lookups; };
+  QObject::connect(lookup_.get(), &Lookup::matched, [&](qint64) { ++lookups; });
   const struct {
     const char *line1, *line2;
     int lookupsSoFar;  // the first line's and, when not empty, the second line's

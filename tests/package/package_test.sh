@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package, checked the way a user meets it.
-# package_test.sh BUILD ROOT STEP, STEP one of:
+# package_test.sh BUILD ROOT VERSION STEP, VERSION the project's, STEP one of:
 #   build     make the package from the build tree BUILD and unpack it into ROOT
 #   contents  the unpacked tree, the package's metadata and lintian
 #   system    install it with apt, start the menu entry's command, purge it; only as root on a
 #             throw-away machine (VARNOLET_SYSTEM_INSTALL_TEST=1, set by .ci/run), else skipped
 #             with status 77
 set -euo pipefail
-build=$1 root=$2 step=$3
+build=$1 root=$2 version=$3 step=$4
 deb() { ls "$build"/package/varnolet_*_*.deb; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -53,10 +53,10 @@ check_contents() {
   for needed in tesseract-ocr-eng libqt6widgets6 libtesseract5 libsqlite3-0 libcurl4; do
     grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
   done
-  [[ $(basename "$(deb)") == "varnolet_7.2.1_$(dpkg --print-architecture).deb" ]] ||
+  [[ $(basename "$(deb)") == "varnolet_${version}_$(dpkg --print-architecture).deb" ]] ||
     fail "unexpected package name $(deb)"
   # The help needs no display.
-  env -u DISPLAY -u WAYLAND_DISPLAY "$root"/usr/bin/varnolet --version | grep -qx 'varnolet 7.2.1' ||
+  env -u DISPLAY -u WAYLAND_DISPLAY "$root"/usr/bin/varnolet --version | grep -qx "varnolet $version" ||
     fail "the installed varnolet does not print its version"
   "$root"/usr/bin/varnolet-tr info "$root"/usr/share/varnolet/demo.tr > /dev/null ||
     fail "the installed demo translation does not open"

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "support/qt_printers.h"
+
 namespace {
 
 struct SeenBox {

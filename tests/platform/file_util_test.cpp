@@ -1,13 +1,13 @@
 #include "platform/file_util.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "support/temp_work_dir.h"
+#include "support/tmpfs_mount.h"
 
 namespace {
 
@@ -52,13 +52,11 @@ TEST(WriteFileAtomically, FailsWhenFolderIsMissingOrAFile) {
 }
 
 TEST(WriteFileAtomically, KeepsOldFileWhenFolderIsNotWritable) {
-  if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
   TempWorkDir work;
+  ReadOnlyFolder folder("data/locked");
   work.WriteFile("data/locked/a.txt", "good");
-  QFile::setPermissions("data/locked", QFile::ReadOwner | QFile::ExeOwner);
-  const bool written = WriteFileAtomically("data/locked/a.txt", "new");
-  QFile::setPermissions("data/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  EXPECT_FALSE(written);
+  ASSERT_TRUE(folder.MakeReadOnly()) << "neither a read-only mount nor folder modes work here";
+  EXPECT_FALSE(WriteFileAtomically("data/locked/a.txt", "new"));
   EXPECT_EQ(work.ReadFile("data/locked/a.txt"), "good");
   EXPECT_EQ(FilesIn("data/locked"), QStringList{"a.txt"});
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include "platform/program_version.h"
 #include "support/local_http_server.h"
 #include "support/temp_work_dir.h"
 
@@ -47,7 +48,7 @@ TEST_F(HttpClientTest, GetIntoMemorySendsUserAgentAndExtraHeaders) {
   ASSERT_EQ(server.requests().size(), 1u);
   const ReceivedHttpRequest received = server.requests()[0];
   EXPECT_EQ(received.method, "GET");
-  EXPECT_EQ(received.headers.at("user-agent"), "Varnolet/7.2.1");
+  EXPECT_EQ(received.headers.at("user-agent"), QByteArray("Varnolet/") + kProgramVersion);
   EXPECT_EQ(received.headers.at("authorization"), "Key secret");
 }
 

@@ -2,27 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "settings/garbage.h"
 #include "support/temp_work_dir.h"
 
-namespace {
-
-void ExpectSameSettings(const Settings& actual, const Settings& expected) {
-  EXPECT_EQ(actual.configCombo, expected.configCombo);
-  EXPECT_EQ(actual.monitorCombo, expected.monitorCombo);
-  EXPECT_EQ(actual.chapterCombo, expected.chapterCombo);
-  EXPECT_EQ(actual.deeplKey, expected.deeplKey);
-  EXPECT_EQ(actual.deeplFrom, expected.deeplFrom);
-  EXPECT_EQ(actual.deeplTo, expected.deeplTo);
-  EXPECT_EQ(actual.repoUrl, expected.repoUrl);
-  EXPECT_EQ(actual.currentTitles, expected.currentTitles);
-  EXPECT_EQ(actual.language, expected.language);
-  EXPECT_EQ(actual.ocrEngine, expected.ocrEngine);
-  EXPECT_EQ(actual.captureIntervalMs, expected.captureIntervalMs);
-  EXPECT_EQ(actual.overlayFollowsSubtitle, expected.overlayFollowsSubtitle);
-  EXPECT_EQ(actual.tolerantMatch, expected.tolerantMatch);
-  EXPECT_EQ(actual.capture, expected.capture);
+// A failed comparison shows both values as the settings file would hold them.
+void PrintTo(const Settings& settings, std::ostream* out) {
+  const QTemporaryDir folder;
+  const QString path = folder.filePath("settings.txt");
+  QFile file(path);
+  if (!SaveSettings(settings, path) || !file.open(QIODevice::ReadOnly)) return;
+  *out << "\n" << file.readAll().toStdString();
 }
+
+namespace {
 
 TEST(Settings, MissingFileGivesDefaults) {
   TempWorkDir work;
@@ -35,9 +30,9 @@ TEST(Settings, MissingFileGivesDefaults) {
   EXPECT_EQ(settings.ocrEngine, "resident");
   EXPECT_EQ(settings.captureIntervalMs, 0);
   EXPECT_TRUE(settings.overlayFollowsSubtitle);
-  EXPECT_EQ(settings.tolerantMatch, 1);
+  EXPECT_TRUE(settings.tolerantMatch);
   EXPECT_EQ(settings.capture, "auto");
-  ExpectSameSettings(settings, Settings{});
+  EXPECT_EQ(settings, Settings{});
 }
 
 TEST(Settings, DefaultsAreWrittenExactly) {
@@ -71,7 +66,7 @@ TEST(Settings, Utf8FileWithoutBomKeepsItsLettersThroughASave) {
   EXPECT_EQ(loaded.deeplKey, QString::fromUtf8("klíč-ř"));
   EXPECT_EQ(loaded.currentTitles, QString::fromUtf8("čeština"));
   ASSERT_TRUE(SaveSettings(loaded));
-  ExpectSameSettings(LoadSettings(), loaded);
+  EXPECT_EQ(LoadSettings(), loaded);
 }
 
 TEST(Settings, SavedValuesReadBack) {
@@ -89,10 +84,10 @@ TEST(Settings, SavedValuesReadBack) {
   saved.ocrEngine = "process";
   saved.captureIntervalMs = 400;
   saved.overlayFollowsSubtitle = false;
-  saved.tolerantMatch = 0;
+  saved.tolerantMatch = false;
   saved.capture = "window";
   ASSERT_TRUE(SaveSettings(saved));
-  ExpectSameSettings(LoadSettings(), saved);
+  EXPECT_EQ(LoadSettings(), saved);
 }
 
 TEST(Settings, HandWrittenFileIsReadLeniently) {
@@ -112,7 +107,7 @@ TEST(Settings, HandWrittenFileIsReadLeniently) {
   expected.monitorCombo = 2;
   expected.captureIntervalMs = 0;  // no interval below zero
   expected.overlayFollowsSubtitle = true;
-  ExpectSameSettings(LoadSettings(), expected);
+  EXPECT_EQ(LoadSettings(), expected);
 }
 
 TEST(Settings, UnusableFilesGiveDefaults) {
@@ -120,7 +115,7 @@ TEST(Settings, UnusableFilesGiveDefaults) {
   work.WriteFile("data/garbage.txt", GarbageLine(2 << 20));
   work.WriteFile("data/folder.txt/x", "");
   for (const char* path : {"data/garbage.txt", "data/folder.txt"}) {
-    ExpectSameSettings(LoadSettings(path), Settings{});
+    EXPECT_EQ(LoadSettings(path), Settings{}) << path;
   }
   work.WriteFile("data/mixed.txt", GarbageLine(2 << 20) + "\r\ncurrent_titles = game\r\n");
   EXPECT_EQ(LoadSettings("data/mixed.txt").currentTitles, "game");

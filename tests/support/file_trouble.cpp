@@ -1,19 +1,17 @@
 #include "support/file_trouble.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 
+#include "support/tmpfs_mount.h"
 #include "translation/database.h"
 
 namespace {
 
 constexpr char kFillerName[] = "filler";
-// Room for the test's small files, and their journals until the disk is filled up.
-constexpr char kTmpfsOptions[] = "size=2m";
 
 }  // namespace
 
@@ -31,22 +29,19 @@ std::string TroubleName(Trouble trouble) {
   return "Unknown";
 }
 
-TroubleFolder::TroubleFolder(const QString& folder) : folder_(QDir(folder).absolutePath()) {
-  QDir().mkpath(folder_);
-  mounted_ = ::mount("tmpfs", folder_.toLocal8Bit().constData(), "tmpfs", 0, kTmpfsOptions) == 0;
-}
+TroubleFolder::TroubleFolder(const QString& folder)
+    : folder_(QDir(folder).absolutePath()), mounted_(MountTmpfs(folder_)) {}
 
 TroubleFolder::~TroubleFolder() {
   lockHolder_.reset();
-  if (mounted_) ::umount2(folder_.toLocal8Bit().constData(), MNT_DETACH);
+  if (mounted_) UnmountTmpfs(folder_);
 }
 
 bool TroubleFolder::PrepareBeforeOpen(Trouble trouble, const QString& path) {
   if (trouble != Trouble::kReadOnly) return true;
   if (mounted_) {
     // Read-only media: the program can open the file for reading only.
-    return ::mount("tmpfs", folder_.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
-                   kTmpfsOptions) == 0;
+    return RemountTmpfsReadOnly(folder_);
   }
   if (::geteuid() == 0) return false;
   return QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);

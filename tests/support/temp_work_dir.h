@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "support/qstring_printer.h"
+#include "support/qt_printers.h"
 
 // A fresh working folder with data/ and tr/ for one test; the previous working folder is
 // restored afterwards, so tests never write into the build or source tree.

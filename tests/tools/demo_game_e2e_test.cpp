@@ -14,6 +14,7 @@
 #include "e2e/x_desktop.h"
 #include "platform/jpeg_writer.h"
 #include "platform/screen_source.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
 
 namespace {

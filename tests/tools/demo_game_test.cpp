@@ -12,6 +12,7 @@
 #include "demo_scene.h"
 #include "demo_script.h"
 #include "platform/jpeg_writer.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
 
 namespace {

@@ -3,12 +3,13 @@
 #include <QFile>
 #include <QTextStream>
 
-#include "text/ocr_text.h"
 #include "commands.h"
 #include "demo_layout.h"
 #include "demo_script.h"
 #include "settings/key_value_file.h"
+#include "support/qt_printers.h"
 #include "support/temp_work_dir.h"
+#include "text/ocr_text.h"
 #include "translation/lookup.h"
 #include "translation_source.h"
 

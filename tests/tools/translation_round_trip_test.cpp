@@ -59,9 +59,7 @@ struct Sql {
     Statement statement = database.Prepare(QString::fromLatin1(sql));
     for (int i = 0; i < values.size(); ++i) {
       const QVariant& value = values[i];
-      if (value.isNull()) {
-        statement.BindNull(i + 1);
-      } else if (value.typeId() == QMetaType::QByteArray) {
+      if (value.typeId() == QMetaType::QByteArray) {
         statement.Bind(i + 1, value.toByteArray());
       } else if (value.typeId() == QMetaType::Int) {
         statement.Bind(i + 1, value.toInt());

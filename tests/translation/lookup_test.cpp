@@ -72,7 +72,8 @@ TEST_F(LookupTest, ResolvesRepeatedLinesByContext) {
   for (const LookupCase& c : kCases) {
     Lookup lookup(*file_);
     QStringList errors;
-    lookup.onError = [&errors](const QString& message) { errors << message; };
+    QObject::connect(&lookup, &Lookup::queryFailed,
+                     [&errors](const QString& message) { errors << message; });
     lookup.SetSelectedChapter(c.chapter);
     lookup.SetContext(c.start);
     const QString shown = lookup.LookupTranslation(c.recognised);
@@ -99,7 +100,8 @@ TEST_F(LookupTest, ObserverHearsTheLineTheLastQueryRead) {
   Lookup lookup(*file_);
   lookup.SetSelectedChapter(1);
   std::vector<qint64> matched;
-  lookup.onMatched = [&matched](qint64 rowid) { matched.push_back(rowid); };
+  QObject::connect(&lookup, &Lookup::matched,
+                   [&matched](qint64 rowid) { matched.push_back(rowid); });
   lookup.LookupTranslation("Where is it?");  // third line inserted
   lookup.LookupTranslation("Nothing like it");
   lookup.LookupTranslation("");
@@ -111,7 +113,8 @@ TEST_F(LookupTest, BrokenFileGivesEmptyResultsAndReportsEveryFailedQuery) {
   Lookup lookup(*file_);
   lookup.SetSelectedChapter(1);
   QStringList errors;
-  lookup.onError = [&errors](const QString& message) { errors << message; };
+  QObject::connect(&lookup, &Lookup::queryFailed,
+                   [&errors](const QString& message) { errors << message; });
   EXPECT_EQ(lookup.LookupTranslation("Where is it?"), "");
   EXPECT_EQ(lookup.context(), LookupContext{});
   ASSERT_EQ(errors.size(), 2);  // the chapter search, then the common lines
@@ -166,7 +169,7 @@ TEST(LookupManyOccurrencesTest, ARepeatedLineShowsTheLastInsertedOccurrenceOfIts
     Lookup lookup(*file);
     lookup.SetSelectedChapter(c.chapter);
     qint64 matched = -1;
-    lookup.onMatched = [&matched](qint64 rowid) { matched = rowid; };
+    QObject::connect(&lookup, &Lookup::matched, [&matched](qint64 rowid) { matched = rowid; });
     const QString shown = lookup.LookupTranslation(c.recognised);
     EXPECT_EQ(matched, c.rowid);
     const LineEntry& expected = lines[size_t(c.rowid - 1)];
@@ -186,7 +189,7 @@ TEST(LookupManyOccurrencesTest, ACommonLinesAnswerFollowsChangesByThisAndOtherPr
   Lookup lookup(*file);
   lookup.SetSelectedChapter(1);
   qint64 matched = -1;
-  lookup.onMatched = [&matched](qint64 rowid) { matched = rowid; };
+  QObject::connect(&lookup, &Lookup::matched, [&matched](qint64 rowid) { matched = rowid; });
   auto yesOutOfContext = [&] {
     lookup.Reset();
     return lookup.LookupTranslation("Yes.");
@@ -218,7 +221,8 @@ TEST(LookupManyOccurrencesTest, ALockedFileIsReportedAndARememberedAnswerNotShow
   Lookup lookup(*file);
   lookup.SetSelectedChapter(1);
   QStringList errors;
-  lookup.onError = [&errors](const QString& message) { errors << message; };
+  QObject::connect(&lookup, &Lookup::queryFailed,
+                   [&errors](const QString& message) { errors << message; });
   const QString remembered = lookup.LookupTranslation("Yes.");
   ASSERT_FALSE(remembered.isEmpty());
 

@@ -2,11 +2,12 @@
 // and the category listing's on t(c, p).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
+#include "support/file_trouble.h"
 #include "support/temp_work_dir.h"
 #include "translation/lookup.h"
 #include "translation/translation_file.h"
@@ -55,7 +56,7 @@ std::vector<QString> ShownTexts(TranslationFile& file) {
     Lookup lookup(file);
     lookup.SetSelectedChapter(chapter);
     qint64 matched = -1;
-    lookup.onMatched = [&matched](qint64 rowid) { matched = rowid; };
+    QObject::connect(&lookup, &Lookup::matched, [&matched](qint64 rowid) { matched = rowid; });
     for (const QString& text : kRecognised) {
       const QString result = lookup.LookupTranslation(text);
       const LookupContext& c = lookup.context();
@@ -191,9 +192,10 @@ TEST_F(TranslationIndexTest, AnInteractiveConnectionGivesUpOnALockedFileAtOnce) 
 }
 
 TEST_F(TranslationIndexTest, ReadOnlyFileOpensAndLooksUpWithoutIndex) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root from writing";
+  TroubleFolder folder(QFileInfo(kPath).path());
   BuildUnindexedStoryFile();
-  ASSERT_TRUE(QFile::setPermissions(kPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  ASSERT_TRUE(folder.PrepareBeforeOpen(Trouble::kReadOnly, kPath))
+      << "neither a read-only mount nor file modes work here";
   std::unique_ptr<TranslationFile> file = OpenTestFile();
   ASSERT_TRUE(file);
   EXPECT_TRUE(IndexesOnLines(file->database()).empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/language_table.h"
+#include "support/qt_printers.h"
 
 TEST(MonitorSelection, LabelsNumberMonitorsFromOneWithoutSpace) {
   const LanguageTable texts;

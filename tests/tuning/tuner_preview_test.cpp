@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/screen_source.h"
+#include "support/qt_printers.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <QTest>
 #include <functional>
 
+#include "platform/program_version.h"
 #include "settings/language_table.h"
-#include "support/qstring_printer.h"
+#include "support/qt_printers.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(TunerWindowTest, FieldsAreReadByTheIntegerRule) {
 
 TEST_F(TunerWindowTest, TheCloseButtonDoesNothing) {
   window.show();
-  EXPECT_EQ(window.windowTitle(), "Varnolet v7.2.1 - Tuner");
+  EXPECT_EQ(window.windowTitle(), QString("Varnolet v%1 - Tuner").arg(kProgramVersion));
   window.close();
   EXPECT_TRUE(window.isVisible());
 }

@@ -44,10 +44,10 @@ int RunLookup(const QString& path, int chapter, bool tolerant, QIODevice& in, QT
   lookup.SetSelectedChapter(chapter);
   lookup.SetTolerant(tolerant);
   bool failed = false;
-  lookup.onError = [&err, &failed, &path](const QString& message) {
+  QObject::connect(&lookup, &Lookup::queryFailed, [&err, &failed, &path](const QString& message) {
     failed = true;
     ToolError(err) << "cannot read " << path << ": " << message << Qt::endl;
-  };
+  });
   QString recognised;
   while (ReadRecognisedLine(in, &recognised)) {
     const QString shown = lookup.LookupTranslation(recognised);
