@@ -161,7 +161,8 @@ class EditorEndToEnd : public ::testing::Test {
     ASSERT_TRUE(file);
     for (const ConfigEntry& entry : demo->ConfigNames().rows) {
       const auto values = demo->ConfigValues(entry.rowid, nullptr);
-      if (values && values->w == 1920 && values->h == 1080) file->InsertConfig(entry.name, *values);
+      if (values && values->monitorWidth == 1920 && values->monitorHeight == 1080)
+        file->InsertConfig(entry.name, *values);
     }
     file->InsertCharacter("Guard");
     Settings settings;
