@@ -43,19 +43,31 @@ bool SubtitleRenderer::RenderSubtitle(const QString& text1, const QString& text2
   }
   if (looked_.row1.isEmpty()) return false;
   if (looked_.row1 == lastShown1_ && looked_.row2 == lastShown2_) return false;
-  return Paint(looked_.row1, looked_.row2,
-               looked_.contextAfter.uncertainMatch ? kUncertainTextColour : kTextColour);
+  const bool uncertain = looked_.contextAfter.uncertainMatch;
+  if (!Paint(looked_.row1, looked_.row2, uncertain ? kUncertainTextColour : kTextColour)) {
+    return false;
+  }
+  shownText1_ = text1;
+  shownExactly_ = !uncertain && !looked_.firstTolerant;
+  return true;
 }
 
 void SubtitleRenderer::LookUp(const QString& text1, const QString& text2) {
   QString row1 = lookup_.LookupTranslation(text1);
+  const bool firstTolerant = lookup_.lastRule() == MatchRule::kTolerant;
   QString row2 = lookup_.LookupTranslation(text2);
   const qsizetype split = row1.indexOf(kRowSeparator);
   if (split >= 0) {
     row2 = row1.mid(split + kRowSeparator.size());
     row1.truncate(split);
   }
-  looked_ = {text1, text2, row1, row2, lookup_.context(), true};
+  // The capture reads a line again only when its letters changed: near the line shown exactly,
+  // the new text is another sentence, not a misreading of that one.
+  if (firstTolerant && shownExactly_ && row1 == lastShown1_ && text1 != shownText1_) {
+    row1.clear();
+    row2.clear();
+  }
+  looked_ = {text1, text2, row1, row2, firstTolerant, lookup_.context(), true};
 }
 
 bool SubtitleRenderer::Paint(const QString& row1, const QString& row2, const QColor& textColour) {

@@ -20,7 +20,9 @@ class SubtitleRenderer {
   // Looks both lines up and paints the translation; true when a new picture was painted. False
   // when the first line has no translation or the same rows were painted last. Texts equal to
   // the last call's are not looked up again while the lookup's context is as that call left it:
-  // the lookup would find the same lines.
+  // the lookup would find the same lines. A first line that differs from the one shown, and is
+  // found only tolerantly as the very line shown after an exact match, has no translation: the
+  // screen shows another sentence near it ("killer" after "miller"), which the file lacks.
   bool RenderSubtitle(const QString& text1, const QString& text2);
   // Whether the lines of the last RenderSubtitle have a translation to show.
   bool hasTranslation() const { return !looked_.row1.isEmpty(); }
@@ -41,6 +43,7 @@ class SubtitleRenderer {
   struct LookedUp {
     QString text1, text2;
     QString row1, row2;
+    bool firstTolerant = false;  // the first line was found only as a near key
     LookupContext contextAfter;
     bool valid = false;
   };
@@ -53,4 +56,7 @@ class SubtitleRenderer {
   qint64 displayTime_ = 0;
   QString lastShown1_;
   QString lastShown2_;
+  // The first line's text the shown rows were found for, and whether it was found exactly.
+  QString shownText1_;
+  bool shownExactly_ = false;
 };

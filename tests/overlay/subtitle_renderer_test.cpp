@@ -33,6 +33,7 @@ const StoredLine kLines[] = {
     {"WiderAbove", "Nahoře mnohem delší řádek\\nDole"},
     {"EqualRows", "Stejné\\nStejné"},
     {"ThreeRows", "A\\nB\\nC"},
+    {"Are you the miller?", "Ty jsi mlynář?"},
 };
 
 class SubtitleRendererTest : public ::testing::Test {
@@ -240,6 +241,28 @@ TEST_F(SubtitleRendererTest, AnUncertainMatchIsDrawnInLightRed) {
   ASSERT_TRUE(lookup_->context().uncertainMatch);
   EXPECT_TRUE(HasColour(renderer_->picture(), kRed));
   EXPECT_FALSE(HasColour(renderer_->picture(), kYellow));
+}
+
+// A line that changed on screen into a sentence the file lacks, one word away from the line shown,
+// must not keep that line's translation as if it were certain; a misreading of a new line is still
+// found tolerantly.
+TEST_F(SubtitleRendererTest, ASentenceNearTheLineShownExactlyIsNotGivenItsTranslation) {
+  lookup_->SetTolerant(true);
+  const struct {
+    const char* line;
+    bool translated;
+  } cycles[] = {
+      {"Are you the miller?", true},  {"Are you the killer?", false},
+      {"Are you the killer?", false}, {"Four", true},
+      {"Are you the rniller?", true},  // a new line, misread: found as the nearest key
+  };
+  for (const auto& cycle : cycles) {
+    SCOPED_TRACE(cycle.line);
+    renderer_->RenderSubtitle(cycle.line, "");
+    EXPECT_EQ(renderer_->hasTranslation(), cycle.translated);
+  }
+  EXPECT_EQ(renderer_->lastShown1(), QString::fromUtf8("Ty jsi mlynář?"));
+  EXPECT_TRUE(lookup_->context().uncertainMatch);
 }
 
 }  // namespace
