@@ -1,15 +1,9 @@
 #include "capture/text_print.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
-// A narrow letter of a subtitle font is about this many columns wide.
-constexpr int kWindowColumns = 8;
-// Pixels of such a stretch that may turn from core to background and still show the same
-// letters (a stray pixel); the dot of an "i" against the stem of an "l" differs in two.
-constexpr int kWindowTolerance = 1;
 // The strip rows a column's bits hold.
 constexpr int kRows = 31;
 
@@ -17,13 +11,13 @@ int PackedValue(QRgb pixel) { return qRed(pixel) + 256 * qGreen(pixel) + 65536 *
 
 }  // namespace
 
-TextPrint::TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold) {
+TextPrint::TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold, int coreFraction) {
   const QImage strip = cleanedStrip.convertToFormat(QImage::Format_RGB32);
   const int rows = std::min(strip.height(), kRows);
   const int width = strip.width();
   // The cleaned strip is inverted: inverting again gives the grabbed colours. The text threshold
-  // acts mainly on blue; cores are the upper quarter between it and the brightest text pixel,
-  // whatever colour the game draws its text in.
+  // acts mainly on blue; cores lie near the brightest text pixel, whatever colour the game draws
+  // its text in.
   const auto originalRow = [&strip](int y) {
     return reinterpret_cast<const QRgb*>(strip.constScanLine(y));
   };
@@ -36,7 +30,7 @@ TextPrint::TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold) {
       if (PackedValue(pixel) >= threshold) brightestBlue = std::max(brightestBlue, qBlue(pixel));
     }
   }
-  const int coreBlue = brightestBlue - (brightestBlue - thresholdBlue) / 4;
+  const int coreBlue = brightestBlue - (brightestBlue - thresholdBlue) / std::max(coreFraction, 1);
   left_ = keptLeft;
   cores_.assign(width, 0);
   text_.assign(width, 0);
@@ -66,16 +60,10 @@ bool TextPrint::SameTextAs(const TextPrint& other) const {
   const int from = std::min(left_, other.left_);
   const int to = std::max(left_ + static_cast<int>(cores_.size()),
                           other.left_ + static_cast<int>(other.cores_.size()));
-  // A running count over the last kWindowColumns columns.
-  std::vector<int> lost(to - from, 0);
-  int window = 0;
   for (int x = from; x < to; ++x) {
-    const int i = x - from;
-    lost[i] = std::popcount((CoreColumn(x) & ~other.TextColumn(x)) |
-                            (other.CoreColumn(x) & ~TextColumn(x)));
-    window += lost[i];
-    if (i >= kWindowColumns) window -= lost[i - kWindowColumns];
-    if (window > kWindowTolerance) return false;
+    if ((CoreColumn(x) & ~other.TextColumn(x)) | (other.CoreColumn(x) & ~TextColumn(x))) {
+      return false;
+    }
   }
   return true;
 }

@@ -11,16 +11,23 @@
 // that.
 class TextPrint {
  public:
+  // Cores are the top 1/kCoreFraction of the range between the text threshold and the brightest
+  // text pixel. A quarter missed thin strokes of small text scaled up to the strip ("know" read
+  // as the same text as "knew" at 1280x720); half still leaves out every edge the scenery moves.
+  static constexpr int kCoreFraction = 2;
+
   TextPrint() = default;
   // The print of a strip that CleanLineStrip accepted (and so inverted and cropped); `keptLeft`
-  // is the strip column the cleaned strip starts at, `threshold` the cleaning's.
-  TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold);
+  // is the strip column the cleaned strip starts at, `threshold` the cleaning's. The bench
+  // compares other `coreFraction`s.
+  TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold,
+            int coreFraction = kCoreFraction);
 
   bool empty() const { return cores_.empty(); }
 
-  // Whether both prints show the same text: no stretch of columns as wide as a narrow letter
-  // holds more than one pixel that are a core in one print and no text at all in the
-  // other. Two empty prints are the same text.
+  // Whether both prints show the same text: no pixel is a core in one print and no text at all
+  // in the other. (Allowing one such pixel per narrow letter's width let "l" pass for "i" in
+  // small text.) Two empty prints are the same text.
   bool SameTextAs(const TextPrint& other) const;
 
  private:

@@ -3,38 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QPainter>
-
-#include "capture/line_grabber.h"
-#include "capture/strip_cleaner.h"
-#include "capture/text_print.h"
-#include "demo_layout.h"
-#include "demo_scene.h"
-#include "platform/screen_source.h"
+#include "support/demo_line_print.h"
 
 namespace {
-
-// The print of `subtitle` as the change check sees it on a `screenSize` screen `elapsedMs` into
-// the scene; empty when the cleaning finds no line.
-TextPrint PrintOf(const QSize& screenSize, qint64 elapsedMs, const QString& subtitle) {
-  QImage screen(screenSize, QImage::Format_RGB32);
-  {
-    QPainter painter(&screen);
-    PaintDemoScene(painter, screenSize, elapsedMs, QString(), QStringList{subtitle});
-  }
-  ImageScreenSource source(screen);
-  const CaptureConfig config = DemoCaptureConfig(screenSize);
-  const Band band = CaptureBand(config.bandTop, config.bandWidth, config.lineHeight, 0,
-                                screenSize.width());
-  auto grabbed = GrabLines(source, band, true, 0);
-  if (!grabbed) return {};
-  int keptLeft = 0;
-  if (!CleanLineStrip(grabbed->strip1, kBrightThreshold, grabbed->bandWidth,
-                      {config.scanRow1, config.scanRow2, config.scanRow3}, nullptr, &keptLeft)) {
-    return {};
-  }
-  return TextPrint(grabbed->strip1, keptLeft, kBrightThreshold);
-}
 
 // Lines that differ by one word or one letter inside a word, as a game's next line may.
 const std::pair<const char*, const char*> kChangedLines[] = {
@@ -62,8 +33,8 @@ TEST(TextPrint, EveryChangedWordIsAChangeOverTheMovingScene) {
                          .arg(ms)
                          .arg(before, after)
                          .toStdString());
-        const TextPrint first = PrintOf(size, ms, before);
-        const TextPrint second = PrintOf(size, ms + 700, after);
+        const TextPrint first = DemoLinePrint(size, ms, before);
+        const TextPrint second = DemoLinePrint(size, ms + 700, after);
         ASSERT_FALSE(first.empty());
         ASSERT_FALSE(second.empty());
         EXPECT_FALSE(first.SameTextAs(second));
@@ -83,7 +54,7 @@ TEST(TextPrint, TheSameWordsOverOtherSceneryAreTheSameText) {
                          .arg(ms)
                          .arg(line)
                          .toStdString());
-        EXPECT_TRUE(PrintOf(size, ms, line).SameTextAs(PrintOf(size, ms + 700, line)));
+        EXPECT_TRUE(DemoLinePrint(size, ms, line).SameTextAs(DemoLinePrint(size, ms + 700, line)));
       }
     }
   }
