@@ -66,6 +66,8 @@ struct Counts {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Fonts only: no screen is needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QStringList lines = CorpusLines();
   if (lines.isEmpty()) {
@@ -106,7 +108,7 @@ int main(int argc, char** argv) {
   }
   std::printf("%-24s %10s %10s %10s %14s\n", "cores", "changes", "missed", "stills",
               "false changes");
-  const char* names[] = {"a quarter (baseline)", "a half (in use)"};
+  const char* names[] = {"upper quarter (baseline)", "upper half (in use)"};
   for (int f = 0; f < 2; ++f) {
     std::printf("%-24s %10d %10d %10d %14d\n", names[f], counts[f].changes, counts[f].missed,
                 counts[f].stills, counts[f].falseChanges);
