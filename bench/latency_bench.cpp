@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "bench_stats.h"
+#include "demo_layout.h"
 #include "e2e/demo_game_process.h"
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
@@ -163,7 +164,7 @@ void Measure(Run& run, XShmGrabber& screen) {
   QFile::copy(RunDir() + "/tr/demo.tr", varnolet.workDir().filePath("tr/demo.tr"));
   Settings settings;
   settings.currentTitles = "demo";
-  settings.configCombo = 1;   // 1920x1080
+  settings.configCombo = DemoConfigPosition(QSize(1920, 1080));
   settings.chapterCombo = 1;  // chapter 1
   settings.captureIntervalMs = run.intervalMs;
   if (!SaveSettings(settings, varnolet.workDir().filePath("data/settings.txt"))) return;

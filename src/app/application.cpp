@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -112,7 +113,7 @@ int Application::Start() {
     tuner_ = std::make_unique<TunerMode>(
         TunerMode::Parts{texts_, services_.dialogs, capture(), *configs_, *live_});
     // Centred, the control window would cover the tuner's preview.
-    PlaceControlWindowBeside(tuner_->window(), TunerWindow::kWidth);
+    PlaceControlWindowBeside(tuner_->window(), TunerWindow::kWidth, nullptr);
   }
 
   LoadAssets();
@@ -203,12 +204,23 @@ void Application::BuildScanRecording() {
 // Side by side where the screen is wide enough. On a narrower one `window` first gives way to the
 // left, so that the control window covers as little of it as it must; on a small screen the
 // control window stands over its edge rather than beyond the screen's.
-void Application::PlaceControlWindowBeside(QWidget& window, int width) {
+void Application::PlaceControlWindowBeside(QWidget& window, int width, const QWidget* coverable) {
   if (const QScreen* screen = window.screen()) {
-    const int spare = screen->availableGeometry().right() + 1 -
-                      (window.x() + width + kWindowGap + ControlWindow::kWidth);
+    const QRect available = screen->availableGeometry();
+    const int spare =
+        available.right() + 1 - (window.x() + width + kWindowGap + ControlWindow::kWidth);
     if (spare < 0) {
-      window.move(std::max(screen->availableGeometry().left(), window.x() + spare), window.y());
+      window.move(std::max(available.left(), window.x() + spare), window.y());
+    }
+    // No room beside it (an editor on a 1366-pixel screen): the control window stands over the
+    // lower left of a large control that stays usable around it, never over small ones.
+    if (coverable != nullptr &&
+        window.x() + width + kWindowGap + ControlWindow::kWidth > available.right() + 1) {
+      const QRect area(coverable->mapTo(&window, QPoint(0, 0)), coverable->size());
+      controlWindow_->move(window.x() + area.left() + kWindowGap,
+                           window.y() + area.bottom() - ControlWindow::kHeight - kWindowGap);
+      KeepInsideScreen(controlWindow_.get());
+      return;
     }
   }
   controlWindow_->move(window.x() + width + kWindowGap, window.y());
@@ -219,7 +231,7 @@ void Application::BuildControlWindow() {
   controlWindow_ = std::make_unique<ControlWindow>(texts_);
   services_.dialogs.SetOwner(controlWindow_.get());
   if (editor_) {
-    PlaceControlWindowBeside(editor_->window(), EditorWindow::kWidth);
+    PlaceControlWindowBeside(editor_->window(), EditorWindow::kWidth, editor_->window().lineList());
   } else {
     CentreOnScreen(controlWindow_.get(), QGuiApplication::primaryScreen());
   }

@@ -112,7 +112,7 @@ class Application : public QObject {
   void BuildEditor();
   void BuildScanRecording();
   void BuildControlWindow();
-  void PlaceControlWindowBeside(QWidget& window, int width);
+  void PlaceControlWindowBeside(QWidget& window, int width, const QWidget* coverable);
   void ListConfigs();
   void ActivateConfig();
   void ListMonitors();

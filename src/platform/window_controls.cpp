@@ -56,7 +56,10 @@ void ScrollControls(QWidget* window, const QSize& room) {
   auto* content = new QWidget;
   content->setObjectName("scrolledControls");
   content->setFixedSize(window->size());
-  for (QObject* child : window->children()) {
+  // A copy: moving a control to the content takes it out of the window's own list, and walking
+  // that list meanwhile skipped every control after a moved one (they stayed under the view).
+  const QObjectList children = window->children();
+  for (QObject* child : children) {
     auto* control = qobject_cast<QWidget*>(child);
     if (control == nullptr || control->isWindow()) continue;
     const bool hidden =

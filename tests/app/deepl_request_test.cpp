@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -110,6 +111,15 @@ TEST_F(DeeplWithoutKeyTest, TheKeychainIsAskedOnceWhenAKeyIsNeededAndAMissingKey
   settings->deeplFields()->keyField()->setText("typed:fx");
   QTest::mouseClick(settings->deeplFields()->saveButton(), Qt::LeftButton);
   EXPECT_EQ(keychainBus.connections(), asked);
+
+  // Without a target language nothing is sent either, and the box says where to choose one.
+  QTest::mouseClick(editor.deeplButton(), Qt::LeftButton);
+  ASSERT_EQ(dialogs.errors.size(), 3u);
+  EXPECT_EQ(dialogs.errors[2].text, app->texts().uiText(UiText::kDeeplTargetMissing));
+  EXPECT_TRUE(server.requests().empty());
+  QComboBox* target = settings->deeplFields()->targetList();
+  target->setCurrentIndex(target->findText("CS"));
+  QTest::mouseClick(settings->deeplFields()->saveButton(), Qt::LeftButton);
 
   // The key now in the file is sent.
   QTest::mouseClick(editor.deeplButton(), Qt::LeftButton);

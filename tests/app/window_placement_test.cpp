@@ -1,9 +1,14 @@
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableView>
 
 #include "app/tuner_mode.h"
 #include "app_fixture.h"
@@ -14,13 +19,22 @@
 
 namespace {
 
-// Whether the user can get at a control: it lies inside its window, or inside the view that
-// scrolls a window's controls when the window does not fit.
+// Whether the user can get at a control: it lies inside its window, or, when the window does not
+// fit and scrolls its controls, inside that view (a control left beside it lies under it).
 bool Reachable(const QWidget* control) {
   const QWidget* window = control->window();
-  const auto* view = window->findChild<const QScrollArea*>("controlsView");
-  if (view != nullptr && view->isAncestorOf(control)) return true;
+  // Windows owned by this one (the editor's settings window) have views of their own.
+  for (const QScrollArea* view : window->findChildren<const QScrollArea*>("controlsView")) {
+    if (view->window() == window) return view->isAncestorOf(control);
+  }
   return window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size()));
+}
+
+// Everything a user types into, chooses from or clicks.
+bool IsControl(const QWidget* widget) {
+  return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+         qobject_cast<const QComboBox*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+         (qobject_cast<const QAbstractItemView*>(widget) && widget->objectName() != "");
 }
 
 class WindowPlacementTest : public AppTest, public ::testing::WithParamInterface<RunMode> {};
@@ -29,7 +43,7 @@ class WindowPlacementTest : public AppTest, public ::testing::WithParamInterface
 
 // Run on a 1366 × 768 desktop (the test's screen size is set where it is registered): the
 // described positions and sizes were made for larger screens.
-TEST_P(WindowPlacementTest, EveryWindowStandsInsideASmallScreenWithEveryButtonReachable) {
+TEST_P(WindowPlacementTest, EveryWindowStandsInsideASmallScreenWithEveryControlReachable) {
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
   ASSERT_LE(available.width(), 1366) << "registered without its small screen";
   MakeTranslation("empty");
@@ -44,10 +58,10 @@ TEST_P(WindowPlacementTest, EveryWindowStandsInsideASmallScreenWithEveryButtonRe
     EXPECT_TRUE(available.contains(window->geometry()))
         << window->objectName().toStdString() << " stands at " << window->geometry().x() << ","
         << window->geometry().y() << " " << window->width() << "x" << window->height();
-    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
-      if (!button->isVisibleTo(window)) continue;
-      EXPECT_TRUE(Reachable(button))
-          << window->objectName().toStdString() << ": " << button->objectName().toStdString();
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+      if (!IsControl(control) || !control->isVisibleTo(window)) continue;
+      EXPECT_TRUE(Reachable(control))
+          << window->objectName().toStdString() << ": " << control->objectName().toStdString();
     }
   }
   EXPECT_GE(checked, GetParam() == RunMode::Editor ? 6 : 4);
@@ -58,12 +72,19 @@ TEST_P(WindowPlacementTest, EveryWindowStandsInsideASmallScreenWithEveryButtonRe
     EXPECT_FALSE(app->controlWindow()->geometry().intersects(shown));
   }
   if (GetParam() != RunMode::Editor) return;
-  // The two cannot stand side by side here; the control window hides no more of the editor than
-  // the missing width and the window frames it is kept clear of.
-  const QRect covered =
-      app->controlWindow()->geometry().intersected(app->editor()->window().geometry());
-  EXPECT_LE(covered.width(),
-            EditorWindow::kWidth + 5 + ControlWindow::kWidth - available.width() + 2 * 4);
+  // The two cannot stand side by side here: the control window covers no control of the editor
+  // but the lower left of its line list, which stays usable around it.
+  const QRect control = app->controlWindow()->frameGeometry();
+  EditorWindow& editor = app->editor()->window();
+  for (const QWidget* widget : editor.findChildren<QWidget*>()) {
+    if (!IsControl(widget) || !widget->isVisibleTo(&editor)) continue;
+    const QRect shown(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    if (widget == static_cast<const QWidget*>(editor.lineList())) {
+      EXPECT_FALSE(control.contains(shown.center()));
+    } else {
+      EXPECT_FALSE(control.intersects(shown)) << widget->objectName().toStdString();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WindowPlacementTest,

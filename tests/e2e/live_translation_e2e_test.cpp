@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "demo_layout.h"
 #include "e2e/demo_game_process.h"
 #include "e2e/varnolet_process.h"
 #include "e2e/waits.h"
@@ -97,7 +98,7 @@ class LiveTranslationOnDemoGame : public ::testing::Test {
   void UseEngine(const QString& engine) {
     Settings settings;
     settings.currentTitles = "demo";
-    settings.configCombo = 1;   // 1920x1080
+    settings.configCombo = DemoConfigPosition(QSize(1920, 1080));
     settings.chapterCombo = 1;  // chapter 1
     settings.ocrEngine = engine;
     ASSERT_TRUE(SaveSettings(settings, varnolet.workDir().filePath("data/settings.txt")));

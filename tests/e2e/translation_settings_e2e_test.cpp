@@ -9,6 +9,7 @@
 #include <QTest>
 #include <optional>
 
+#include "demo_layout.h"
 #include "e2e/demo_game_process.h"
 #include "e2e/varnolet_process.h"
 #include "e2e/waits.h"
@@ -175,7 +176,7 @@ TEST_F(TranslationSettingsEndToEnd, ASavedFontRestartsTheEditorAndTheNewOverlayP
   const int oldWidth = QFontMetrics(TranslationFont("Arial")).horizontalAdvance(kShown);
   ASSERT_GT(std::abs(newWidth - oldWidth), 20) << "the two fonts cannot be told apart";
 
-  StartEditor(1);  // 1920x1080
+  StartEditor(DemoConfigPosition(QSize(1920, 1080)));
   if (HasFatalFailure()) return;
 
   // The font file is typed into the file chooser as a user would; its name field has the keyboard.
@@ -233,7 +234,7 @@ TEST_F(TranslationSettingsEndToEnd, ASavedFontRestartsTheEditorAndTheNewOverlayP
 }
 
 TEST_F(TranslationSettingsEndToEnd, AConfigurationSavedInThePanelIsActiveInTheControlWindowAtOnce) {
-  StartEditor(1);  // 1920x1080, the overlay at 756
+  StartEditor(DemoConfigPosition(QSize(1920, 1080)));  // the overlay at 756
   ASSERT_FALSE(HasFatalFailure());
   // The active 1920x1080 configuration, second in the list, with the overlay moved up to 300.
   x_desktop::Click(window->topLeft() + kFirstConfigRow);

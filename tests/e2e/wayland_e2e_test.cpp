@@ -6,6 +6,7 @@
 #include <QTest>
 #include <functional>
 
+#include "demo_layout.h"
 #include "e2e/wayland_session.h"
 #include "e2e/x_desktop.h"
 #include "settings/settings.h"
@@ -43,7 +44,7 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
 
   Settings settings;
   settings.currentTitles = "demo";
-  settings.configCombo = 1;   // 1920x1080
+  settings.configCombo = DemoConfigPosition(QSize(1920, 1080));
   settings.chapterCombo = 1;  // chapter 1
   ASSERT_TRUE(SaveSettings(settings, session.runDir() + "/data/settings.txt"));
   session.HandOverFiles();

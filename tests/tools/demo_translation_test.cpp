@@ -119,12 +119,14 @@ TEST(UseCommand, ChoosesTheTranslationConfigurationAndChapterAndKeepsOtherKeys) 
   work.WriteFile("data/settings.txt", "\xEF\xBB\xBF\r\nlanguage = en\r\nconfig_combo = 3\r\n");
   QString errText;
   QTextStream err(&errText);
-  // Configurations are listed by name and chapters by number: 0, 1, 2.
+  // Configurations are listed by name (1280x720, 1366x768, 1600x900, 1920x1080, ...) and chapters
+  // by number: 0, 1, 2.
   ASSERT_EQ(RunUse("demo", QString("1920x1080"), 2, err), 0) << errText.toStdString();
   KeyValueFile settings = KeyValueFile::Load("data/settings.txt");
   EXPECT_EQ(settings.ReadText("language", ""), "en");
   EXPECT_EQ(settings.ReadText("current_titles", ""), "demo");
-  EXPECT_EQ(settings.ReadInteger("config_combo", -1), 1);
+  EXPECT_EQ(settings.ReadInteger("config_combo", -1), 3);
+  EXPECT_EQ(DemoConfigPosition(QSize(1920, 1080)), 3) << "the tests start the demo on it";
   EXPECT_EQ(settings.ReadInteger("chapter_combo", -1), 2);
 
   const QByteArray before = work.ReadFile("data/settings.txt");
@@ -134,7 +136,7 @@ TEST(UseCommand, ChoosesTheTranslationConfigurationAndChapterAndKeepsOtherKeys) 
   EXPECT_EQ(work.ReadFile("data/settings.txt"), before);
 }
 
-// The demo has four configurations and the chapters 0, 1 and 2.
+// The demo has six configurations and the chapters 0, 1 and 2.
 TEST(UseCommand, PositionsTheNewFileLacksGoBackToTheFirstEntry) {
   const struct {
     const char* stored;
@@ -142,7 +144,8 @@ TEST(UseCommand, PositionsTheNewFileLacksGoBackToTheFirstEntry) {
   } cases[] = {
       {"config_combo = 2\r\nchapter_combo = 1\r\n", 2, 1},
       {"config_combo = 3\r\nchapter_combo = 2\r\n", 3, 2},
-      {"config_combo = 4\r\nchapter_combo = 3\r\n", 0, 0},
+      {"config_combo = 5\r\nchapter_combo = 2\r\n", 5, 2},
+      {"config_combo = 6\r\nchapter_combo = 3\r\n", 0, 0},
       {"config_combo = -5\r\nchapter_combo = 4294967296\r\n", 0, 0},
       {"", 0, 0},
   };

@@ -1,6 +1,8 @@
 #include "demo_layout.h"
 
 #include <QtMath>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -50,4 +52,11 @@ CaptureConfig DemoCaptureConfig(const QSize& screen) {
   config.scanRow2 = kScanRows[1];
   config.scanRow3 = kScanRows[2];
   return config;
+}
+
+int DemoConfigPosition(const QSize& screen) {
+  const auto* found = std::find(std::begin(kDemoScreenSizes), std::end(kDemoScreenSizes), screen);
+  return found == std::end(kDemoScreenSizes)
+             ? -1
+             : static_cast<int>(found - std::begin(kDemoScreenSizes));
 }

@@ -21,6 +21,11 @@ DemoLayout DemoLayoutFor(const QSize& screen);
 // covers both lines, and the overlay sits well above them.
 CaptureConfig DemoCaptureConfig(const QSize& screen);
 
-// The screen sizes the demo translation ships configurations for.
+// The screen sizes the demo translation ships configurations for, in the order the program lists
+// them (by name).
 inline constexpr QSize kDemoScreenSizes[] = {{1280, 720},  {1366, 768},  {1600, 900},
                                              {1920, 1080}, {2560, 1440}, {3840, 2160}};
+
+// The position of the demo translation's configuration for `screen` in the control window's
+// list (the settings' config_combo); -1 when it has none.
+int DemoConfigPosition(const QSize& screen);
