@@ -12,6 +12,7 @@
 
 #include "app/control_window.h"
 #include "app/deepl_request.h"
+#include "app/idle_overlay_keeper.h"
 #include "app/live_translation.h"
 #include "app/own_windows.h"
 #include "app/program_restart.h"
@@ -93,11 +94,14 @@ int Application::Start() {
 
   overlay_ = std::make_unique<OverlayWindow>();
   overlay_->move(0, 0);
+  idleOverlay_ = std::make_unique<IdleOverlayKeeper>(*overlay_);
   live_ = std::make_unique<LiveTranslation>(
       LiveTranslation::Parts{texts_, services_.dialogs, services_.clock, *controlWindow_, *overlay_,
                              *configs_, monitors_, *lookup_, *renderer_, settings_},
       capture(), *ocr_);
   live_->SetIdlePicture(LoadIdlePicture());
+  connect(live_.get(), &LiveTranslation::liveSwitched, idleOverlay_.get(),
+          [this](bool running) { idleOverlay_->SetIdle(!running); });
   connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {
     // The tuner is there to try bands out: it says so itself and the program goes on.
     if (tuner_) {
@@ -324,7 +328,7 @@ void Application::PlaceOverlay() {
     top =
         std::clamp(top, monitor->top, monitor->top + std::max(monitor->height - kOverlayHeight, 0));
   }
-  overlay_->move(LogicalFromPhysical(OverlayPosition(monitor, top)));
+  idleOverlay_->SetPlace(LogicalFromPhysical(OverlayPosition(monitor, top)));
   overlay_->ResizePhysical(QSize(kOverlayWidth, kOverlayHeight));
 }
 

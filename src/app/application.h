@@ -21,6 +21,7 @@ class ControlWindow;
 class DeeplRequest;
 class Dialogs;
 class Editor;
+class IdleOverlayKeeper;
 class LiveTranslation;
 class Lookup;
 class OcrEngine;
@@ -142,6 +143,7 @@ class Application : public QObject {
   std::unique_ptr<Editor> editor_;
   std::unique_ptr<ControlWindow> controlWindow_;
   std::unique_ptr<OverlayWindow> overlay_;
+  std::unique_ptr<IdleOverlayKeeper> idleOverlay_;
   std::unique_ptr<LiveTranslation> live_;
   // Reads its band through live_ and shows what live_'s cycle reports: declared after it.
   std::unique_ptr<TunerMode> tuner_;

@@ -69,6 +69,7 @@ bool LiveTranslation::StartLive() {
   liveRunning_ = true;
   cycle_.SetInterval(parts_.settings.captureIntervalMs);
   cycle_.Start();
+  emit liveSwitched(true);
   return true;
 }
 
@@ -82,6 +83,7 @@ void LiveTranslation::StopLive() {
   parts_.overlay.ShowLayeredImage(idlePicture_, false);
   parts_.controlWindow.ShowRunning(false);
   windowMissingShown_ = false;
+  emit liveSwitched(false);
 }
 
 void LiveTranslation::ResetRecognition() {

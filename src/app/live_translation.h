@@ -74,6 +74,8 @@ class LiveTranslation : public QObject, public ScanCapture {
  signals:
   // The screen could not be copied: the program cannot go on.
   void captureFailed();
+  // Live translation started (true) or stopped, with the idle picture shown (false).
+  void liveSwitched(bool running);
 
  private:
   void OnCycleFinished(const QString& line1, const QString& line2);

@@ -94,5 +94,7 @@ void OverlayWindow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void OverlayWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) manualDrag_ = false;
+  if (event->button() != Qt::LeftButton || !manualDrag_) return;
+  manualDrag_ = false;
+  emit dropped();
 }

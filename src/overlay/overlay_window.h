@@ -26,6 +26,8 @@ class OverlayWindow : public QWidget {
 
  signals:
   void leftButtonPressed();
+  // The user let go of the overlay after dragging it.
+  void dropped();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

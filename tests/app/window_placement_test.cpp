@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "editor/debug_window.h"
 #include "info/translation_settings_window.h"
+#include "overlay/overlay_window.h"
 #include "support/qt_printers.h"
 #include "tuning/tuner_window.h"
 
@@ -65,6 +66,14 @@ TEST_P(WindowPlacementTest, EveryWindowStandsInsideASmallScreenWithEveryControlR
     }
   }
   EXPECT_GE(checked, GetParam() == RunMode::Editor ? 6 : 4);
+  // The idle overlay stands over none of them (or is hidden where there is no room for it).
+  QCoreApplication::processEvents();
+  const OverlayWindow* overlay = app->overlay();
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (!overlay->isVisible() || window == overlay || !window->isVisible()) continue;
+    EXPECT_FALSE(window->frameGeometry().intersects(overlay->frameGeometry()))
+        << window->objectName().toStdString();
+  }
   if (GetParam() == RunMode::Tuner) {
     // The control window stands beside the tuner and covers none of its preview.
     const QLabel* preview = app->tuner()->window().previewImage();
