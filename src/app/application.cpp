@@ -94,12 +94,13 @@ int Application::Start() {
 
   overlay_ = std::make_unique<OverlayWindow>();
   overlay_->move(0, 0);
-  idleOverlay_ = std::make_unique<IdleOverlayKeeper>(*overlay_);
   live_ = std::make_unique<LiveTranslation>(
       LiveTranslation::Parts{texts_, services_.dialogs, services_.clock, *controlWindow_, *overlay_,
                              *configs_, monitors_, *lookup_, *renderer_, settings_},
       capture(), *ocr_);
   live_->SetIdlePicture(LoadIdlePicture());
+  idleOverlay_ =
+      std::make_unique<IdleOverlayKeeper>(*overlay_, [this] { return live_->BandOnScreen(); });
   connect(live_.get(), &LiveTranslation::liveSwitched, idleOverlay_.get(),
           [this](bool running) { idleOverlay_->SetIdle(!running); });
   connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {

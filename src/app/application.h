@@ -143,8 +143,9 @@ class Application : public QObject {
   std::unique_ptr<Editor> editor_;
   std::unique_ptr<ControlWindow> controlWindow_;
   std::unique_ptr<OverlayWindow> overlay_;
-  std::unique_ptr<IdleOverlayKeeper> idleOverlay_;
   std::unique_ptr<LiveTranslation> live_;
+  // Asks live_ for the band: goes first.
+  std::unique_ptr<IdleOverlayKeeper> idleOverlay_;
   // Reads its band through live_ and shows what live_'s cycle reports: declared after it.
   std::unique_ptr<TunerMode> tuner_;
   std::unique_ptr<ScanRecording> scan_;

@@ -110,9 +110,12 @@ void ControlWindow::ShowRunning(bool running) {
 }
 
 void ControlWindow::ShowCaptureNote(const QString& note) {
-  status_->setText(note.isEmpty()
-                       ? texts_.uiText(running_ ? UiText::kStatusRunning : UiText::kStatusStopped)
-                       : note);
+  const QString shown =
+      note.isEmpty() ? texts_.uiText(running_ ? UiText::kStatusRunning : UiText::kStatusStopped)
+                     : note;
+  // A window title may be of any length: the line keeps its size, the tooltip the whole text.
+  status_->setText(status_->fontMetrics().elidedText(shown, Qt::ElideMiddle, status_->width()));
+  status_->setToolTip(shown == status_->text() ? QString() : shown);
   QPalette palette;
   if (running_ || !note.isEmpty()) palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
   status_->setPalette(palette);

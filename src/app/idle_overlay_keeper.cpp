@@ -9,7 +9,8 @@
 #include "overlay/idle_overlay_place.h"
 #include "overlay/overlay_window.h"
 
-IdleOverlayKeeper::IdleOverlayKeeper(OverlayWindow& overlay) : overlay_(overlay) {
+IdleOverlayKeeper::IdleOverlayKeeper(OverlayWindow& overlay, std::function<QRect()> band)
+    : overlay_(overlay), band_(std::move(band)) {
   qApp->installEventFilter(this);
   connect(&overlay_, &OverlayWindow::dropped, this, [this] { place_ = overlay_.pos(); });
 }
@@ -66,8 +67,12 @@ void IdleOverlayKeeper::Arrange() {
   const QScreen* screen = QGuiApplication::screenAt(place_);
   if (screen == nullptr) screen = overlay_.screen();
   const QRect area = screen ? screen->geometry() : QRect(place_, overlay_.size());
-  const std::optional<QPoint> free =
-      IdleOverlayPlace(QRect(place_, overlay_.size()), area, windows);
+  const QRect wanted(place_, overlay_.size());
+  // Clear of the band where there is room for that (a band as large as the monitor leaves none).
+  std::vector<QRect> windowsAndBand = windows;
+  if (const QRect band = band_(); !band.isEmpty()) windowsAndBand.push_back(band);
+  std::optional<QPoint> free = IdleOverlayPlace(wanted, area, windowsAndBand);
+  if (!free) free = IdleOverlayPlace(wanted, area, windows);
   if (!free) {
     if (overlay_.isVisible()) {
       overlay_.hide();

@@ -2,18 +2,21 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <functional>
 
 class OverlayWindow;
 
 // While nothing is translated, the overlay shows the idle picture; it must not stand over the
 // program's own windows, whose controls the user needs next. The keeper moves it to the nearest
 // free place whenever one of them is shown, hidden, moved or resized (hiding it where there is
-// none), and puts it back at its own place when translation starts.
+// none), and puts it back at its own place when translation starts. It keeps clear of the capture
+// band too: a scan copies the screen there.
 class IdleOverlayKeeper : public QObject {
   Q_OBJECT
 
  public:
-  explicit IdleOverlayKeeper(OverlayWindow& overlay);
+  IdleOverlayKeeper(OverlayWindow& overlay, std::function<QRect()> band);
 
   // The overlay's own place, in the toolkit's coordinates: the configuration's, or where the user
   // dropped it.
@@ -27,6 +30,7 @@ class IdleOverlayKeeper : public QObject {
   void Arrange();
 
   OverlayWindow& overlay_;
+  std::function<QRect()> band_;
   QPoint place_;
   bool idle_ = false;
   bool hiddenHere_ = false;

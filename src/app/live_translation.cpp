@@ -26,7 +26,7 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
   connect(&cycle_, &CaptureCycle::firstLineLeft, this, &LiveTranslation::OnFirstLineLeft);
   connect(&cycle_, &CaptureCycle::grabFailed, this, &LiveTranslation::captureFailed);
   // Also a change check that sees nothing new learns whether the game's window is there.
-  connect(&cycle_, &CaptureCycle::bandCopied, this, &LiveTranslation::ShowWhetherWindowMissing);
+  connect(&cycle_, &CaptureCycle::bandCopied, this, &LiveTranslation::ShowWhichWindowIsRead);
   // Queued, so that the box runs from the main loop and not inside a step of the cycle.
   connect(
       &cycle_, &CaptureCycle::ocrUnavailable, this,
@@ -82,7 +82,7 @@ void LiveTranslation::StopLive() {
   ResetRecognition();
   parts_.overlay.ShowLayeredImage(idlePicture_, false);
   parts_.controlWindow.ShowRunning(false);
-  windowMissingShown_ = false;
+  captureNote_.clear();
   emit liveSwitched(false);
 }
 
@@ -122,6 +122,17 @@ void LiveTranslation::StartScanCapture() {
 void LiveTranslation::EndScanCapture() {
   scanRecording_ = false;
   if (!liveRunning_) StopLive();
+}
+
+QRect LiveTranslation::BandOnScreen() const {
+  const CaptureConfig& config = parts_.configs.active();
+  const Monitor monitor = ChosenMonitorOrNone();
+  const Band band = ClipBand(CaptureBand(config.bandTop, config.bandWidth, config.twoLineHeight,
+                                         monitor.left, monitor.width),
+                             QRect(monitor.left, monitor.top, monitor.width, monitor.height));
+  if (band.width <= 0 || band.height <= 0) return {};
+  return QRect(LogicalFromPhysical(QPoint(band.x, band.y)),
+               LogicalFromPhysical(QPoint(band.x + band.width - 1, band.y + band.height - 1)));
 }
 
 CaptureSetup LiveTranslation::CurrentSetup() const {
@@ -216,11 +227,16 @@ void LiveTranslation::ReportCaptureProblem(const QString& message) {
   parts_.dialogs.ShowError(parts_.texts.uiText(UiText::kErrorTitle), message);
 }
 
-void LiveTranslation::ShowWhetherWindowMissing() {
-  if (screen_.WindowMissing() == windowMissingShown_) return;
-  windowMissingShown_ = screen_.WindowMissing();
-  parts_.controlWindow.ShowCaptureNote(
-      windowMissingShown_ ? parts_.texts.uiText(UiText::kGameWindowNotFound) : QString());
+void LiveTranslation::ShowWhichWindowIsRead() {
+  QString note;
+  if (screen_.WindowMissing()) {
+    note = parts_.texts.uiText(UiText::kGameWindowNotFound);
+  } else if (const QString title = screen_.WindowTitle(); !title.isEmpty()) {
+    note = FillPlaceholders(parts_.texts.uiText(UiText::kReadingWindow), {title});
+  }
+  if (note == captureNote_) return;
+  captureNote_ = note;
+  parts_.controlWindow.ShowCaptureNote(note);
 }
 
 void LiveTranslation::OnOverlayPressed() {

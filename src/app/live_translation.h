@@ -65,6 +65,9 @@ class LiveTranslation : public QObject, public ScanCapture {
   void TakeBandFromTuner(std::function<TunerValues()> fields) { tunerFields_ = std::move(fields); }
 
   bool liveRunning() const { return liveRunning_; }
+  // The configuration's two-line band on the chosen monitor, in the toolkit's coordinates: what a
+  // scan or a start copies, which the idle overlay keeps clear of.
+  QRect BandOnScreen() const;
   bool overlayHidden() const { return overlayHidden_; }
   int monitorLeft() const { return monitorLeft_; }
   // The monitor chosen in the control window; every value reads as 0 when none is.
@@ -86,7 +89,8 @@ class LiveTranslation : public QObject, public ScanCapture {
   // Tells the user why nothing is recognised; the capture goes on in case it recovers.
   void ReportCaptureProblem(const QString& message);
   // One line in the control window while the game's window cannot be found, not a box a cycle.
-  void ShowWhetherWindowMissing();
+  // In the status line: the title of the game window read, or that none is found.
+  void ShowWhichWindowIsRead();
 
   Parts parts_;
   const ScreenSource& screen_;
@@ -97,7 +101,7 @@ class LiveTranslation : public QObject, public ScanCapture {
   bool liveRunning_ = false;
   bool scanRecording_ = false;
   bool overlayHidden_ = false;
-  bool windowMissingShown_ = false;
+  QString captureNote_;
   qint64 overlayShownAt_ = 0;
   int monitorLeft_ = 0;
   // The first database error of the lookups of the current cycle.

@@ -16,6 +16,8 @@ class ScreenSource {
   virtual bool ReadsScreen() const { return true; }
   // A source that reads one window: the last grab found none, so it gave black.
   virtual bool WindowMissing() const { return false; }
+  // The title of the window read, when the source reads one window.
+  virtual QString WindowTitle() const { return {}; }
 };
 
 // Qt keeps each screen's top-left corner in native pixels and divides only its size by the

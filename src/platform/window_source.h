@@ -25,6 +25,7 @@ class WindowScreenSource : public ScreenSource {
   QImage Grab(const QRect& physicalRect) override;
   bool ReadsScreen() const override { return false; }
   bool WindowMissing() const override { return missing_; }
+  QString WindowTitle() const override { return windowTitle_; }
 
   class Reader;
 
@@ -32,6 +33,7 @@ class WindowScreenSource : public ScreenSource {
   std::function<QPoint()> aim_;
   std::unique_ptr<Reader> reader_;
   bool missing_ = false;
+  QString windowTitle_;
 };
 
 // Whether a copy of the whole screen can be read here (tried once on the real screen): not so

@@ -48,6 +48,7 @@ struct Placement {
   QRect outer;
   int border = 0;
   bool viewable = false;
+  bool exists = false;  // false once the window is destroyed
 };
 
 // Requests sent together and collected together, so a whole list costs one round trip.
@@ -70,6 +71,7 @@ std::vector<Placement> Placements(xcb_connection_t* connection, xcb_window_t roo
     XcbReply<xcb_translate_coordinates_reply_t> origin(
         xcb_translate_coordinates_reply(connection, origins[i], nullptr));
     if (!attribute || !geometry || !origin) continue;
+    placements[i].exists = true;
     const int border = geometry->border_width;
     placements[i].border = border;
     placements[i].outer = QRect(origin->dst_x - border, origin->dst_y - border,
@@ -150,6 +152,43 @@ void BlackenOutsideShape(xcb_connection_t* connection, xcb_window_t window, int 
   painter.fillRect(content.rect(), Qt::black);
 }
 
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
+  return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+QString TextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+  XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+      nullptr));
+  if (!reply || reply->format != 8) return {};
+  return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                           xcb_get_property_value_length(reply.get()));
+}
+
+// The title of a top-level window: its own, or that of the program's window a window manager's
+// frame holds.
+QString TitleOf(xcb_connection_t* connection, xcb_window_t window) {
+  const xcb_atom_t names[] = {Atom(connection, "_NET_WM_NAME"), XCB_ATOM_WM_NAME};
+  std::vector<xcb_window_t> candidates{window};
+  XcbReply<xcb_query_tree_reply_t> tree(
+      xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+  if (tree) {
+    const xcb_window_t* first = xcb_query_tree_children(tree.get());
+    candidates.insert(candidates.end(), first, first + xcb_query_tree_children_length(tree.get()));
+  }
+  for (xcb_window_t candidate : candidates) {
+    for (xcb_atom_t name : names) {
+      if (name == XCB_ATOM_NONE) continue;
+      const QString title = TextProperty(connection, candidate, name);
+      if (!title.isEmpty()) return title;
+    }
+  }
+  return {};
+}
+
 QImage BlackImage(const QSize& size) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::black);
@@ -183,15 +222,39 @@ class WindowScreenSource::Reader {
     return result;
   }
 
+  // The title of the window read, empty while none is.
+  const QString& title() const { return title_; }
+
  private:
   // Where the chosen window lies, choosing one when the last is gone, hidden or away from `aim`.
+  // The first window read is the game's: while another one is read in its place (the game was
+  // minimised over another window), the game's is taken back as soon as it shows at `aim` again.
   std::optional<QRect> ChosenWindowPlace(const QPoint& aim) {
+    if (game_ != XCB_WINDOW_NONE && window_ != game_) {
+      const Placement place = Placements(connection_, root_, {game_}).front();
+      if (!place.exists) {
+        game_ = XCB_WINDOW_NONE;
+      } else if (place.viewable && place.outer.contains(aim)) {
+        Release();
+        Choose(game_);
+        return place.outer;
+      }
+    }
     if (window_ != XCB_WINDOW_NONE) {
       const Placement place = Placements(connection_, root_, {window_}).front();
       if (place.viewable && place.outer.contains(aim)) return place.outer;
       Release();
     }
     return FindWindow(aim);
+  }
+
+  void Choose(xcb_window_t window) {
+    window_ = window;
+    if (game_ == XCB_WINDOW_NONE) game_ = window;
+    // Automatic: the server still shows the window as before, and keeps its picture whole
+    // whatever covers it.
+    xcb_composite_redirect_window(connection_, window_, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    title_ = TitleOf(connection_, window_);
   }
 
   std::optional<QRect> FindWindow(const QPoint& aim) {
@@ -208,10 +271,7 @@ class WindowScreenSource::Reader {
       if (!places[i].viewable || !places[i].outer.contains(aim) || own.count(children[i])) {
         continue;
       }
-      window_ = children[i];
-      // Automatic: the server still shows the window as before, and keeps its picture whole
-      // whatever covers it.
-      xcb_composite_redirect_window(connection_, window_, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+      Choose(children[i]);
       return places[i].outer;
     }
     return std::nullopt;
@@ -225,11 +285,14 @@ class WindowScreenSource::Reader {
                                        .sequence);
     xcb_flush(connection_);
     window_ = XCB_WINDOW_NONE;
+    title_.clear();
   }
 
   xcb_connection_t* connection_;
   xcb_window_t root_;
   xcb_window_t window_ = XCB_WINDOW_NONE;
+  xcb_window_t game_ = XCB_WINDOW_NONE;
+  QString title_;
 };
 
 WindowScreenSource::WindowScreenSource(std::function<QPoint()> aim) : aim_(std::move(aim)) {
@@ -245,6 +308,7 @@ QImage WindowScreenSource::Grab(const QRect& physicalRect) {
   const QPoint aim = aim_ ? aim_() : physicalRect.center();
   QImage image = reader_ ? reader_->Grab(physicalRect, aim) : QImage();
   missing_ = image.isNull();
+  windowTitle_ = reader_ ? reader_->title() : QString();
   return missing_ ? BlackImage(physicalRect.size()) : image;
 }
 

@@ -10,7 +10,7 @@
 class LanguageTable {
  public:
   static constexpr int kFirstKey = 1;
-  static constexpr int kLastKey = 269;
+  static constexpr int kLastKey = 299;
 
   // Every text starts as its built-in Czech default.
   LanguageTable();

@@ -165,4 +165,5 @@ enum class UiText : int {
   kConfigurationValueMissing = 270,
   kDeeplTargetMissing = 271,
   kFileLocked = 272,
+  kReadingWindow = 273,
 };

@@ -220,7 +220,8 @@ TEST_F(LiveTranslationTest, TheBandIsCentredFromTheMonitorLeftOfTheLastCheck) {
   EXPECT_EQ(setup.rows.r2, 15);
 }
 
-// A game not yet started, or closed for a while: one line says so, no box, and reading goes on.
+// A game not yet started, or closed for a while: one line says so, no box, and reading goes on;
+// once a window is read, the line names it.
 TEST_F(LiveTranslationTest, WhileTheGameWindowIsMissingTheStatusLineSaysSoUntilItIsBack) {
   screen.SetDesktop(DesktopWithTexts({{QRect(860, 905, 200, 20), "Yes."}}));
   screen.readsWindow = true;
@@ -240,6 +241,12 @@ TEST_F(LiveTranslationTest, WhileTheGameWindowIsMissingTheStatusLineSaysSoUntilI
   clock.Advance(CaptureCycle::kCyclePeriodMs);
   live().cycle().StartCycleIfDue();
   ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == "Stav: běží..."; }, 5000))
+      << status->text().toStdString();
+  // Which window is read, once its title is known.
+  screen.windowTitle = "Demo";
+  clock.Advance(CaptureCycle::kCyclePeriodMs);
+  live().cycle().StartCycleIfDue();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == "Čte se okno: Demo"; }, 5000))
       << status->text().toStdString();
   live().StopLive();
   EXPECT_EQ(status->text(), "Stav: zastaveno.");

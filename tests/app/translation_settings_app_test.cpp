@@ -6,6 +6,7 @@
 
 #include "app/app_fixture.h"
 #include "app/control_window.h"
+#include "app/live_translation.h"
 #include "editor/editor.h"
 #include "editor/editor_window.h"
 #include "info/config_panel.h"
@@ -38,6 +39,8 @@ TEST_F(AppTest, TheEditorOpensOneSettingsWindowWhoseSavedConfigurationIsActiveAt
   QTest::mouseClick(panel.saveButton(), Qt::LeftButton);
 
   EXPECT_EQ(app->controlWindow()->configList()->currentText(), "a upravená");
+  // The idle overlay gives way to the editor's windows; translating, it stands at the new place.
+  ASSERT_TRUE(app->live()->StartLive());
   EXPECT_EQ(app->overlay()->pos(), QPoint(960 - 500, 700));
   EXPECT_TRUE(dialogs.errors.empty());
 }

@@ -236,9 +236,9 @@ TEST_F(TranslationSettingsEndToEnd, ASavedFontRestartsTheEditorAndTheNewOverlayP
 TEST_F(TranslationSettingsEndToEnd, AConfigurationSavedInThePanelIsActiveInTheControlWindowAtOnce) {
   StartEditor(DemoConfigPosition(QSize(1920, 1080)));  // the overlay at 756
   ASSERT_FALSE(HasFatalFailure());
-  // The active 1920x1080 configuration, second in the list, with the overlay moved up to 300.
+  // The active 1920x1080 configuration, with the overlay moved up to 300.
   x_desktop::Click(window->topLeft() + kFirstConfigRow);
-  KeyIn(settingsId, "Down");
+  for (int row = 0; row < DemoConfigPosition(QSize(1920, 1080)); ++row) KeyIn(settingsId, "Down");
   x_desktop::Click(window->topLeft() + kOverlayTopField);
   KeyIn(settingsId, "ctrl+a");
   TypeIn(settingsId, "300");

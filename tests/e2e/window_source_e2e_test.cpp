@@ -92,4 +92,33 @@ TEST(WindowScreenSourceEndToEnd, ReadsTheGameUnderACoverFollowsItAndFindsItAgain
   EXPECT_FALSE(source.WindowMissing());
 }
 
+// The game minimised over another window: that one is read meanwhile, and the game's again as
+// soon as it is back, with the title of the window read.
+TEST(WindowScreenSourceEndToEnd, TakesTheGameBackAfterAnotherWindowWasReadInItsPlace) {
+  if (QGuiApplication::primaryScreen()->size() != QSize(1920, 1080)) {
+    GTEST_SKIP() << "needs a 1920x1080 X screen";
+  }
+  DemoGameProcess other;
+  ASSERT_TRUE(other.Start(kGameSize, kGamePosition));
+  other.ShowSubtitle("");
+  ASSERT_TRUE(x_desktop::VisibleWindowOfSize(other.pid(), kGameSize));
+  DemoGameProcess game;
+  ASSERT_TRUE(game.Start(kGameSize, kGamePosition));
+  game.ShowSubtitle("Halt! Who goes there?");
+  const QRect line = DemoLayoutFor(kGameSize).line1.translated(kGamePosition);
+  WindowScreenSource source;
+  ASSERT_TRUE(ShowsText(source, line)) << "the subtitle was not read from the game's window";
+  EXPECT_FALSE(source.WindowTitle().isEmpty());
+
+  const auto window = x_desktop::VisibleWindowOfSize(game.pid(), kGameSize);
+  ASSERT_TRUE(window);
+  const QString id = QString::number(window->first);
+  x_desktop::Xdotool({"windowunmap", "--sync", id});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return TextPixels(source.Grab(line)) == 0; }, 5000))
+      << "the window under the game was not read";
+  EXPECT_FALSE(source.WindowMissing());
+  x_desktop::Xdotool({"windowmap", "--sync", id});
+  EXPECT_TRUE(ShowsText(source, line)) << "the game's window was not taken back";
+}
+
 }  // namespace

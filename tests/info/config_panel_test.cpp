@@ -152,6 +152,41 @@ TEST_F(ConfigPanelTest, ANumberTooLargeIsRefusedWithABoxAndNothingIsWritten) {
             "2147483647. Nothing was saved.");
 }
 
+// A "+" on a new file gives empty fields; saved as they are, the configuration would ask for a
+// 0x0 monitor. Each value it cannot work without is named, and nothing is written.
+TEST_F(ConfigPanelTest, AConfigurationWithoutMonitorOrBandSizeIsRefusedNamingTheField) {
+  const qint64 rowid = file_->InsertConfig("hra", Config1080(950));
+  panel_->ListConfigsForEditing();
+  const struct {
+    int field;
+    const char* text;
+    const char* named;
+  } cases[] = {
+      {2, "", "Výška jednoho řádku"},
+      {3, "0", "Rozlišení monitoru W"},
+      {4, "", "Rozlišení monitoru H"},
+      {6, "0", "Max. šířka titulků"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    panel_->ListConfigsForEditing();
+    panel_->valueFields()[c.field]->setText(QString::fromUtf8(c.text));
+    dialogs_.errors.clear();
+    Click(panel_->saveButton());
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_TRUE(dialogs_.errors[0].text.contains(QString::fromUtf8(c.named)))
+        << dialogs_.errors[0].text.toStdString();
+  }
+  EXPECT_EQ(*Stored(rowid), QStringList({"hra", "900", "31", "31", "1920", "1080", "950", "800",
+                                         "62", "12", "15", "18"}));
+  // A band at the screen's very top is a place, not a missing value.
+  panel_->ListConfigsForEditing();
+  panel_->valueFields()[0]->setText("0");
+  dialogs_.errors.clear();
+  Click(panel_->saveButton());
+  EXPECT_TRUE(dialogs_.errors.empty());
+}
+
 // After a deletion the fields never show a configuration that is gone, and a save with nothing
 // selected says so instead of doing nothing.
 TEST_F(ConfigPanelTest, DeleteAsksFirstAndLeavesNoFieldsOfTheDeletedRow) {

@@ -21,8 +21,10 @@ class SwitchableScreen : public ScreenSource {
   }
   bool ReadsScreen() const override { return !readsWindow; }
   bool WindowMissing() const override { return windowMissing; }
+  QString WindowTitle() const override { return windowMissing ? QString() : windowTitle; }
   bool readsWindow = false;
   bool windowMissing = false;
+  QString windowTitle;
   // How often the screen was copied so far.
   int grabs() const { return grabs_; }
 

@@ -1,0 +1,111 @@
+// Varnolet's lists and boxes on an X desktop with a window manager and no compositor, read from
+// the screen's own pixels: they must show their contents, not a black or empty rectangle.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <algorithm>
+
+#include "demo_layout.h"
+#include "e2e/varnolet_process.h"
+#include "e2e/waits.h"
+#include "e2e/x_desktop.h"
+#include "settings/settings.h"
+
+namespace {
+
+const QSize kControlWindowSize(220, 355);
+
+// The share of a picture's pixels that are light, as a list's or a box's ground is.
+double LightShare(const QImage& picture) {
+  if (picture.isNull()) return 0;
+  int light = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor colour = picture.pixelColor(x, y);
+      if (colour.red() > 180 && colour.green() > 180 && colour.blue() > 180) ++light;
+    }
+  }
+  return double(light) / (picture.width() * picture.height());
+}
+
+// A window of the process other than the control window and the overlay, once one shows.
+std::optional<QRect> WaitForOtherWindow(qint64 pid) {
+  std::optional<QRect> found;
+  QTest::qWaitFor(
+      [&] {
+        for (const QRect& window : x_desktop::VisibleWindows(pid)) {
+          if (window.size() != kControlWindowSize && window.width() < 1000) found = window;
+        }
+        return found.has_value();
+      },
+      kDeadlineMs);
+  return found;
+}
+
+class UnderAWindowManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(QStandardPaths::findExecutable("openbox").isEmpty())
+        << "openbox is not installed (scripts/install-deps.sh installs it)";
+    windowManager_.start("openbox", {"--sm-disable"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+          return !x_desktop::Xdotool({"search", "--name", "^Openbox$"}).isEmpty();
+        },
+        kDeadlineMs))
+        << "openbox did not come up";
+  }
+  void TearDown() override {
+    windowManager_.terminate();
+    windowManager_.waitForFinished(kDeadlineMs);
+  }
+
+ private:
+  QProcess windowManager_;
+};
+
+TEST_F(UnderAWindowManager, ADropDownListAndABoxShowTheirOwnPixels) {
+  VarnoletProcess varnolet;
+  QFile::copy(RunDir() + "/tr/demo.tr", varnolet.workDir().filePath("tr/demo.tr"));
+  Settings settings;
+  settings.currentTitles = "demo";
+  // Made for another screen than this 1920x1080 one: Start answers with a box.
+  settings.configCombo = DemoConfigPosition(QSize(1280, 720));
+  ASSERT_TRUE(SaveSettings(settings, varnolet.workDir().filePath("data/settings.txt")));
+  varnolet.Start();
+  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize);
+  ASSERT_TRUE(control) << "the control window did not appear";
+  ASSERT_TRUE(WaitUntilIdle(varnolet.pid()));
+
+  // The configuration list, opened, lists the six configurations on a light ground.
+  x_desktop::Click(control->topLeft() + QPoint(110, 122));
+  const std::optional<QRect> list = WaitForOtherWindow(varnolet.pid());
+  ASSERT_TRUE(list) << "the list did not open";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return LightShare(x_desktop::Grab(*list)) > 0.5; }, 3000))
+      << "the open list shows " << LightShare(x_desktop::Grab(*list)) * 100 << " % light pixels";
+  x_desktop::Xdotool({"key", "Escape"});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const std::vector<QRect> windows = x_desktop::VisibleWindows(varnolet.pid());
+        return std::none_of(windows.begin(), windows.end(), [](const QRect& window) {
+          return window.size() != kControlWindowSize && window.width() < 1000;
+        });
+      },
+      kDeadlineMs))
+      << "the list did not close";
+
+  // Start on the wrong screen size: the box that says so is drawn.
+  ASSERT_TRUE(WaitUntilIdle(varnolet.pid()));
+  x_desktop::Click(control->topLeft() + QPoint(160, 207));
+  const std::optional<QRect> box = WaitForOtherWindow(varnolet.pid());
+  ASSERT_TRUE(box) << "no box appeared";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return LightShare(x_desktop::Grab(*box)) > 0.5; }, 3000))
+      << "the box shows " << LightShare(x_desktop::Grab(*box)) * 100 << " % light pixels";
+  EXPECT_EQ(varnolet.Terminate(), 0);
+}
+
+}  // namespace
