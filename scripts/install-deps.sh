@@ -15,8 +15,9 @@ packages=(
   openbox
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation openssl
   dpkg-dev file lintian desktop-file-utils appstream
-  # Wayland desktops for the end-to-end tests, started headless by the tests themselves
-  sway kwin-wayland xwayland
+  # Wayland desktops for the end-to-end tests, started headless by the tests themselves; Qt's
+  # Wayland back end as most desktops have it, which the tests must not depend on
+  sway kwin-wayland xwayland qt6-wayland
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
@@ -32,13 +33,42 @@ double LightShare(const QImage& picture) {
   return double(light) / (picture.width() * picture.height());
 }
 
-// A window of the process other than the control window and the overlay, once one shows.
-std::optional<QRect> WaitForOtherWindow(qint64 pid) {
+// Where the process's visible windows lie on the screen, by xwininfo: xdotool adds a window
+// manager's frame offset to a managed window's place a second time.
+std::vector<QRect> WindowsOnScreen(qint64 pid) {
+  std::vector<QRect> windows;
+  const QStringList ids =
+      x_desktop::Xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)})
+          .split('\n', Qt::SkipEmptyParts);
+  for (const QString& id : ids) {
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", {"-id", id.trimmed()});
+    xwininfo.waitForFinished(kDeadlineMs);
+    const QString info = QString::fromUtf8(xwininfo.readAllStandardOutput());
+    const auto value = [&info](const QString& label) {
+      const QRegularExpressionMatch match =
+          QRegularExpression(label + QStringLiteral(":\\s+(-?\\d+)")).match(info);
+      return match.hasMatch() ? match.captured(1).toInt() : 0;
+    };
+    windows.emplace_back(value("Absolute upper-left X"), value("Absolute upper-left Y"),
+                         value("Width"), value("Height"));
+  }
+  return windows;
+}
+
+bool IsControlWindow(const QRect& window) { return window.size() == kControlWindowSize; }
+// Neither the control window nor the overlay.
+bool IsListOrBox(const QRect& window) {
+  return !IsControlWindow(window) && window.width() < 1000 && window.width() > 10;
+}
+
+// The process's window for which `is` holds, once there is one.
+std::optional<QRect> WaitForWindowThat(qint64 pid, bool (*is)(const QRect&)) {
   std::optional<QRect> found;
   QTest::qWaitFor(
       [&] {
-        for (const QRect& window : x_desktop::VisibleWindows(pid)) {
-          if (window.size() != kControlWindowSize && window.width() < 1000) found = window;
+        for (const QRect& window : WindowsOnScreen(pid)) {
+          if (is(window)) found = window;
         }
         return found.has_value();
       },
@@ -52,9 +82,13 @@ class UnderAWindowManager : public ::testing::Test {
     ASSERT_FALSE(QStandardPaths::findExecutable("openbox").isEmpty())
         << "openbox is not installed (scripts/install-deps.sh installs it)";
     windowManager_.start("openbox", {"--sm-disable"});
+    // A window manager names its check window on the root window once it manages the screen.
     ASSERT_TRUE(QTest::qWaitFor(
         [] {
-          return !x_desktop::Xdotool({"search", "--name", "^Openbox$"}).isEmpty();
+          QProcess xprop;
+          xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+          xprop.waitForFinished(kDeadlineMs);
+          return xprop.readAllStandardOutput().contains("window id");
         },
         kDeadlineMs))
         << "openbox did not come up";
@@ -77,23 +111,21 @@ TEST_F(UnderAWindowManager, ADropDownListAndABoxShowTheirOwnPixels) {
   settings.configCombo = DemoConfigPosition(QSize(1280, 720));
   ASSERT_TRUE(SaveSettings(settings, varnolet.workDir().filePath("data/settings.txt")));
   varnolet.Start();
-  const auto control = x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize);
+  const std::optional<QRect> control = WaitForWindowThat(varnolet.pid(), IsControlWindow);
   ASSERT_TRUE(control) << "the control window did not appear";
   ASSERT_TRUE(WaitUntilIdle(varnolet.pid()));
 
   // The configuration list, opened, lists the six configurations on a light ground.
   x_desktop::Click(control->topLeft() + QPoint(110, 122));
-  const std::optional<QRect> list = WaitForOtherWindow(varnolet.pid());
+  const std::optional<QRect> list = WaitForWindowThat(varnolet.pid(), IsListOrBox);
   ASSERT_TRUE(list) << "the list did not open";
   EXPECT_TRUE(QTest::qWaitFor([&] { return LightShare(x_desktop::Grab(*list)) > 0.5; }, 3000))
       << "the open list shows " << LightShare(x_desktop::Grab(*list)) * 100 << " % light pixels";
   x_desktop::Xdotool({"key", "Escape"});
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        const std::vector<QRect> windows = x_desktop::VisibleWindows(varnolet.pid());
-        return std::none_of(windows.begin(), windows.end(), [](const QRect& window) {
-          return window.size() != kControlWindowSize && window.width() < 1000;
-        });
+        const std::vector<QRect> windows = WindowsOnScreen(varnolet.pid());
+        return std::none_of(windows.begin(), windows.end(), IsListOrBox);
       },
       kDeadlineMs))
       << "the list did not close";
@@ -101,7 +133,7 @@ TEST_F(UnderAWindowManager, ADropDownListAndABoxShowTheirOwnPixels) {
   // Start on the wrong screen size: the box that says so is drawn.
   ASSERT_TRUE(WaitUntilIdle(varnolet.pid()));
   x_desktop::Click(control->topLeft() + QPoint(160, 207));
-  const std::optional<QRect> box = WaitForOtherWindow(varnolet.pid());
+  const std::optional<QRect> box = WaitForWindowThat(varnolet.pid(), IsListOrBox);
   ASSERT_TRUE(box) << "no box appeared";
   EXPECT_TRUE(QTest::qWaitFor([&] { return LightShare(x_desktop::Grab(*box)) > 0.5; }, 3000))
       << "the box shows " << LightShare(x_desktop::Grab(*box)) * 100 << " % light pixels";

@@ -105,14 +105,21 @@ TEST(WindowScreenSourceEndToEnd, TakesTheGameBackAfterAnotherWindowWasReadInItsP
   DemoGameProcess game;
   ASSERT_TRUE(game.Start(kGameSize, kGamePosition));
   game.ShowSubtitle("Halt! Who goes there?");
+  // The game runs when reading starts, over the other window. Its window is searched by its
+  // process alone (with a name pattern as well, xdotool takes windows that match either).
+  QString id;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        id = x_desktop::Xdotool({"search", "--onlyvisible", "--pid", QString::number(game.pid())})
+                 .section('\n', 0, 0);
+        return !id.isEmpty();
+      },
+      kDeadlineMs));
   const QRect line = DemoLayoutFor(kGameSize).line1.translated(kGamePosition);
   WindowScreenSource source;
   ASSERT_TRUE(ShowsText(source, line)) << "the subtitle was not read from the game's window";
-  EXPECT_FALSE(source.WindowTitle().isEmpty());
+  EXPECT_EQ(source.WindowTitle(), "Varnolet demo game");
 
-  const auto window = x_desktop::VisibleWindowOfSize(game.pid(), kGameSize);
-  ASSERT_TRUE(window);
-  const QString id = QString::number(window->first);
   x_desktop::Xdotool({"windowunmap", "--sync", id});
   EXPECT_TRUE(QTest::qWaitFor([&] { return TextPixels(source.Grab(line)) == 0; }, 5000))
       << "the window under the game was not read";
