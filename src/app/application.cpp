@@ -308,7 +308,7 @@ void Application::LoadAssets() {
     return;
   }
   controlWindow_->setWindowIcon(assets.icon);
-  controlWindow_->setWindowTitle(ShownWindowTitle(assets.title));
+  controlWindow_->setWindowTitle(TitleOrProgramName(assets.title));
   renderer_->SetFont(assets.font);
   for (const auto& [tooLarge, text] : {std::pair{assets.iconTooLarge, UiText::kIconTooLarge},
                                        std::pair{assets.fontTooLarge, UiText::kFontTooLarge}}) {

@@ -15,7 +15,7 @@ ControlWindow::ControlWindow(const LanguageTable& texts, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags), texts_(texts) {
   setObjectName("controlWindow");
   setFixedSize(kWidth, kHeight);
-  setWindowTitle(ShownWindowTitle(QString()));
+  setWindowTitle(TitleOrProgramName(QString()));
   UseDialogFont(this);
 
   status_ = NewPlainLabel(QString(), this);

@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_util.h"
 #include "platform/window_controls.h"
+#include "platform/window_title.h"
 #include "settings/language_table.h"
 #include "translation/translation_assets.h"
 #include "translation/translation_file.h"
@@ -215,7 +216,7 @@ void TranslationSettingsWindow::SaveTranslationInfo() {
     ReportDatabaseError(parts_.dialogs, parts_.texts, parts_.file);
     return;
   }
-  parts_.controlWindow.setWindowTitle(TranslationTitle(record));
+  parts_.controlWindow.setWindowTitle(TitleOrProgramName(TranslationTitle(record)));
   // A restart is only worth it when the new process finds the font in the file.
   if (!newFont) return;
   parts_.dialogs.ShowMessage(parts_.texts.uiText(UiText::kWarningTitle),

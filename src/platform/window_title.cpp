@@ -3,3 +3,7 @@
 QString ShownWindowTitle(const QString& title) {
   return title.isEmpty() ? QStringLiteral("\u200B") : title;
 }
+
+QString TitleOrProgramName(const QString& title) {
+  return title.trimmed().isEmpty() ? QStringLiteral("Varnolet") : title;
+}

@@ -21,7 +21,11 @@ qreal ScreenDpi() {
 }
 
 QFont FontFromBytes(const QByteArray& bytes, const QString& family) {
-  if (bytes.isEmpty()) return TranslationFont("Arial");
+  if (bytes.isEmpty()) {
+    // An earlier translation's font must not stay behind as if it were this one's.
+    RemoveFileIfPresent(kFontPath);
+    return TranslationFont("Arial");
+  }
   // When the file cannot be written, whatever an earlier run left there is used.
   WriteFileAtomically(kFontPath, bytes);
   // A file that holds no font is no error: the face name then falls back to a substitute.

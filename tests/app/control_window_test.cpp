@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "platform/window_title.h"
 #include "settings/language_table.h"
 #include "support/caption_fit.h"
 #include "support/qt_printers.h"
@@ -32,12 +33,13 @@ TEST_F(ControlWindowTest, TheTitleBarOffersOnlyTheCloseButton) {
   EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
-// Qt shows the program's name for an empty title; the window opens with a title that shows
-// nothing instead.
-TEST_F(ControlWindowTest, TheTitleOpensEmptyWithoutTheProgramsName) {
-  const QString title = window.windowTitle();
-  EXPECT_FALSE(title.isEmpty());
-  for (const QChar c : title) EXPECT_EQ(c.category(), QChar::Other_Format) << int(c.unicode());
+// Until a translation names it, the window (and its task bar entry) bears the program's name.
+TEST_F(ControlWindowTest, TheTitleIsTheProgramsNameUntilATranslationNamesIt) {
+  EXPECT_EQ(window.windowTitle(), "Varnolet");
+  for (const auto& [title, shown] :
+       {std::pair{"", "Varnolet"}, std::pair{" ", "Varnolet"}, std::pair{"Hra 1.0", "Hra 1.0"}}) {
+    EXPECT_EQ(TitleOrProgramName(title), shown);
+  }
 }
 
 // The window keeps its fixed size and its controls stand inside it, apart from each other.

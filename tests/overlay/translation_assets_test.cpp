@@ -66,10 +66,12 @@ TEST_F(TranslationAssetsTest, ACarriedFontIsExtractedAndUsedAtNineteenPoints) {
   EXPECT_EQ(assets.font.pixelSize(), ExpectedPixelSize());
 }
 
-TEST_F(TranslationAssetsTest, WithoutACarriedFontArialIsUsedAndNoFileIsWritten) {
+TEST_F(TranslationAssetsTest, WithoutACarriedFontArialIsUsedAndNoFontFileStays) {
   InfoRecord record;
   record.fontName = "DejaVu Sans";
   StoreInfo(record);
+  // Left by the translation used before.
+  dir_.WriteFile("data/font.ttf", "an older translation's font");
 
   QString error;
   const TranslationAssets assets = LoadTranslationAssets(*file_, &error);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTextStream>
 
 #include "commands.h"
@@ -134,6 +136,26 @@ TEST(UseCommand, ChoosesTheTranslationConfigurationAndChapterAndKeepsOtherKeys) 
   EXPECT_EQ(RunUse("demo", std::nullopt, 9, err), 1);
   EXPECT_EQ(RunUse("missing", std::nullopt, std::nullopt, err), 1);
   EXPECT_EQ(work.ReadFile("data/settings.txt"), before);
+}
+
+// An installed Varnolet works in the user's folder, not where varnolet-tr is started.
+TEST(UseCommand, ActsInTheWorkingFolderItIsGiven) {
+  TempWorkDir work;
+  ASSERT_TRUE(QFile::copy(RunDir() + "/tr/demo.tr", work.filePath("tr/demo.tr")));
+  QProcess tool;
+  tool.setWorkingDirectory(QDir::tempPath());
+  tool.start(RunDir() + "/varnolet-tr",
+             {"use", "demo", "--config", "1920x1080", "--data-dir", work.filePath(".")});
+  ASSERT_TRUE(tool.waitForFinished());
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  const KeyValueFile settings = KeyValueFile::Load(work.filePath("data/settings.txt"));
+  EXPECT_EQ(settings.ReadText("current_titles", ""), "demo");
+  EXPECT_EQ(settings.ReadInteger("config_combo", -1), 3);
+
+  tool.start(RunDir() + "/varnolet-tr", {"use", "demo", "--data-dir", work.filePath("none")});
+  ASSERT_TRUE(tool.waitForFinished());
+  EXPECT_EQ(tool.exitCode(), 1);
+  EXPECT_TRUE(tool.readAllStandardError().contains("cannot enter the working folder"));
 }
 
 // The demo has six configurations and the chapters 0, 1 and 2.

@@ -1,5 +1,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
@@ -20,8 +21,10 @@ const char* const kUsage =
     "                                       (tolerant matching on unless --tolerant 0)\n"
     "  varnolet-tr import FILE SOURCE.txt   build a translation file from its text form\n"
     "  varnolet-tr export FILE              print a translation file in its text form\n"
-    "  varnolet-tr use NAME [--config C] [--chapter K]\n"
-    "                                       make tr/NAME.tr current in data/settings.txt\n";
+    "  varnolet-tr use NAME [--config C] [--chapter K] [--data-dir DIR]\n"
+    "                                       make tr/NAME.tr current in data/settings.txt of\n"
+    "                                       DIR, Varnolet's working folder (default: the\n"
+    "                                       current folder; installed: ~/.local/share/varnolet)\n";
 
 int UsageError(QTextStream& err, const QString& problem) {
   ToolError(err) << problem << "\n\n" << kUsage << Qt::flush;
@@ -47,7 +50,11 @@ int main(int argc, char** argv) {
       QStringLiteral("tolerant"),
       QStringLiteral("1 (default): misread lines match the nearest key; 0: exact keys only."),
       QStringLiteral("0|1"));
+  const QCommandLineOption dataDirOption(QStringLiteral("data-dir"),
+                                         QStringLiteral("Varnolet's working folder."),
+                                         QStringLiteral("DIR"));
   parser.addOption(chapterOption);
+  parser.addOption(dataDirOption);
   parser.addOption(tolerantOption);
   parser.addOption(configOption);
   parser.addOption(helpOption);
@@ -85,6 +92,9 @@ int main(int argc, char** argv) {
       tolerance != QLatin1String("1")) {
     return UsageError(err, QStringLiteral("--tolerant takes 0 or 1"));
   }
+  if (!isUse && parser.isSet(dataDirOption)) {
+    return UsageError(err, QStringLiteral("--data-dir belongs to use only"));
+  }
   if (!isUse && parser.isSet(configOption)) {
     return UsageError(err, QStringLiteral("--config belongs to use only"));
   }
@@ -99,6 +109,11 @@ int main(int argc, char** argv) {
     return UsageError(err, QStringLiteral("the chapter must be a whole number"));
   }
   if (isUse) {
+    if (parser.isSet(dataDirOption) && !QDir::setCurrent(parser.value(dataDirOption))) {
+      ToolError(err) << "cannot enter the working folder " << parser.value(dataDirOption)
+                     << Qt::endl;
+      return 1;
+    }
     return RunUse(
         path, parser.isSet(configOption) ? std::optional(parser.value(configOption)) : std::nullopt,
         parser.isSet(chapterOption) ? std::optional(chapter) : std::nullopt, err);
