@@ -175,7 +175,8 @@ TEST_F(TranslationSettingsWindowTest, SaveStoresTheTypedRecordAndRetitlesTheCont
   window->titleField()->clear();
   window->versionField()->clear();
   Click(window->saveButton());
-  EXPECT_EQ(control_.windowTitle(), " ");
+  // Without title and version, the program's name stands in the task bar.
+  EXPECT_EQ(control_.windowTitle(), "Varnolet");
   EXPECT_TRUE(dialogs_.errors.empty());
 }
 
