@@ -25,6 +25,7 @@ namespace {
 
 const QString kDefaultIconPath = QStringLiteral("data/icon.ico");
 const QString kIconFilter = QStringLiteral("ico (*.ico)");
+constexpr QSize kIconSize(16, 16);
 const QString kFontFilter = QStringLiteral("ttf (*.ttf)");
 void ShowError(const TranslationSettingsParts& parts, const QString& text) {
   parts.dialogs.ShowError(parts.texts.uiText(UiText::kErrorTitle), text);
@@ -171,6 +172,14 @@ void TranslationSettingsWindow::ChooseIcon() {
   }
   parts_.state.newIconBytes = chosen->bytes;
   parts_.controlWindow.setWindowIcon(icon);
+  // The label asks for 16 x 16; a larger picture is taken, but the user learns it is scaled.
+  const QList<QSize> sizes = icon.availableSizes();
+  if (!sizes.isEmpty() && sizes.first() != kIconSize) {
+    parts_.dialogs.ShowMessage(parts_.texts.uiText(UiText::kWarningTitle),
+                               FillPlaceholders(parts_.texts.uiText(UiText::kIconScaled),
+                                                {QString::number(sizes.first().width()),
+                                                 QString::number(sizes.first().height())}));
+  }
 }
 
 void TranslationSettingsWindow::ChooseFont() {

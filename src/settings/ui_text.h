@@ -166,4 +166,5 @@ enum class UiText : int {
   kDeeplTargetMissing = 271,
   kFileLocked = 272,
   kReadingWindow = 273,
+  kIconScaled = 274,
 };

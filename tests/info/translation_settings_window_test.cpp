@@ -30,8 +30,8 @@
 
 namespace {
 
-QByteArray IconFile(QColor colour) {
-  QImage image(16, 16, QImage::Format_ARGB32);
+QByteArray IconFile(QColor colour, int side = 16) {
+  QImage image(side, side, QImage::Format_ARGB32);
   image.fill(colour);
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -256,6 +256,23 @@ TEST_F(TranslationSettingsWindowTest, AFileThatIsNoIconIsRefusedAndNothingIsTake
   Click(window->iconButton());
   EXPECT_EQ(dialogs_.errors.size(), 2u);
   EXPECT_EQ(state_.newIconBytes, dir_.ReadFile("red.ico"));
+}
+
+// The label asks for 16 x 16: another size is taken, scaled, and the user is told so.
+TEST_F(TranslationSettingsWindowTest, AnIconOfAnotherSizeIsTakenWithANote) {
+  dir_.WriteFile("small.ico", IconFile(Qt::red));
+  dir_.WriteFile("large.ico", IconFile(Qt::blue, 64));
+  TranslationSettingsWindow* window = Open();
+  dialogs_.chosenFile = dir_.filePath("small.ico");
+  Click(window->iconButton());
+  EXPECT_TRUE(dialogs_.messages.empty());
+  dialogs_.chosenFile = dir_.filePath("large.ico");
+  Click(window->iconButton());
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_TRUE(dialogs_.messages[0].text.contains("64 × 64"))
+      << dialogs_.messages[0].text.toStdString();
+  EXPECT_EQ(state_.newIconBytes, dir_.ReadFile("large.ico"));
+  EXPECT_TRUE(dialogs_.errors.empty());
 }
 
 // The file would go into the translation and be loaded at every start: it is not even read.
