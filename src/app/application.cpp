@@ -124,7 +124,10 @@ int Application::Start() {
   LoadAssets();
   if (ending_) return exitStatus_;
   PlaceOverlay();
+  // Shown once placed: a window moved just after it was shown, before the window manager has
+  // framed it, is placed by its inside, and its title bar can end up above the screen.
   if (editor_) editor_->window().show();
+  if (tuner_) tuner_->window().show();
   controlWindow_->show();
   // Shown last, so that the idle overlay stands above Varnolet's other windows from the start.
   live_->StopLive();

@@ -54,7 +54,6 @@ TunerMode::TunerMode(const Parts& parts, QObject* parent)
   CaptureCycle& cycle = parts_.live.cycle();
   connect(&cycle, &CaptureCycle::stripMarked, window_.get(), &TunerWindow::ShowMarkedStrip);
   connect(&cycle, &CaptureCycle::firstLineRead, window_.get(), &TunerWindow::ShowRecognisedText);
-  window_->show();
 }
 
 TunerMode::~TunerMode() = default;
