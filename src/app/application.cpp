@@ -103,6 +103,10 @@ int Application::Start() {
       std::make_unique<IdleOverlayKeeper>(*overlay_, [this] { return live_->BandOnScreen(); });
   connect(live_.get(), &LiveTranslation::liveSwitched, idleOverlay_.get(),
           [this](bool running) { idleOverlay_->SetIdle(!running); });
+  connect(live_.get(), &LiveTranslation::bandShifted, this, [this](const QPoint& shift) {
+    bandShift_ = shift;
+    PlaceOverlay();
+  });
   connect(live_.get(), &LiveTranslation::captureFailed, this, [this] {
     // The tuner is there to try bands out: it says so itself and the program goes on.
     if (tuner_) {
@@ -332,7 +336,7 @@ void Application::PlaceOverlay() {
     top =
         std::clamp(top, monitor->top, monitor->top + std::max(monitor->height - kOverlayHeight, 0));
   }
-  idleOverlay_->SetPlace(LogicalFromPhysical(OverlayPosition(monitor, top)));
+  idleOverlay_->SetPlace(LogicalFromPhysical(OverlayPosition(monitor, top) + bandShift_));
   overlay_->ResizePhysical(QSize(kOverlayWidth, kOverlayHeight));
 }
 

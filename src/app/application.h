@@ -143,6 +143,8 @@ class Application : public QObject {
   std::unique_ptr<Editor> editor_;
   std::unique_ptr<ControlWindow> controlWindow_;
   std::unique_ptr<OverlayWindow> overlay_;
+  // How far the band followed a windowed game's window; the overlay moves with it.
+  QPoint bandShift_;
   std::unique_ptr<LiveTranslation> live_;
   // Asks live_ for the band: goes first.
   std::unique_ptr<IdleOverlayKeeper> idleOverlay_;

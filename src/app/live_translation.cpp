@@ -228,6 +228,10 @@ void LiveTranslation::ReportCaptureProblem(const QString& message) {
 }
 
 void LiveTranslation::ShowWhichWindowIsRead() {
+  if (screen_.BandShift() != bandShift_) {
+    bandShift_ = screen_.BandShift();
+    emit bandShifted(bandShift_);
+  }
   QString note;
   if (screen_.WindowMissing()) {
     note = parts_.texts.uiText(UiText::kGameWindowNotFound);

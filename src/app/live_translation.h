@@ -79,6 +79,8 @@ class LiveTranslation : public QObject, public ScanCapture {
   void captureFailed();
   // Live translation started (true) or stopped, with the idle picture shown (false).
   void liveSwitched(bool running);
+  // The band followed the game's window this far (physical pixels): the overlay follows too.
+  void bandShifted(const QPoint& shift);
 
  private:
   void OnCycleFinished(const QString& line1, const QString& line2);
@@ -102,6 +104,7 @@ class LiveTranslation : public QObject, public ScanCapture {
   bool scanRecording_ = false;
   bool overlayHidden_ = false;
   QString captureNote_;
+  QPoint bandShift_;
   qint64 overlayShownAt_ = 0;
   int monitorLeft_ = 0;
   // The first database error of the lookups of the current cycle.

@@ -18,6 +18,8 @@ class ScreenSource {
   virtual bool WindowMissing() const { return false; }
   // The title of the window read, when the source reads one window.
   virtual QString WindowTitle() const { return {}; }
+  // How far the band followed the window read, since it was first read (a windowed game moved).
+  virtual QPoint BandShift() const { return {}; }
 };
 
 // Qt keeps each screen's top-left corner in native pixels and divides only its size by the

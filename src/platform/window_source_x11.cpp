@@ -204,9 +204,10 @@ class WindowScreenSource::Reader {
   ~Reader() { Release(); }
 
   // The rectangle from the window under `aim`; null when no window can be read there.
-  QImage Grab(const QRect& rect, const QPoint& aim) {
+  QImage Grab(const QRect& band, const QPoint& aim) {
     std::optional<QRect> outer = ChosenWindowPlace(aim);
     if (!outer) return {};
+    const QRect rect = band.translated(shift_);
     const QRect part = rect.intersected(*outer);
     if (part.isEmpty()) return BlackImage(rect.size());
     QImage read = ReadPart(connection_, window_, *outer, part);
@@ -224,33 +225,46 @@ class WindowScreenSource::Reader {
 
   // The title of the window read, empty while none is.
   const QString& title() const { return title_; }
+  // How far the game's window has moved since it was first read; the band moves with it.
+  QPoint shift() const { return shift_; }
 
  private:
   // Where the chosen window lies, choosing one when the last is gone, hidden or away from `aim`.
-  // The first window read is the game's: while another one is read in its place (the game was
-  // minimised over another window), the game's is taken back as soon as it shows at `aim` again.
+  // The first window read is the game's. The band follows it where it moves (a windowed game),
+  // and while another window is read in its place (the game was minimised over it), the game's
+  // is taken back as soon as it shows at the band again.
   std::optional<QRect> ChosenWindowPlace(const QPoint& aim) {
-    if (game_ != XCB_WINDOW_NONE && window_ != game_) {
+    if (game_ != XCB_WINDOW_NONE) {
       const Placement place = Placements(connection_, root_, {game_}).front();
       if (!place.exists) {
+        if (window_ == game_) Release();
         game_ = XCB_WINDOW_NONE;
-      } else if (place.viewable && place.outer.contains(aim)) {
-        Release();
-        Choose(game_);
-        return place.outer;
+      } else {
+        shift_ = place.outer.topLeft() - anchor_;
+        if (place.viewable && place.outer.contains(aim + shift_)) {
+          if (window_ != game_) {
+            Release();
+            Choose(game_, place.outer);
+          }
+          return place.outer;
+        }
       }
     }
-    if (window_ != XCB_WINDOW_NONE) {
+    shift_ = QPoint();
+    if (window_ != XCB_WINDOW_NONE && window_ != game_) {
       const Placement place = Placements(connection_, root_, {window_}).front();
       if (place.viewable && place.outer.contains(aim)) return place.outer;
-      Release();
     }
+    Release();
     return FindWindow(aim);
   }
 
-  void Choose(xcb_window_t window) {
+  void Choose(xcb_window_t window, const QRect& outer) {
     window_ = window;
-    if (game_ == XCB_WINDOW_NONE) game_ = window;
+    if (game_ == XCB_WINDOW_NONE) {
+      game_ = window;
+      anchor_ = outer.topLeft();
+    }
     // Automatic: the server still shows the window as before, and keeps its picture whole
     // whatever covers it.
     xcb_composite_redirect_window(connection_, window_, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
@@ -271,7 +285,7 @@ class WindowScreenSource::Reader {
       if (!places[i].viewable || !places[i].outer.contains(aim) || own.count(children[i])) {
         continue;
       }
-      Choose(children[i]);
+      Choose(children[i], places[i].outer);
       return places[i].outer;
     }
     return std::nullopt;
@@ -292,6 +306,8 @@ class WindowScreenSource::Reader {
   xcb_window_t root_;
   xcb_window_t window_ = XCB_WINDOW_NONE;
   xcb_window_t game_ = XCB_WINDOW_NONE;
+  QPoint anchor_;  // where the game's window stood when it was first read
+  QPoint shift_;
   QString title_;
 };
 
@@ -309,6 +325,7 @@ QImage WindowScreenSource::Grab(const QRect& physicalRect) {
   QImage image = reader_ ? reader_->Grab(physicalRect, aim) : QImage();
   missing_ = image.isNull();
   windowTitle_ = reader_ ? reader_->title() : QString();
+  bandShift_ = reader_ ? reader_->shift() : QPoint();
   return missing_ ? BlackImage(physicalRect.size()) : image;
 }
 

@@ -252,6 +252,19 @@ TEST_F(LiveTranslationTest, WhileTheGameWindowIsMissingTheStatusLineSaysSoUntilI
   EXPECT_EQ(status->text(), "Stav: zastaveno.");
 }
 
+// A windowed game moved: the band follows its window, and the translation follows with it.
+TEST_F(LiveTranslationTest, TheOverlayFollowsTheBandWhenTheGamesWindowMoves) {
+  screen.readsWindow = true;
+  StartWith(Config1080(700));
+  ASSERT_TRUE(live().StartLive());
+  EXPECT_EQ(app->overlay()->pos(), QPoint(960 - 500, 700));
+  screen.bandShift = QPoint(100, -50);
+  clock.Advance(CaptureCycle::kCyclePeriodMs);
+  live().cycle().StartCycleIfDue();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app->overlay()->pos() == QPoint(560, 650); }, 5000))
+      << app->overlay()->pos().x() << "," << app->overlay()->pos().y();
+}
+
 // One misreading must not lose a line that stays on screen unchanged: a text that finds nothing
 // has the engine read the line again.
 TEST_F(LiveTranslationTest, AMisreadLineIsReadAgainAndItsTranslationShown) {

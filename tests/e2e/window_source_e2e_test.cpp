@@ -1,5 +1,6 @@
 // The window source on the X server, reading the demo game (another process, as a game is):
-// through a window that covers it, after the game's window moved, and again once it is back.
+// through a window that covers it, following the game's window where it moves, and again once it
+// is back.
 
 #include <gtest/gtest.h>
 
@@ -67,17 +68,18 @@ TEST(WindowScreenSourceEndToEnd, ReadsTheGameUnderACoverFollowsItAndFindsItAgain
   EXPECT_GT(TextPixels(source.Grab(line)), 50);
   cover.hide();
 
-  // The band stays in screen coordinates; the game's window moved, and the line with it.
+  // A windowed game moved: the band, configured where the window stood, follows it.
   const auto window = x_desktop::VisibleWindowOfSize(game->pid(), kGameSize);
   ASSERT_TRUE(window);
   const QPoint moved(100, 50);
   const QPoint to = kGamePosition + moved;
   x_desktop::Xdotool({"windowmove", "--sync", QString::number(window->first),
                       QString::number(to.x()), QString::number(to.y())});
-  EXPECT_TRUE(ShowsText(source, line.translated(moved))) << "the moved window was not followed";
+  EXPECT_TRUE(ShowsText(source, line)) << "the band did not follow the moved window";
+  EXPECT_EQ(source.BandShift(), moved);
   // What lies beyond the window's edge is black (the centre, where the window is looked for,
   // lies inside it).
-  const QImage acrossEdge = source.Grab(QRect(to.x() - 20, line.y() + moved.y(), 80, 20));
+  const QImage acrossEdge = source.Grab(QRect(kGamePosition.x() - 20, line.y(), 80, 20));
   EXPECT_TRUE(AllBlack(acrossEdge.copy(0, 0, 20, 20)));
   EXPECT_FALSE(AllBlack(acrossEdge.copy(20, 0, 60, 20)));
 
@@ -90,6 +92,7 @@ TEST(WindowScreenSourceEndToEnd, ReadsTheGameUnderACoverFollowsItAndFindsItAgain
   game->ShowSubtitle("Thank you.");
   EXPECT_TRUE(ShowsText(source, line)) << "the game's window was not found again";
   EXPECT_FALSE(source.WindowMissing());
+  EXPECT_EQ(source.BandShift(), QPoint());
 }
 
 // The game minimised over another window: that one is read meanwhile, and the game's again as

@@ -22,9 +22,11 @@ class SwitchableScreen : public ScreenSource {
   bool ReadsScreen() const override { return !readsWindow; }
   bool WindowMissing() const override { return windowMissing; }
   QString WindowTitle() const override { return windowMissing ? QString() : windowTitle; }
+  QPoint BandShift() const override { return bandShift; }
   bool readsWindow = false;
   bool windowMissing = false;
   QString windowTitle;
+  QPoint bandShift;
   // How often the screen was copied so far.
   int grabs() const { return grabs_; }
 
