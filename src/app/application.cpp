@@ -140,8 +140,11 @@ int Application::Start() {
 
 std::unique_ptr<TranslationFile> Application::OpenTranslationNamed(const QString& name,
                                                                    QString* error) const {
+  bool locked = false;
   std::unique_ptr<TranslationFile> file =
-      TranslationFile::OpenByName(name, error, TranslationFile::kInteractiveBusyTimeoutMs);
+      TranslationFile::OpenByName(name, error, TranslationFile::kInteractiveBusyTimeoutMs, &locked);
+  // In the user's words: the engine's own message says "database is locked" in English.
+  if (locked) *error = texts_.uiText(UiText::kFileLocked).arg(TranslationFile::PathFor(name));
   // Every later statement would fail on such a file, each with a box of its own.
   if (file && !file->HasTranslationTables()) {
     *error = texts_.uiText(UiText::kNotATranslation).arg(file->path());

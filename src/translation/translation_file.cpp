@@ -32,9 +32,13 @@ QString TranslationFile::PathFor(const QString& name) {
 }
 
 std::unique_ptr<TranslationFile> TranslationFile::Open(const QString& path, QString* error,
-                                                       int busyTimeoutMs) {
+                                                       int busyTimeoutMs, bool* locked) {
   std::unique_ptr<Database> database = Database::Open(path, error, busyTimeoutMs);
-  if (!database || !SchemaReadable(*database, error)) return nullptr;
+  if (!database) return nullptr;
+  if (!SchemaReadable(*database, error)) {
+    if (locked) *locked = database->lastErrorWasLock();
+    return nullptr;
+  }
   AddIndexesIfMissing(*database, busyTimeoutMs);
   return std::unique_ptr<TranslationFile>(new TranslationFile(std::move(database)));
 }
@@ -47,12 +51,12 @@ std::unique_ptr<TranslationFile> TranslationFile::OpenReadOnly(const QString& pa
 }
 
 std::unique_ptr<TranslationFile> TranslationFile::OpenByName(const QString& name, QString* error,
-                                                             int busyTimeoutMs) {
+                                                             int busyTimeoutMs, bool* locked) {
   if (!IsPlainName(name)) {
     if (error) *error = QStringLiteral("\"%1\": not the name of a translation in tr/").arg(name);
     return nullptr;
   }
-  return Open(PathFor(name), error, busyTimeoutMs);
+  return Open(PathFor(name), error, busyTimeoutMs, locked);
 }
 
 bool TranslationFile::Create(const QString& path, QString* error) {

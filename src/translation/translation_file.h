@@ -40,11 +40,14 @@ class TranslationFile : public LineTable,
   // Opens the translation of that name, "tr/<name>.tr". A name that would lead out of tr/ is
   // refused like a missing file.
   static std::unique_ptr<TranslationFile> OpenByName(
-      const QString& name, QString* error, int busyTimeoutMs = Database::kDefaultBusyTimeoutMs);
-  // Opens an existing file; on failure `error` gets a reason naming the file. Adds the lookup
-  // index when the file lacks it and can be written.
+      const QString& name, QString* error, int busyTimeoutMs = Database::kDefaultBusyTimeoutMs,
+      bool* locked = nullptr);
+  // Opens an existing file; on failure `error` gets a reason naming the file, and `locked` says
+  // whether another program's lock was the reason. Adds the lookup index when the file lacks it
+  // and can be written.
   static std::unique_ptr<TranslationFile> Open(const QString& path, QString* error,
-                                               int busyTimeoutMs = Database::kDefaultBusyTimeoutMs);
+                                               int busyTimeoutMs = Database::kDefaultBusyTimeoutMs,
+                                               bool* locked = nullptr);
   // Opens an existing file for reading only: the file is not changed in any way.
   static std::unique_ptr<TranslationFile> OpenReadOnly(const QString& path, QString* error);
   // Creates a new file with the five tables and the one row of i; fails if the file exists.

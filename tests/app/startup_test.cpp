@@ -75,7 +75,9 @@ TEST_F(AppTest, ATranslationLockedByAnotherProgramFallsBackWithoutAWait) {
   ASSERT_EQ(startStatus, 0);
   QCoreApplication::processEvents();
   ASSERT_EQ(dialogs.errors.size(), 1u);
-  EXPECT_TRUE(dialogs.errors[0].text.contains("locked")) << dialogs.errors[0].text.toStdString();
+  EXPECT_TRUE(dialogs.errors[0].text.startsWith(
+      app->texts().uiText(UiText::kFileLocked).arg(TranslationFile::PathFor("busy"))))
+      << dialogs.errors[0].text.toStdString();
   EXPECT_EQ(LoadSettings().currentTitles, "busy");
   ASSERT_TRUE(writer->Exec("COMMIT"));
 }
