@@ -31,6 +31,9 @@ TextPrint::TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold, in
     }
   }
   const int coreBlue = brightestBlue - (brightestBlue - thresholdBlue) / std::max(coreFraction, 1);
+  // Text are the pixels above the lowest eighth of that range: a gap of a small letter scaled up
+  // to the strip ("i" against "l") blurs just across the threshold, never that far.
+  const int edgeBlue = thresholdBlue + (brightestBlue - thresholdBlue) / 8;
   left_ = keptLeft;
   cores_.assign(width, 0);
   text_.assign(width, 0);
@@ -39,7 +42,7 @@ TextPrint::TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold, in
     for (int x = 0; x < width; ++x) {
       const QRgb pixel = row[x] ^ 0x00ffffff;
       if (PackedValue(pixel) < threshold) continue;
-      text_[x] |= quint32(1) << y;
+      if (qBlue(pixel) >= edgeBlue) text_[x] |= quint32(1) << y;
       if (qBlue(pixel) >= coreBlue) cores_[x] |= quint32(1) << y;
     }
   }

@@ -5,10 +5,10 @@
 #include <vector>
 
 // The text pixels of a subtitle line by their place in the grabbed strip, in two grades: glyph
-// cores, well above the brightness that makes a pixel text, and every text pixel. Anti-aliased
-// glyph edges take part of their colour from the scenery behind them and cross the text
-// threshold as it moves; a core cannot become background that way, only a changed letter does
-// that.
+// cores, well above the brightness that makes a pixel text, and every text pixel but the faintest
+// edges. Anti-aliased glyph edges take part of their colour from the scenery behind them and cross
+// the text threshold as it moves; a core cannot become background that way, only a changed letter
+// does that.
 class TextPrint {
  public:
   // Cores are the top 1/kCoreFraction of the range between the text threshold and the brightest
