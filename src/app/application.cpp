@@ -56,7 +56,7 @@ Application::Application(RunMode mode, const PlatformServices& services)
 
 Application::~Application() = default;
 
-int Application::Start() {
+int Application::Start(bool startLive) {
   // The language file is not read yet: this box shows the built-in texts.
   if (!DatabaseEngineReady()) {
     services_.dialogs.ShowError(texts_.uiText(UiText::kDatabaseProblemTitle),
@@ -135,6 +135,12 @@ int Application::Start() {
   controlWindow_->show();
   // Shown last, so that the idle overlay stands above Varnolet's other windows from the start.
   live_->StopLive();
+  if (startLive || settings_.startOnLaunch) {
+    // Once the windows are up, as a click on Start would come.
+    QTimer::singleShot(0, this, [this] {
+      if (!ending_ && !live_->liveRunning()) live_->StartLive();
+    });
+  }
   return 0;
 }
 

@@ -64,8 +64,9 @@ class Application : public QObject {
 
   // Runs the start-up. On a fatal error the box has been shown and the exit status to end the
   // process with is returned; 0 means the program runs, unless an end was asked for meanwhile
-  // (endRequested()).
-  int Start();
+  // (endRequested()). With `startLive` (or the setting start_on_launch), live translation starts
+  // as soon as the windows are up.
+  int Start(bool startLive = false);
 
   // Exit status of an end that had to leave unsaved work behind (named on standard error).
   static constexpr int kUnsavedWorkStatus = 3;

@@ -42,6 +42,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QString& argument = arguments.at(i);
     if (argument == "--help" || argument == "-h") return WithAction(CommandLine::Action::ShowHelp);
     if (argument == "--version") return WithAction(CommandLine::Action::ShowVersion);
+    if (argument == "--start") {
+      result.startLive = true;
+      continue;
+    }
     if (const ModeWord* mode = FindModeWord(argument)) {
       if (modeGiven) return Refused("only one run mode can be given");
       result.mode = mode->mode;
@@ -65,7 +69,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
 QString HelpText() {
   return QStringLiteral(
-      "Usage: varnolet [editor | tuner] [--data-dir DIR]\n"
+      "Usage: varnolet [editor | tuner] [--start] [--data-dir DIR]\n"
       "Translates the English subtitles of a running game in real time and shows the\n"
       "translation over the game.\n"
       "\n"
@@ -76,6 +80,9 @@ QString HelpText() {
       "  tuner           the live calibration of the band where a game draws its subtitles\n"
       "\n"
       "Options:\n"
+      "  --start         start live translation as soon as the control window is up, with\n"
+      "                  the configuration, monitor and chapter chosen last (the setting\n"
+      "                  start_on_launch = 1 does the same at every start)\n"
       "  --data-dir DIR  work in DIR: its data/ (settings, program files) and tr/\n"
       "                  (translation files); what is missing there is created and copied in\n"
       "  -h, --help      show this help and exit\n"

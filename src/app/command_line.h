@@ -13,6 +13,8 @@ struct CommandLine {
   // The working folder given with --data-dir, as an absolute path; empty when the program
   // chooses it.
   QString dataDir;
+  // --start: live translation starts as soon as the control window is up.
+  bool startLive = false;
   // Why the command line was refused.
   QString problem;
 };

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   Application app(commandLine.mode, PlatformServices{dialogs, clock, monitors, screen,
                                                      MakeOcrEngine, MakeCaptureSource});
   InstallTerminationHandler(&app, [&app] { app.End(); });
-  if (const int status = app.Start(); status != 0) return status;
+  if (const int status = app.Start(commandLine.startLive); status != 0) return status;
   if (app.endRequested()) return app.exitStatus();
   return QApplication::exec();
 }

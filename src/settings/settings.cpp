@@ -31,6 +31,7 @@ const SettingsKey kSettingsKeys[] = {
     {"overlay_follows_subtitle", &Settings::overlayFollowsSubtitle},
     {"tolerant_match", &Settings::tolerantMatch},
     {"capture", &Settings::capture},
+    {"start_on_launch", &Settings::startOnLaunch},
 };
 
 struct ReadValue {

@@ -27,6 +27,9 @@ struct Settings {
   bool tolerantMatch = true;
   // How the band is read: "screen", "window" (the game's own window) or "auto".
   QString capture = "auto";
+  // Whether live translation starts as soon as the control window is up, with the chosen
+  // configuration, monitor and chapter (a full-screen game needs no trip to the mouse).
+  bool startOnLaunch = false;
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };

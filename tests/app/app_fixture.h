@@ -52,14 +52,14 @@ class AppTest : public ::testing::Test {
     if (setUp) setUp(*file);
   }
 
-  Application& StartApp(RunMode mode = RunMode::Player) {
+  Application& StartApp(RunMode mode = RunMode::Player, bool startLive = false) {
     app = std::make_unique<Application>(
         mode, PlatformServices{dialogs, clock, monitors, screen, [this](const QString&) {
                                  auto engine = std::make_unique<ScriptedOcr>(ocrScript);
                                  ocr = engine.get();
                                  return engine;
                                }});
-    startStatus = app->Start();
+    startStatus = app->Start(startLive);
     return *app;
   }
 

@@ -20,12 +20,15 @@ TEST(CommandLine, ReadsModesOptionsAndRefusesWhatItDoesNotKnow) {
     RunMode mode;
     QString dataDir;
     const char* problem;  // a part of the reason, for refusals
+    bool startLive = false;
   } cases[] = {
       {{}, Action::Run, RunMode::Player, "", ""},
       {{"editor"}, Action::Run, RunMode::Editor, "", ""},
       {{"tuner", "--data-dir", "/srv/v"}, Action::Run, RunMode::Tuner, "/srv/v", ""},
       {{"--data-dir=/srv/v/", "editor"}, Action::Run, RunMode::Editor, "/srv/v", ""},
       {{"--data-dir", "mine"}, Action::Run, RunMode::Player, here + "/mine", ""},
+      {{"--start"}, Action::Run, RunMode::Player, "", "", true},
+      {{"editor", "--start"}, Action::Run, RunMode::Editor, "", "", true},
       {{"--help"}, Action::ShowHelp, RunMode::Player, "", ""},
       {{"editor", "-h"}, Action::ShowHelp, RunMode::Player, "", ""},
       {{"--version"}, Action::ShowVersion, RunMode::Player, "", ""},
@@ -43,6 +46,7 @@ TEST(CommandLine, ReadsModesOptionsAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.mode, c.mode);
     EXPECT_EQ(line.dataDir, c.dataDir);
+    EXPECT_EQ(line.startLive, c.startLive);
     EXPECT_TRUE(line.problem.contains(QString::fromUtf8(c.problem))) << line.problem.toStdString();
   }
 }

@@ -252,6 +252,30 @@ TEST_F(LiveTranslationTest, WhileTheGameWindowIsMissingTheStatusLineSaysSoUntilI
   EXPECT_EQ(status->text(), "Stav: zastaveno.");
 }
 
+// Started from the game's launcher or a desktop shortcut: no click needed, by the command line's
+// --start or by the setting; otherwise the program waits for Start.
+TEST_F(LiveTranslationTest, StartOnLaunchStartsWithoutAClick) {
+  const struct {
+    bool option;
+    bool setting;
+  } cases[] = {{false, false}, {true, false}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.option) + std::to_string(c.setting));
+    MakeTranslation("empty",
+                    [](TranslationFile& file) { file.InsertConfig("c", Config1080(700)); });
+    Settings settings;
+    settings.startOnLaunch = c.setting;
+    ASSERT_TRUE(SaveSettings(settings));
+    StartApp(RunMode::Player, c.option);
+    ASSERT_EQ(startStatus, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(live().liveRunning(), c.option || c.setting);
+    app->End();
+    app.reset();
+    QFile::remove(TranslationFile::PathFor("empty"));
+  }
+}
+
 // A windowed game moved: the band follows its window, and the translation follows with it.
 TEST_F(LiveTranslationTest, TheOverlayFollowsTheBandWhenTheGamesWindowMoves) {
   screen.readsWindow = true;

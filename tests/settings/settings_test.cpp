@@ -53,7 +53,8 @@ TEST(Settings, DefaultsAreWrittenExactly) {
             "capture_interval_ms = 0\r\n"
             "overlay_follows_subtitle = 1\r\n"
             "tolerant_match = 1\r\n"
-            "capture = auto\r\n");
+            "capture = auto\r\n"
+            "start_on_launch = 0\r\n");
 }
 
 // Most editors save UTF-8 without a byte order mark; such a file must survive a save unchanged.
@@ -86,6 +87,7 @@ TEST(Settings, SavedValuesReadBack) {
   saved.overlayFollowsSubtitle = false;
   saved.tolerantMatch = false;
   saved.capture = "window";
+  saved.startOnLaunch = true;
   ASSERT_TRUE(SaveSettings(saved));
   EXPECT_EQ(LoadSettings(), saved);
 }
