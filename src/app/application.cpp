@@ -226,25 +226,23 @@ void Application::BuildScanRecording() {
 // left, so that the control window covers as little of it as it must; on a small screen the
 // control window stands over its edge rather than beyond the screen's.
 void Application::PlaceControlWindowBeside(QWidget& window, int width, const QWidget* coverable) {
+  QPoint place(window.x() + width + kWindowGap, window.y());
   if (const QScreen* screen = window.screen()) {
     const QRect available = screen->availableGeometry();
-    const int spare =
-        available.right() + 1 - (window.x() + width + kWindowGap + ControlWindow::kWidth);
+    const int spare = available.right() + 1 - (place.x() + ControlWindow::kWidth);
     if (spare < 0) {
       window.move(std::max(available.left(), window.x() + spare), window.y());
+      place.setX(window.x() + width + kWindowGap);
     }
     // No room beside it (an editor on a 1366-pixel screen): the control window stands over the
     // lower left of a large control that stays usable around it, never over small ones.
-    if (coverable != nullptr &&
-        window.x() + width + kWindowGap + ControlWindow::kWidth > available.right() + 1) {
+    if (coverable != nullptr && place.x() + ControlWindow::kWidth > available.right() + 1) {
       const QRect area(coverable->mapTo(&window, QPoint(0, 0)), coverable->size());
-      controlWindow_->move(window.x() + area.left() + kWindowGap,
-                           window.y() + area.bottom() - ControlWindow::kHeight - kWindowGap);
-      KeepInsideScreen(controlWindow_.get());
-      return;
+      place = window.pos() +
+              QPoint(area.left() + kWindowGap, area.bottom() - ControlWindow::kHeight - kWindowGap);
     }
   }
-  controlWindow_->move(window.x() + width + kWindowGap, window.y());
+  controlWindow_->move(place);
   KeepInsideScreen(controlWindow_.get());
 }
 
