@@ -26,7 +26,7 @@ LiveTranslation::LiveTranslation(const Parts& parts, ScreenSource& screen, OcrEn
   connect(&cycle_, &CaptureCycle::firstLineLeft, this, &LiveTranslation::OnFirstLineLeft);
   connect(&cycle_, &CaptureCycle::grabFailed, this, &LiveTranslation::captureFailed);
   // Also a change check that sees nothing new learns whether the game's window is there.
-  connect(&cycle_, &CaptureCycle::bandCopied, this, &LiveTranslation::ShowWhichWindowIsRead);
+  connect(&cycle_, &CaptureCycle::bandCopied, this, &LiveTranslation::FollowTheWindowRead);
   // Queued, so that the box runs from the main loop and not inside a step of the cycle.
   connect(
       &cycle_, &CaptureCycle::ocrUnavailable, this,
@@ -82,7 +82,8 @@ void LiveTranslation::StopLive() {
   ResetRecognition();
   parts_.overlay.ShowLayeredImage(idlePicture_, false);
   parts_.controlWindow.ShowRunning(false);
-  captureNote_.clear();
+  windowMissingShown_ = false;
+  windowTitleShown_.clear();
   emit liveSwitched(false);
 }
 
@@ -227,19 +228,23 @@ void LiveTranslation::ReportCaptureProblem(const QString& message) {
   parts_.dialogs.ShowError(parts_.texts.uiText(UiText::kErrorTitle), message);
 }
 
-void LiveTranslation::ShowWhichWindowIsRead() {
+void LiveTranslation::FollowTheWindowRead() {
   if (screen_.BandShift() != bandShift_) {
     bandShift_ = screen_.BandShift();
     emit bandShifted(bandShift_);
   }
+  // Every check comes here: the line is only worded anew when the window read changed.
+  const bool missing = screen_.WindowMissing();
+  const QString title = missing ? QString() : screen_.WindowTitle();
+  if (missing == windowMissingShown_ && title == windowTitleShown_) return;
+  windowMissingShown_ = missing;
+  windowTitleShown_ = title;
   QString note;
-  if (screen_.WindowMissing()) {
+  if (missing) {
     note = parts_.texts.uiText(UiText::kGameWindowNotFound);
-  } else if (const QString title = screen_.WindowTitle(); !title.isEmpty()) {
+  } else if (!title.isEmpty()) {
     note = FillPlaceholders(parts_.texts.uiText(UiText::kReadingWindow), {title});
   }
-  if (note == captureNote_) return;
-  captureNote_ = note;
   parts_.controlWindow.ShowCaptureNote(note);
 }
 

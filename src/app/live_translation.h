@@ -91,8 +91,9 @@ class LiveTranslation : public QObject, public ScanCapture {
   // Tells the user why nothing is recognised; the capture goes on in case it recovers.
   void ReportCaptureProblem(const QString& message);
   // One line in the control window while the game's window cannot be found, not a box a cycle.
-  // In the status line: the title of the game window read, or that none is found.
-  void ShowWhichWindowIsRead();
+  // After each copy of the band: the overlay follows the band where the game's window moved, and
+  // the status line names the window read, or says that none is found.
+  void FollowTheWindowRead();
 
   Parts parts_;
   const ScreenSource& screen_;
@@ -103,7 +104,8 @@ class LiveTranslation : public QObject, public ScanCapture {
   bool liveRunning_ = false;
   bool scanRecording_ = false;
   bool overlayHidden_ = false;
-  QString captureNote_;
+  bool windowMissingShown_ = false;
+  QString windowTitleShown_;
   QPoint bandShift_;
   qint64 overlayShownAt_ = 0;
   int monitorLeft_ = 0;
