@@ -22,42 +22,42 @@ const std::pair<const char*, const char*> kChangedLines[] = {
 };
 
 const QSize kScreens[] = {{1920, 1080}, {1366, 768}, {1280, 720}};
+const qint64 kMoments[] = {0, 700, 15000, 40000};
 
-TEST(TextPrint, EveryChangedWordIsAChangeOverTheMovingScene) {
+// Calls `check(screen, moment, before, after)` for every screen size, moment of the scene and
+// pair of lines, with the case in the trace of a failure.
+template <typename Check>
+void ForEveryCase(Check check) {
   for (const QSize& size : kScreens) {
     for (const auto& [before, after] : kChangedLines) {
-      for (qint64 ms : {0, 700, 15000, 40000}) {
+      for (qint64 ms : kMoments) {
         SCOPED_TRACE(QStringLiteral("%1x%2 at %3 ms: %4 / %5")
                          .arg(size.width())
                          .arg(size.height())
                          .arg(ms)
                          .arg(before, after)
                          .toStdString());
-        const TextPrint first = DemoLinePrint(size, ms, before);
-        const TextPrint second = DemoLinePrint(size, ms + 700, after);
-        ASSERT_FALSE(first.empty());
-        ASSERT_FALSE(second.empty());
-        EXPECT_FALSE(first.SameTextAs(second));
-        EXPECT_FALSE(second.SameTextAs(first));
+        check(size, ms, QString(before), QString(after));
       }
     }
   }
 }
 
+TEST(TextPrint, EveryChangedWordIsAChangeOverTheMovingScene) {
+  ForEveryCase([](const QSize& size, qint64 ms, const QString& before, const QString& after) {
+    const TextPrint first = DemoLinePrint(size, ms, before);
+    const TextPrint second = DemoLinePrint(size, ms + 700, after);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_FALSE(first.SameTextAs(second));
+    EXPECT_FALSE(second.SameTextAs(first));
+  });
+}
+
 TEST(TextPrint, TheSameWordsOverOtherSceneryAreTheSameText) {
-  for (const QSize& size : kScreens) {
-    for (const auto& [line, unused] : kChangedLines) {
-      for (qint64 ms : {0, 700, 15000, 40000}) {
-        SCOPED_TRACE(QStringLiteral("%1x%2 at %3 ms: %4")
-                         .arg(size.width())
-                         .arg(size.height())
-                         .arg(ms)
-                         .arg(line)
-                         .toStdString());
-        EXPECT_TRUE(DemoLinePrint(size, ms, line).SameTextAs(DemoLinePrint(size, ms + 700, line)));
-      }
-    }
-  }
+  ForEveryCase([](const QSize& size, qint64 ms, const QString& line, const QString&) {
+    EXPECT_TRUE(DemoLinePrint(size, ms, line).SameTextAs(DemoLinePrint(size, ms + 700, line)));
+  });
 }
 
 }  // namespace

@@ -76,6 +76,15 @@ std::optional<QRect> WaitForWindowThat(qint64 pid, bool (*is)(const QRect&)) {
   return found;
 }
 
+// Whether the screen shows `window` with its own light ground, within a few seconds.
+::testing::AssertionResult ShowsItsPixels(const QRect& window) {
+  if (QTest::qWaitFor([&] { return LightShare(x_desktop::Grab(window)) > 0.5; }, 3000)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "it shows " << LightShare(x_desktop::Grab(window)) * 100 << " % light pixels";
+}
+
 class UnderAWindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,8 +128,7 @@ TEST_F(UnderAWindowManager, ADropDownListAndABoxShowTheirOwnPixels) {
   x_desktop::Click(control->topLeft() + QPoint(110, 122));
   const std::optional<QRect> list = WaitForWindowThat(varnolet.pid(), IsListOrBox);
   ASSERT_TRUE(list) << "the list did not open";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return LightShare(x_desktop::Grab(*list)) > 0.5; }, 3000))
-      << "the open list shows " << LightShare(x_desktop::Grab(*list)) * 100 << " % light pixels";
+  EXPECT_TRUE(ShowsItsPixels(*list)) << "the open list";
   x_desktop::Xdotool({"key", "Escape"});
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
@@ -135,8 +143,7 @@ TEST_F(UnderAWindowManager, ADropDownListAndABoxShowTheirOwnPixels) {
   x_desktop::Click(control->topLeft() + QPoint(160, 207));
   const std::optional<QRect> box = WaitForWindowThat(varnolet.pid(), IsListOrBox);
   ASSERT_TRUE(box) << "no box appeared";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return LightShare(x_desktop::Grab(*box)) > 0.5; }, 3000))
-      << "the box shows " << LightShare(x_desktop::Grab(*box)) * 100 << " % light pixels";
+  EXPECT_TRUE(ShowsItsPixels(*box)) << "the box";
   EXPECT_EQ(varnolet.Terminate(), 0);
 }
 
