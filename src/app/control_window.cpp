@@ -114,7 +114,7 @@ void ControlWindow::ShowCaptureNote(const QString& note) {
       note.isEmpty() ? texts_.uiText(running_ ? UiText::kStatusRunning : UiText::kStatusStopped)
                      : note;
   // A window title may be of any length: the line keeps its size, the tooltip the whole text.
-  status_->setText(status_->fontMetrics().elidedText(shown, Qt::ElideMiddle, status_->width()));
+  status_->setText(status_->fontMetrics().elidedText(shown, Qt::ElideRight, status_->width()));
   status_->setToolTip(shown == status_->text() ? QString() : shown);
   QPalette palette;
   if (running_ || !note.isEmpty()) palette.setColor(QPalette::WindowText, QColor(255, 0, 0));

@@ -200,7 +200,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {272,
      "Soubor překladu %1 teď drží jiný program (například druhý Varnolet), proto ho nelze "
      "použít. Zkuste to znovu za chvíli, až ho uvolní."},
-    {273, "Čte se okno: %1"},
+    {273, "Okno: %1"},
     {274, "Ikona má %1 × %2 pixelů; zobrazí se zmenšená na 16 × 16."},
 };
 

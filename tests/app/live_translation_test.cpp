@@ -246,7 +246,7 @@ TEST_F(LiveTranslationTest, WhileTheGameWindowIsMissingTheStatusLineSaysSoUntilI
   screen.windowTitle = "Demo";
   clock.Advance(CaptureCycle::kCyclePeriodMs);
   live().cycle().StartCycleIfDue();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == "Čte se okno: Demo"; }, 5000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == "Okno: Demo"; }, 5000))
       << status->text().toStdString();
   live().StopLive();
   EXPECT_EQ(status->text(), "Stav: zastaveno.");
