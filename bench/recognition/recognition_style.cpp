@@ -28,6 +28,34 @@ const QColor kYellow(255, 214, 0);
 
 int LineHeight(const SubtitleStyle& style) { return qRound(style.pixelSize * kLineHeightPerPixel); }
 
+// A dialogue box holds this many rows, and pads its text by this much.
+constexpr int kBoxRows = 3;
+constexpr int kBoxPadding = 16;
+
+// The box's text area, centred on the screen: its rows start at the top.
+QRect BoxTextRect(const SubtitleStyle& style) {
+  const int height = kBoxRows * LineHeight(style);
+  const int top = style.screen.height() - height - 2 * kBoxPadding - style.screen.height() / 20;
+  return QRect((style.screen.width() - style.boxTextWidth) / 2, top, style.boxTextWidth, height);
+}
+
+// The text broken into rows at word spaces, each as wide as fits, as games wrap their dialogue.
+QStringList WrapWords(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList rows;
+  QString row;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    const QString longer = row.isEmpty() ? word : row + u' ' + word;
+    if (!row.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      rows << row;
+      row = word;
+    } else {
+      row = longer;
+    }
+  }
+  if (!row.isEmpty()) rows << row;
+  return rows;
+}
+
 QRect LineRect(const SubtitleStyle& style) {
   return QRect(0, qRound(kLineTopShare * style.screen.height()), style.screen.width(),
                LineHeight(style));
@@ -77,11 +105,25 @@ QFont StyleFont(const SubtitleStyle& style) {
 void PaintSubtitle(QPainter& painter, const SubtitleStyle& style, const QString& text) {
   const QFont font = StyleFont(style);
   const QFontMetrics metrics(font);
-  const QRect line = LineRect(style);
-  const QPointF baseline(line.center().x() - metrics.horizontalAdvance(text) / 2.0,
-                         line.center().y() + (metrics.ascent() - metrics.descent()) / 2.0);
+  const auto baselineIn = [&](const QRect& line, qreal left) {
+    return QPointF(left, line.center().y() + (metrics.ascent() - metrics.descent()) / 2.0);
+  };
   QPainterPath path;
-  path.addText(baseline, font, text);
+  if (style.boxTextWidth > 0) {
+    const QRect area = BoxTextRect(style);
+    painter.fillRect(area.adjusted(-kBoxPadding, -kBoxPadding, kBoxPadding, kBoxPadding),
+                     style.boxFill);
+    const QStringList rows = WrapWords(text, metrics, style.boxTextWidth);
+    for (int row = 0; row < rows.size() && row < kBoxRows; ++row) {
+      const QRect line(area.left(), area.top() + row * LineHeight(style), area.width(),
+                       LineHeight(style));
+      path.addText(baselineIn(line, area.left()), font, rows[row]);
+    }
+  } else {
+    const QRect line = LineRect(style);
+    path.addText(baselineIn(line, line.center().x() - metrics.horizontalAdvance(text) / 2.0),
+                 font, text);
+  }
   painter.setRenderHint(QPainter::Antialiasing);
   const qreal thickness = std::max(2.0, style.pixelSize / 10.0);
   if (style.effect == Effect::kOutline) {
@@ -115,9 +157,28 @@ SubtitleStyle Coloured(SubtitleStyle style, const QColor& colour) {
   return style;
 }
 
+// Read as a left-aligned box of kBoxRows rows in the given ink.
+SubtitleStyle InBox(SubtitleStyle style, int textWidth, const QColor& fill, TextStyle::Ink ink) {
+  style.boxTextWidth = textWidth;
+  style.boxFill = fill;
+  style.reading.alignment = TextStyle::Alignment::kLeft;
+  style.reading.rows = kBoxRows;
+  style.reading.ink = ink;
+  return style;
+}
+
+// Read as light text of any hue, still one centred line.
+SubtitleStyle AnyLight(SubtitleStyle style) {
+  style.reading.ink = TextStyle::Ink::kAnyLight;
+  style.name += QStringLiteral(", any light");
+  return style;
+}
+
 }  // namespace
 
 bool SubtitleStyle::MeantForCleaning() const {
+  // The contrast cleaning is meant for every scene and colour.
+  if (!reading.IsSubtitle()) return pixelSize >= kMeantMinimumPixels;
   return pixelSize >= kMeantMinimumPixels && backdrop != Backdrop::kBrightSky &&
          backdrop != Backdrop::kBusyScene && colour == QColor(Qt::white);
 }
@@ -146,17 +207,42 @@ const std::vector<SubtitleStyle>& BenchStyles() {
       Coloured(Style("yellow sans 24 outline", sans, 24, Effect::kOutline), kYellow),
       Style("sans 26 outline, bright sky", sans, 26, Effect::kOutline, Backdrop::kBrightSky),
       Style("sans 26 outline, busy scene", sans, 26, Effect::kOutline, Backdrop::kBusyScene),
+      AnyLight(Coloured(Style("yellow sans 24 outline", sans, 24, Effect::kOutline), kYellow)),
+      AnyLight(
+          Style("sans 26 outline, bright sky", sans, 26, Effect::kOutline, Backdrop::kBrightSky)),
+      AnyLight(
+          Style("sans 26 outline, busy scene", sans, 26, Effect::kOutline, Backdrop::kBusyScene)),
+      InBox(Style("box 2 rows sans 30", sans, 30, Effect::kPlain), 640, QColor(20, 24, 40, 230),
+            TextStyle::Ink::kAnyLight),
+      InBox(Style("box 3 rows serif 32 shadow", serif, 32, Effect::kShadow), 480,
+            QColor(30, 20, 20, 200), TextStyle::Ink::kAnyLight),
+      InBox(Style("box see-through, bright sky, sans 26", sans, 26, Effect::kPlain,
+                  Backdrop::kBrightSky),
+            560, QColor(0, 0, 0, 110), TextStyle::Ink::kAnyLight),
+      InBox(Coloured(Style("box dark on light, serif 26", serif, 26, Effect::kPlain), Qt::black),
+            600, QColor(246, 240, 224), TextStyle::Ink::kDarkOnLight),
   };
   return styles;
 }
 
 CaptureSetup StyleCaptureSetup(const SubtitleStyle& style) {
+  if (style.boxTextWidth > 0) {
+    // The band covers the box's rows, a little wider than their text.
+    const QRect area = BoxTextRect(style).adjusted(-kBoxPadding / 2, 0, kBoxPadding / 2, 0);
+    CaptureSetup setup;
+    setup.band = CaptureBand(area.top(), area.width(), area.height(), 0, style.screen.width());
+    setup.style = style.reading;
+    setup.rowHeight = LineHeight(style);
+    return setup;
+  }
   const QRect line = LineRect(style);
   const int bandWidth = qRound(style.screen.width() * kBandWidthShare);
   CaptureSetup setup;
   setup.band = CaptureBand(line.top(), bandWidth, line.height(), 0, style.screen.width());
   setup.oneLine = true;
   setup.rows = kScanRows;
+  setup.style = style.reading;
+  setup.rowHeight = line.height();
   return setup;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/capture_cycle.h"
+#include "translation/text_style.h"
 #include "platform/screen_source.h"
 
 // How a game draws its subtitles: one row of the recognition bench's table.
@@ -22,6 +23,12 @@ struct SubtitleStyle {
   Effect effect = Effect::kPlain;
   Backdrop backdrop = Backdrop::kDemoScene;
   QSize screen{1920, 1080};
+  // A dialogue box: the text starts at the box's left and wraps over rows this wide, on the box's
+  // fill; 0 for a subtitle centred on the screen.
+  int boxTextWidth = 0;
+  QColor boxFill = Qt::transparent;
+  // How the configuration describes the text to the cleaning; the subtitle style by default.
+  TextStyle reading;
 
   // Light text on a darker scene at 22 pixels or more: what the cleaning is made for, and what the
   // bench's goals are measured on.
@@ -29,8 +36,9 @@ struct SubtitleStyle {
 };
 
 // The styles the bench measures: several font families, sizes from 18 to 40 pixels, outlines,
-// shadows and plain text, yellow text, the demo's moving scene, bright and busy scenery, and the
-// two common band sizes.
+// shadows and plain text, yellow text, the demo's moving scene, bright and busy scenery, the two
+// common band sizes, and dialogue boxes: left-aligned text wrapped over two and three rows, a
+// semi-transparent box over a bright scene, dark text on a light box.
 const std::vector<SubtitleStyle>& BenchStyles();
 
 // The capture setup that finds the style's subtitle line, as an author would configure it: the

@@ -9,6 +9,7 @@
 #include "platform/file_util.h"
 #include "platform/jpeg_writer.h"
 #include "platform/screen_source.h"
+#include "text/wrapped_rows.h"
 
 namespace {
 
@@ -108,7 +109,10 @@ void CaptureCycle::StartCycleIfDue() {
   lastSetupOneLine_ = setup.oneLine;
 
   for (ReadStrip& read : strips_) read.print = TextPrint();
-  auto grabbed = GrabLines(screen_, setup.band, setup.oneLine, setup.secondLineOffset);
+  // A text box is cleaned from the band as grabbed, row by row.
+  const bool wholeBand = !setup.tuner && !setup.style.IsSubtitle();
+  auto grabbed =
+      GrabLines(screen_, setup.band, setup.oneLine && !wholeBand, setup.secondLineOffset);
   if (!grabbed) {
     Stop();
     emit grabFailed();
@@ -123,13 +127,24 @@ void CaptureCycle::StartCycleIfDue() {
   if (tunerCycle_) {
     readFirst = SaveMarkedLineImage(grabbed->strip1, grabbed->bandWidth, setup.rows);
   } else {
-    const int lines = setup.oneLine ? 1 : 2;
+    readsBox_ = !setup.style.IsSubtitle();
+    const int lines = setup.oneLine || readsBox_ ? 1 : 2;
     QImage* strips[] = {&grabbed->strip1, &grabbed->strip2};
     bool found[2] = {};
-    for (int line = 1; line <= lines; ++line) {
-      found[line - 1] = CleanLine(line, *strips[line - 1], grabbed->bandWidth, setup.rows);
+    if (readsBox_) {
+      // The box is read as one line whose image holds its rows stacked.
+      const CleanedBox box = CleanTextBox(grabbed->band, setup.style, setup.rowHeight,
+                                          setup.style.rowSpacing);
+      strips_[0].print = box.Print();
+      found[0] = !box.empty();
+      if (found[0]) grabbed->strip1 = box.Stacked(kPixelLineHeight);
+    } else {
+      for (int line = 1; line <= lines; ++line) {
+        found[line - 1] = CleanLine(line, *strips[line - 1], grabbed->bandWidth, setup.rows);
+      }
     }
-    if (changeDriven && !fullCycleDue_ && !SeesChange(lines, now)) {
+    const int settleMs = readsBox_ ? setup.style.settleMs : 0;
+    if (changeDriven && !fullCycleDue_ && !SeesChange(lines, now, settleMs)) {
       ScheduleNextCycle();
       return;
     }
@@ -140,7 +155,7 @@ void CaptureCycle::StartCycleIfDue() {
       read.seen = read.print;
       read.readEmpty = false;
       read.readAgain = false;
-      SaveOrRemoveLineImage(line, *strips[line - 1], found[line - 1]);
+      SaveOrRemoveLineImage(line, *strips[line - 1], found[line - 1], readsBox_);
     }
     readFirst = strips_[0].saved;
     readSecond_ = !setup.oneLine && strips_[1].saved;
@@ -164,24 +179,34 @@ bool CaptureCycle::CleanLine(int line, QImage& strip, int bandWidth, const ScanR
   return true;
 }
 
-bool CaptureCycle::SeesChange(int lines, qint64 now) const {
+bool CaptureCycle::SeesChange(int lines, qint64 now, int settleMs) {
+  bool changed = false;
   for (int line = 1; line <= lines; ++line) {
     const ReadStrip& read = strips_[line - 1];
-    if (!read.print.SameTextAs(read.seen)) return true;
+    if (!read.print.SameTextAs(read.seen)) changed = true;
     // An empty read may come from an engine that failed once: try again, at the fixed pace.
     if ((read.readEmpty || read.readAgain) && now - lastFullCycleAt_ >= kCyclePeriodMs) return true;
   }
-  return false;
+  const TextPrint& now1 = strips_[0].print;
+  // Text that left is gone at once; only text still being typed out is waited for.
+  if (!changed || settleMs <= 0 || now1.empty()) return changed;
+  if (!now1.SameTextAs(settling_)) {
+    settling_ = now1;
+    settlingSince_ = now;
+    return false;
+  }
+  return now - settlingSince_ >= settleMs;
 }
 
-void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found) {
+void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found,
+                                         bool stacked) {
   ReadStrip& read = strips_[line - 1];
   if (found) {
     emit lineImageSaved(line, cleaned);
     if (!ocr_.ReadsLineImageFiles()) {
       if (!read.saved || !read.print.SameTextAs(read.written)) {
         read.written = read.print;
-        read.pixels = PixelLine(cleaned);
+        read.pixels = stacked ? cleaned : PixelLine(cleaned);
       }
       read.saved = true;
       return;
@@ -191,7 +216,7 @@ void CaptureCycle::SaveOrRemoveLineImage(int line, const QImage& cleaned, bool f
     if (read.saved && read.print.SameTextAs(read.written) && HasBytes(path)) return;
     read.written = read.print;
     QImage scaled = cleaned;
-    ScaleToHeight(scaled, kLineImageHeight);
+    if (!stacked) ScaleToHeight(scaled, kLineImageHeight);
     read.saved = WriteJpeg(scaled, path);
     if (read.saved) return;
     // The file left by an earlier cycle holds another line; it must not be read as this one.
@@ -280,7 +305,14 @@ void CaptureCycle::TakeText(int line, const QString& text) {
     FinishCycle(text);
     return;
   }
-  strips_[0].text = text;
+  boxRows_.clear();
+  if (readsBox_) {
+    boxRows_ = text.split(u'\n', Qt::SkipEmptyParts);
+    strips_[0].text = JoinWrappedRows(boxRows_);
+    if (boxRows_.size() < 2) boxRows_.clear();
+  } else {
+    strips_[0].text = text;
+  }
   state_ = State::ReadingSecond;
   if (readSecond_) {
     ReadLine(2);
@@ -299,7 +331,7 @@ void CaptureCycle::FinishCycle(const QString& secondText) {
     }
   }
   state_ = State::Idle;
-  emit cycleFinished(strips_[0].text, strips_[1].text);
+  emit cycleFinished(strips_[0].text, strips_[1].text, boxRows_);
   ScheduleNextCycle();
 }
 

@@ -11,6 +11,7 @@
 #include "capture/line_grabber.h"
 #include "capture/ocr_engine.h"
 #include "capture/strip_cleaner.h"
+#include "capture/text_box_cleaner.h"
 #include "capture/text_print.h"
 
 class Clock;
@@ -22,6 +23,10 @@ struct CaptureSetup {
   bool oneLine = true;
   int secondLineOffset = 0;
   ScanRows rows;
+  // How the game draws its text. Any style but the subtitle one reads the band as a text box of
+  // style.rows rows, each `rowHeight` screen pixels high, whose wrapped rows make one line.
+  TextStyle style;
+  int rowHeight = 0;
   // Calibration: the first line's strip is saved whether or not it holds a line, its scanned
   // pixels are shown marked, and its text goes to firstLineRead instead of ending a cycle.
   bool tuner = false;
@@ -85,8 +90,9 @@ class CaptureCycle : public QObject {
   void lineImageSaved(int line, const QImage& strip);
   void lineImageRemoved(int line);
   // End of every cycle that read the first line: both texts, changed or not. Change-driven, only
-  // cycles that saw a change read.
-  void cycleFinished(const QString& line1, const QString& line2);
+  // cycles that saw a change read. A text box's rows come joined as line 1, and one by one in
+  // `rows1` when there were several.
+  void cycleFinished(const QString& line1, const QString& line2, const QStringList& rows1);
   // A cycle found no first line on screen: the subtitle shown before has left it. Change-driven,
   // once when it leaves.
   void firstLineLeft();
@@ -108,10 +114,13 @@ class CaptureCycle : public QObject {
  private:
   // Cleans a line's strip and takes its print (empty when it holds no line); true when it does.
   bool CleanLine(int line, QImage& strip, int bandWidth, const ScanRows& rows);
-  // Change-driven: whether a line's text differs from what the last full cycle saw, or a line
-  // the engine read as empty, or whose text found nothing to show, is due to be read again.
-  bool SeesChange(int lines, qint64 now) const;
-  void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found);
+  // Change-driven: whether a line's text differs from what the last full cycle saw and has
+  // stayed so for `settleMs` (text typed out letter by letter is read once it stops growing), or
+  // a line the engine read as empty, or whose text found nothing to show, is due to be read again.
+  bool SeesChange(int lines, qint64 now, int settleMs);
+  // `cleaned` is a cleaned strip, or with `stacked` the rows of a text box as the engine reads
+  // them.
+  void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool stacked = false);
   // False when the line could not be handed to the engine (its image not written).
   bool SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
   // Reads the line's image, or takes the text read last time when its strip has not changed.
@@ -146,6 +155,11 @@ class CaptureCycle : public QObject {
   bool lastSetupOneLine_ = true;
   qint64 lastFullCycleAt_ = 0;
   bool readSecond_ = false;  // this cycle wrote the second line's image
+  bool readsBox_ = false;    // this cycle read a text box: line 1 is its rows
+  QStringList boxRows_;
+  // Change-driven: a changed text waiting to stay the same for the style's settling time.
+  TextPrint settling_;
+  qint64 settlingSince_ = 0;
   bool ocrProblemReported_ = false;
   bool writeProblemReported_ = false;
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "capture/ocr_helper_protocol.h"
 #include "settings/ui_text.h"
 
 class QImage;
@@ -27,7 +28,8 @@ class OcrEngine {
   virtual QString ReadLine(int lineNumber) = 0;
   // Whether the engine reads the line image files. One that does not is handed each line as
   // 8-bit grey pixels, kPixelLineHeight rows high, through ReadPixels instead: no file is
-  // written, encoded or decoded for it.
+  // written, encoded or decoded for it. A line image or pixels several times that high hold the
+  // rows of a text box stacked: their texts come one per row, separated by "\n".
   virtual bool ReadsLineImageFiles() const { return true; }
   virtual QString ReadPixels(const QImage& greyLine);
   // Why the engine cannot read anything at all (its program or model is missing); none while it
@@ -38,7 +40,7 @@ class OcrEngine {
 // Height of the line handed to an engine as pixels. Tesseract's time grows with the area; at 40
 // rows it reads every test and demo line as it reads the 100-row files, where 50 and 36 rows each
 // misread a short line ("Yes...") and 31 rows two dots.
-inline constexpr int kPixelLineHeight = 40;
+inline constexpr int kPixelLineHeight = kOcrRowHeight;
 
 // The line image the engine reads for a line number, relative to the working folder:
 // "data/resized<lineNumber>-<process id>.jpg".

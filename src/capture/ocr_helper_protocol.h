@@ -12,6 +12,11 @@ inline constexpr int kOcrModelMissingExitCode = 3;
 // height in decimal and a line feed, then width × height bytes of 8-bit grey, row by row.
 inline constexpr char kOcrPixelsRequest[] = "grey";
 
+// Height of one row of text as the engine reads it. A taller image whose height is a multiple of
+// it holds several rows stacked (the wrapped rows of a text box): each band is read as a line of
+// its own, and the rows' texts are replied one per line, top to bottom.
+inline constexpr int kOcrRowHeight = 40;
+
 // Images larger than a line image can be are refused before they are decoded: a line image is
 // 40 pixels high, and at most as wide as a monitor's band scaled to that height.
 inline constexpr int kOcrMaxImageWidth = 32000;

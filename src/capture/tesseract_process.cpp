@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -35,9 +36,13 @@ QString TesseractProcess::ProgramPath() {
 }
 
 QString TesseractProcess::CollectOutput(const QByteArray& standardOutput) {
-  QByteArray joined = standardOutput;
-  joined.replace('\r', QByteArray()).replace('\n', QByteArray());
-  return NormaliseOcrText(ReadLoneBarsAsI(QString::fromUtf8(joined)));
+  QStringList rows;
+  for (const QByteArray& line : standardOutput.split('\n')) {
+    QByteArray row = line;
+    const QString text = NormaliseOcrText(ReadLoneBarsAsI(QString::fromUtf8(row.replace('\r', ""))));
+    if (!text.isEmpty()) rows.append(text);
+  }
+  return rows.join(u'\n');
 }
 
 QString TesseractProcess::ReadLine(int lineNumber) {
@@ -46,10 +51,13 @@ QString TesseractProcess::ReadLine(int lineNumber) {
   engine.setProcessEnvironment(OcrEngineEnvironment());
   engine.setStandardInputFile(QProcess::nullDevice());
   engine.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // A text box's rows stacked are read as a block of lines, a line image as one line.
+  const bool stacked = QImageReader(LineImagePath(lineNumber)).size().height() > kOcrRowHeight;
   // "lumcfg" is found in the working folder, which the engine searches after its own data.
-  engine.start(ProgramPath(),
-               {"../" + QFileInfo(LineImagePath(lineNumber)).fileName(), QStringLiteral("-"),
-                QStringLiteral("--psm"), QStringLiteral("7"), QStringLiteral("lumcfg")});
+  engine.start(ProgramPath(), {"../" + QFileInfo(LineImagePath(lineNumber)).fileName(),
+                               QStringLiteral("-"), QStringLiteral("--psm"),
+                               stacked ? QStringLiteral("6") : QStringLiteral("7"),
+                               QStringLiteral("lumcfg")});
   const QDeadlineTimer deadline(timeoutMs_);
   if (!engine.waitForStarted(static_cast<int>(deadline.remainingTime()))) {
     unavailable_ = {UiText::kOcrProgramNotStarted, {engine.program(), engine.errorString()}};

@@ -17,9 +17,9 @@ class TesseractProcess : public OcrEngine {
   // The engine shipped in "data/tesseract" (as an absolute path, since the engine runs in that
   // folder) when it is there, else "tesseract" from the PATH.
   static QString ProgramPath();
-  // The engine's standard output as one text: lines joined without a separator, carriage
-  // returns dropped, decoded as UTF-8, a vertical bar standing for the word I read as I, then
-  // normalised.
+  // The engine's standard output, decoded as UTF-8, each line with carriage returns dropped, a
+  // vertical bar standing for the word I read as I, and normalised; the lines that keep any text
+  // are joined with "\n" (one for a line image, one per row of a text box).
   static QString CollectOutput(const QByteArray& standardOutput);
 
  private:

@@ -22,20 +22,30 @@ class TextPrint {
   // compares other `coreFraction`s.
   TextPrint(const QImage& cleanedStrip, int keptLeft, int threshold,
             int coreFraction = kCoreFraction);
+  // The print of a row of ink (Grayscale8, dark text on white, at most 32 rows), cut from its
+  // row at column `keptLeft`.
+  static TextPrint OfInk(const QImage& ink, int keptLeft);
+  // Adds the rows of `below` under this print's: a box of several rows prints as one.
+  void Append(const TextPrint& below);
 
-  bool empty() const { return cores_.empty(); }
+  bool empty() const { return rows_.empty(); }
 
   // Whether both prints show the same text: no pixel is a core in one print and no text at all
-  // in the other. (Allowing one such pixel per narrow letter's width let "l" pass for "i" in
-  // small text.) Two empty prints are the same text.
+  // in the other, row by row. (Allowing one such pixel per narrow letter's width let "l" pass for
+  // "i" in small text.) Two empty prints are the same text.
   bool SameTextAs(const TextPrint& other) const;
 
  private:
-  // One column's bits (row y in bit y), 0 outside the print.
-  quint32 CoreColumn(int x) const;
-  quint32 TextColumn(int x) const;
+  struct Row {
+    // One column's bits (row y in bit y), 0 outside the print.
+    quint32 CoreColumn(int x) const;
+    quint32 TextColumn(int x) const;
+    bool SameTextAs(const Row& other) const;
 
-  int left_ = 0;
-  std::vector<quint32> cores_;
-  std::vector<quint32> text_;
+    int left = 0;
+    std::vector<quint32> cores;
+    std::vector<quint32> text;
+  };
+
+  std::vector<Row> rows_;
 };

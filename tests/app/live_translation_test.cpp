@@ -34,7 +34,7 @@ class LiveTranslationTest : public AppTest {
     ASSERT_TRUE(SaveSettings(settings));
   }
   LiveTranslation& live() { return *app->live(); }
-  void FinishCycle(const QString& line1) { emit live().cycle().cycleFinished(line1, QString()); }
+  void FinishCycle(const QString& line1) { emit live().cycle().cycleFinished(line1, QString(), {}); }
 };
 
 TEST_F(LiveTranslationTest, StartIsRefusedWhenTheMonitorDoesNotMatchTheConfiguration) {

@@ -166,4 +166,59 @@ TEST_F(ChangeDrivenCaptureTest, ALineWhoseTextFoundNothingIsReadAgainTwiceAtMost
   EXPECT_EQ(finished.last()[0].toString(), "Stay here.");
 }
 
+// A dialogue box whose text is typed out a few letters at every check: nothing is read while it
+// grows, and the whole text once it stays, as one line of its rows.
+TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowing) {
+  constexpr int kRowHeight = 40;
+  const QRect boxArea(100, 100, 600, 3 * kRowHeight);
+  const QStringList rows = {QStringLiteral("Hello there, traveller"),
+                            QStringLiteral("and welcome to the mill.")};
+  const auto screenTyped = [&](int letters) {
+    QImage screen(800, 300, QImage::Format_RGB32);
+    screen.fill(QColor(28, 30, 44));
+    QPainter painter(&screen);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(26);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (int row = 0; row < rows.size() && letters > 0; ++row) {
+      painter.drawText(boxArea.left() + 10, boxArea.top() + row * kRowHeight + 29,
+                       rows[row].left(letters));
+      letters -= int(rows[row].size());
+    }
+    return screen;
+  };
+  TempWorkDir workDir;
+  ManualClock clock;
+  SwitchableScreen screen(screenTyped(0));
+  ScriptedOcr ocr({rows.join(u'\n')});
+  CaptureSetup setup;
+  setup.band = {boxArea.x(), boxArea.y(), boxArea.width(), boxArea.height()};
+  setup.style.alignment = TextStyle::Alignment::kLeft;
+  setup.style.rows = 3;
+  setup.style.ink = TextStyle::Ink::kAnyLight;
+  setup.rowHeight = kRowHeight;
+  CaptureCycle cycle(screen, ocr, clock, [setup] { return setup; });
+  cycle.SetInterval(CaptureCycle::kChangeDriven);
+  QSignalSpy finished(&cycle, &CaptureCycle::cycleFinished);
+  cycle.Start();
+  const int letters = int(rows[0].size() + rows[1].size());
+  for (int shown = 0; shown <= letters + 3; shown += 3) {
+    screen.SetDesktop(screenTyped(shown));
+    clock.Advance(CaptureCycle::kCheckPeriodMs);
+    cycle.StartCycleIfDue();
+    ASSERT_TRUE(CycleComesToRest(cycle));
+    ASSERT_TRUE(ocr.lines().empty()) << "read while typed out, at " << shown << " letters";
+  }
+  for (int check = 0; check < 3; ++check) {
+    clock.Advance(CaptureCycle::kCheckPeriodMs);
+    cycle.StartCycleIfDue();
+    ASSERT_TRUE(CycleComesToRest(cycle));
+  }
+  EXPECT_EQ(ocr.lines().size(), 1u);
+  ASSERT_FALSE(finished.isEmpty());
+  EXPECT_EQ(finished.last()[0].toString(), "Hello there, traveller and welcome to the mill.");
+  EXPECT_EQ(finished.last()[2].toStringList(), rows);
+}
+
 }  // namespace

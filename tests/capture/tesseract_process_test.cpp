@@ -35,14 +35,14 @@ class EmptyPath {
   QByteArray saved_;
 };
 
-TEST(TesseractProcess, CollectOutputJoinsLinesAndDecodesUtf8) {
+TEST(TesseractProcess, CollectOutputGivesOneRowPerLineDecodedAsUtf8) {
   struct Case {
     QByteArray output;
     QString text;
   };
   const Case cases[] = {
       {"Follow me.\n\f", "Follow me."},
-      {"Hello\nthere\n\f", "Hellothere"},
+      {"Hello\nthere\n\f", "Hello\nthere"},
       {"Yes...\r\n\f\r\n", "Yes..."},
       {"Caf\xc3\xa9 na\xc3\xafve \xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd\n\f",
        QString::fromUtf8(u8"Café naïve žluťoučký")},

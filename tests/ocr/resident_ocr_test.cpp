@@ -129,6 +129,25 @@ Read ReadOnWorker(ResidentOcr& ocr, QThreadPool& worker) {
   return read;
 }
 
+// The rows of a text box stacked, one line image high each, read row by row by every engine.
+TEST_F(ResidentOcrTest, ReadsStackedRowsOneByOne) {
+  const QStringList rows = {QStringLiteral("Where is the ship, captain?"),
+                            QStringLiteral("Follow me."), QStringLiteral("Yes...")};
+  QImage stacked(900, kPixelLineHeight * int(rows.size()), QImage::Format_Grayscale8);
+  stacked.fill(255);
+  for (int row = 0; row < rows.size(); ++row) {
+    QImage line = DrawLine(rows[row]);
+    ScaleToHeight(line, kPixelLineHeight);
+    QPainter(&stacked).drawImage(0, row * kPixelLineHeight,
+                                 line.convertToFormat(QImage::Format_Grayscale8));
+  }
+  ResidentOcr resident(RealHelper());
+  EXPECT_EQ(resident.ReadPixels(stacked), rows.join(u'\n'));
+  ASSERT_TRUE(WriteJpeg(stacked, LineImagePath(1)));
+  EXPECT_EQ(resident.ReadLine(1), rows.join(u'\n'));
+  EXPECT_EQ(TesseractProcess().ReadLine(1), rows.join(u'\n'));
+}
+
 TEST_F(ResidentOcrTest, KeepsOneHelperOnItsWorkerThreadAndEndsItCleanly) {
   static QStringList warnings;
   warnings.clear();

@@ -4,7 +4,7 @@
 // Each request is one line on standard input: the path of a line image, or the line itself as grey
 // pixels (kOcrPixelsRequest, its size, then the pixels), which spares the caller writing a file
 // and the engine decoding one. Each reply on standard output is the text the command-line engine
-// prints for that image with "--psm 7 lumcfg", followed by one NUL byte, which the text never
+// prints for that image with "--psm 7 lumcfg" (for stacked rows, row by row), followed by one NUL byte, which the text never
 // contains. An image that cannot be read, or that is larger than a line image can be, gives an
 // empty reply; pixels of such a size are not read, and the program ends after the reply. The
 // program ends when its standard input closes; it exits with kOcrModelMissingExitCode when the
@@ -55,12 +55,42 @@ std::string RecogniseSetImage(tesseract::TessBaseAPI& engine) {
   return text;
 }
 
+bool HoldsStackedRows(int height) { return height > kOcrRowHeight && height % kOcrRowHeight == 0; }
+
+// Stacked rows are read one by one, each given to the engine as an image of its own (a rectangle
+// of the whole image threw the first row's reading off), and each reply row ends with a line
+// feed as the engine's own text of a line does.
+template <typename SetRow>
+std::string RecogniseRows(tesseract::TessBaseAPI& engine, int height, SetRow setRow) {
+  std::string text;
+  for (int top = 0; top < height; top += kOcrRowHeight) {
+    setRow(top);
+    std::string row = RecogniseSetImage(engine);
+    if (row.empty() || row.back() != '\n') row += '\n';
+    text += row;
+  }
+  return text;
+}
+
 std::string RecogniseFile(tesseract::TessBaseAPI& engine, const std::string& imagePath) {
   Pix* image = LoadLineImage(imagePath);
   if (image == nullptr) return {};
   engine.SetInputName(imagePath.c_str());
-  engine.SetImage(image);
-  std::string text = RecogniseSetImage(engine);
+  const int width = int(pixGetWidth(image));
+  const int height = int(pixGetHeight(image));
+  std::string text;
+  if (HoldsStackedRows(height)) {
+    text = RecogniseRows(engine, height, [&](int top) {
+      Box* band = boxCreate(0, top, width, kOcrRowHeight);
+      Pix* row = pixClipRectangle(image, band, nullptr);
+      engine.SetImage(row);
+      pixDestroy(&row);
+      boxDestroy(&band);
+    });
+  } else {
+    engine.SetImage(image);
+    text = RecogniseSetImage(engine);
+  }
   pixDestroy(&image);
   return text;
 }
@@ -79,10 +109,17 @@ bool RecognisePixels(tesseract::TessBaseAPI& engine, const std::string& request,
   if (!std::cin.read(reinterpret_cast<char*>(pixels.data()), std::streamsize(pixels.size()))) {
     return false;
   }
-  engine.SetImage(pixels.data(), width, height, 1, width);
-  // What the engine assumes for the line image files, which carry no resolution.
-  engine.SetSourceResolution(kAssumedResolution);
-  *text = RecogniseSetImage(engine);
+  const auto setRows = [&](int top, int rows) {
+    engine.SetImage(pixels.data() + static_cast<size_t>(top) * width, width, rows, 1, width);
+    // What the engine assumes for the line image files, which carry no resolution.
+    engine.SetSourceResolution(kAssumedResolution);
+  };
+  if (HoldsStackedRows(height)) {
+    *text = RecogniseRows(engine, height, [&](int top) { setRows(top, kOcrRowHeight); });
+  } else {
+    setRows(0, height);
+    *text = RecogniseSetImage(engine);
+  }
   return true;
 }
 

@@ -1,0 +1,421 @@
+#include "capture/text_box_cleaner.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "capture/line_grabber.h"
+
+namespace {
+
+using Ink = TextStyle::Ink;
+
+// The text's own strength is that of its kStrongestCount-th strongest pixel: a short reply in a thin
+// face ("No.") has some 40 pixels at full strength, and a stray speck fewer.
+constexpr int kStrongestCount = 20;
+// A glyph's pixels lie within kWeakSpan of the text's strength, and its core within kStrongSpan:
+// scenery of a similar hue but dimmer (a busy scene's mid-bright blocks) never gets that close.
+constexpr int kWeakSpan = 120;
+constexpr int kStrongSpan = 50;
+// A glyph stands out by this much from the darkest pixel just around it: an outline, a shadow,
+// the box or the scene. The sky beside an outlined letter is a large region and fails the size.
+constexpr int kMinimumContrast = 90;
+constexpr int kRingWidth = 2;
+// Of the row's height: no glyph is taller; text that is not at least this tall is specks.
+constexpr double kTallestGlyph = 0.85;
+constexpr double kShortestText = 0.3;
+// A glyph, or a few letters run together, is at most this many row heights wide.
+constexpr int kWidestGlyphRows = 3;
+// Text further than a row's height from the rest of the row's text is scenery: word spaces are a
+// third of that.
+constexpr int kWordGapRows = 1;
+constexpr int kMinimumTextPixels = 20;
+// The text's strongest pixels are at least this strong: text is light (or dark on a light box),
+// and a scene's mid-bright blocks are not. Text of a chosen colour is within 40 of it.
+constexpr int kWeakestText = 180;
+constexpr int kWeakestChosenText = 215;
+// A glyph's strongest pixel is of the text's colour, brightened to full value, within this much:
+// the sky seen through the counter of an outlined "o" is bright, compact and ringed by the outline,
+// but bluer than white text. Brightened, because a thin stroke blends the text with its outline.
+constexpr int kColourSpread = 24;
+
+QRgb AtFullValue(QRgb colour) {
+  const int value = std::max({qRed(colour), qGreen(colour), qBlue(colour), 1});
+  return qRgb(qRed(colour) * 255 / value, qGreen(colour) * 255 / value,
+              qBlue(colour) * 255 / value);
+}
+constexpr int kCutMargin = 5;
+
+int Strength(QRgb pixel, const TextStyle& style) {
+  const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+  switch (style.ink) {
+    case Ink::kDarkOnLight:
+      return 255 - std::min({r, g, b});
+    case Ink::kChosen: {
+      const int distance = std::max({std::abs(r - qRed(style.colour)),
+                                     std::abs(g - qGreen(style.colour)),
+                                     std::abs(b - qBlue(style.colour))});
+      return 255 - std::min(distance, 255);
+    }
+    case Ink::kSubtitle:
+    case Ink::kAnyLight:
+      break;
+  }
+  // Light text of any hue: yellow and white are both at full value.
+  return std::max({r, g, b});
+}
+
+// Connected regions of a mask (8-neighbours), labelled with union-find in one pass.
+class Regions {
+ public:
+  Regions(const std::vector<uchar>& mask, int width, int height)
+      : width_(width), labels_(mask.size(), 0) {
+    parent_.push_back(0);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int i = y * width + x;
+        if (!mask[i]) continue;
+        int label = 0;
+        const auto join = [&](int nx, int ny) {
+          if (nx < 0 || nx >= width || ny < 0) return;
+          const int other = labels_[ny * width + nx];
+          if (other == 0) return;
+          if (label == 0) {
+            label = other;
+          } else {
+            Union(label, other);
+          }
+        };
+        join(x - 1, y);
+        join(x - 1, y - 1);
+        join(x, y - 1);
+        join(x + 1, y - 1);
+        if (label == 0) {
+          label = static_cast<int>(parent_.size());
+          parent_.push_back(label);
+        }
+        labels_[i] = label;
+      }
+    }
+    // Number the roots 1..count.
+    std::vector<int> number(parent_.size(), 0);
+    for (int& label : labels_) {
+      if (label == 0) continue;
+      const int root = Find(label);
+      if (number[root] == 0) number[root] = ++count_;
+      label = number[root];
+    }
+  }
+
+  int count() const { return count_; }
+  int At(int x, int y) const { return labels_[y * width_ + x]; }
+  int AtIndex(size_t i) const { return labels_[i]; }
+
+ private:
+  int Find(int label) {
+    while (parent_[label] != label) label = parent_[label] = parent_[parent_[label]];
+    return label;
+  }
+  void Union(int a, int b) {
+    a = Find(a);
+    b = Find(b);
+    if (a != b) parent_[std::max(a, b)] = std::min(a, b);
+  }
+
+  int width_;
+  std::vector<int> labels_;
+  std::vector<int> parent_;
+  int count_ = 0;
+};
+
+struct Glyph {
+  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
+  int pixels = 0;
+  int peak = 0;
+  QRgb peakColour = 0;
+  int ringLow = 255;  // the darkest pixel around it
+  bool accepted = false;
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+};
+
+// One row of the box, scaled to kStripHeight rows, as strengths of the style's ink.
+class RowReader {
+ public:
+  RowReader(const QImage& row, const TextStyle& style)
+      : row_(row),
+        style_(style),
+        width_(row.width()),
+        height_(row.height()),
+        strength_(size_t(width_) * height_) {
+    for (int y = 0; y < height_; ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(row.constScanLine(y));
+      for (int x = 0; x < width_; ++x) strength_[y * width_ + x] = uchar(Strength(line[x], style));
+    }
+  }
+
+  // The row's text as ink, or a null image when it holds none.
+  CleanedRow Clean() {
+    CleanedRow cleaned;
+    const int textStrength = TextStrength();
+    if (textStrength < (style_.ink == Ink::kChosen ? kWeakestChosenText : kWeakestText)) {
+      return cleaned;
+    }
+    strong_ = textStrength - kStrongSpan;
+    accepted_.assign(strength_.size(), 0);
+    std::vector<uchar> weak(strength_.size());
+    for (size_t i = 0; i < strength_.size(); ++i) {
+      weak[i] = strength_[i] >= textStrength - kWeakSpan ? 1 : 0;
+    }
+    const Regions regions = FindGlyphs(weak);
+    // A region too large to be a glyph may be text run into a bright scene through its thin
+    // outline: its strong cores alone are tried as glyphs.
+    std::vector<uchar> oversized(strength_.size(), 0);
+    bool anyOversized = false;
+    for (size_t i = 0; i < strength_.size(); ++i) {
+      const int label = regions.AtIndex(i);
+      if (label != 0 && TooLarge(glyphs_[label - 1]) && strength_[i] >= strong_) {
+        oversized[i] = 1;
+        anyOversized = true;
+      }
+    }
+    if (anyOversized) FindGlyphs(oversized);
+    KeepGlyphsOfTheTextColour();
+    const auto [from, to] = TextColumns();
+    if (to < from) return cleaned;
+    cleaned.keptLeft = std::max(0, from - kCutMargin);
+    const int end = std::min(width_, to + 1 + kCutMargin);
+    cleaned.ink = InkBetween(cleaned.keptLeft, end);
+    cleaned.print = TextPrint::OfInk(cleaned.ink, cleaned.keptLeft);
+    return cleaned;
+  }
+
+ private:
+  int TextStrength() const {
+    std::array<int, 256> histogram{};
+    for (uchar s : strength_) ++histogram[s];
+    int seen = 0;
+    for (int s = 255; s > 0; --s) {
+      seen += histogram[s];
+      if (seen >= kStrongestCount) return s;
+    }
+    return 0;
+  }
+
+  bool TooLarge(const Glyph& glyph) const {
+    return glyph.height() > kTallestGlyph * height_ || glyph.width() > kWidestGlyphRows * height_;
+  }
+
+  // Labels the regions of `mask` and judges each as a glyph; accepted ones are marked in
+  // accepted_ under their index + 1 in glyphs_.
+  Regions FindGlyphs(const std::vector<uchar>& mask) {
+    Regions regions(mask, width_, height_);
+    const size_t first = glyphs_.size();
+    glyphs_.resize(first + regions.count());
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        const int label = regions.At(x, y);
+        if (label == 0) continue;
+        Glyph& glyph = glyphs_[first + label - 1];
+        if (glyph.pixels++ == 0) {
+          glyph.left = glyph.right = x;
+          glyph.top = glyph.bottom = y;
+        }
+        glyph.left = std::min(glyph.left, x);
+        glyph.right = std::max(glyph.right, x);
+        glyph.top = std::min(glyph.top, y);
+        glyph.bottom = std::max(glyph.bottom, y);
+          if (strength_[y * width_ + x] > glyph.peak) {
+          glyph.peak = strength_[y * width_ + x];
+          glyph.peakColour = reinterpret_cast<const QRgb*>(row_.constScanLine(y))[x];
+        }
+      }
+    }
+    for (size_t index = first; index < glyphs_.size(); ++index) {
+      Glyph& glyph = glyphs_[index];
+      glyph.ringLow = RingLow(regions, glyph, int(index - first) + 1);
+      glyph.accepted = glyph.peak >= strong_ && glyph.peak - glyph.ringLow >= kMinimumContrast &&
+                       !TooLarge(glyph);
+    }
+    for (size_t i = 0; i < strength_.size(); ++i) {
+      const int label = regions.AtIndex(i);
+      if (label != 0 && glyphs_[first + label - 1].accepted) accepted_[i] = int(first) + label;
+    }
+    return regions;
+  }
+
+  // The text's colour is what most of the accepted glyphs' pixels peak at, channel by channel;
+  // glyphs of another colour are scenery. Dark text on a light box is told by its strength alone:
+  // dark colours all blend towards black.
+  void KeepGlyphsOfTheTextColour() {
+    if (style_.ink == Ink::kDarkOnLight) return;
+    for (Glyph& glyph : glyphs_) glyph.peakColour = AtFullValue(glyph.peakColour);
+    std::array<std::array<int, 256>, 3> votes{};
+    int voters = 0;
+    for (const Glyph& glyph : glyphs_) {
+      if (!glyph.accepted) continue;
+      votes[0][qRed(glyph.peakColour)] += glyph.pixels;
+      votes[1][qGreen(glyph.peakColour)] += glyph.pixels;
+      votes[2][qBlue(glyph.peakColour)] += glyph.pixels;
+      voters += glyph.pixels;
+    }
+    std::array<int, 3> median{};
+    for (int channel = 0; channel < 3; ++channel) {
+      int seen = 0;
+      for (int value = 0; value < 256; ++value) {
+        seen += votes[channel][value];
+        if (2 * seen >= voters) {
+          median[channel] = value;
+          break;
+        }
+      }
+    }
+    for (Glyph& glyph : glyphs_) {
+      const int spread = std::max({std::abs(qRed(glyph.peakColour) - median[0]),
+                                   std::abs(qGreen(glyph.peakColour) - median[1]),
+                                   std::abs(qBlue(glyph.peakColour) - median[2])});
+      if (spread > kColourSpread) glyph.accepted = false;
+    }
+    for (int& label : accepted_) {
+      if (label != 0 && !glyphs_[label - 1].accepted) label = 0;
+    }
+  }
+
+  // The weakest pixel around the glyph's box that is not the glyph's own.
+  int RingLow(const Regions& regions, const Glyph& glyph, int label) const {
+    int low = 255;
+    const int top = std::max(0, glyph.top - kRingWidth);
+    const int bottom = std::min(height_ - 1, glyph.bottom + kRingWidth);
+    const int left = std::max(0, glyph.left - kRingWidth);
+    const int right = std::min(width_ - 1, glyph.right + kRingWidth);
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        if (regions.At(x, y) != label) low = std::min<int>(low, strength_[y * width_ + x]);
+      }
+    }
+    return low;
+  }
+
+  // The columns of the row's text: accepted glyphs joined across gaps up to a word space, the
+  // group holding the most glyph pixels. [from, to] inclusive; to < from when there is no text.
+  std::pair<int, int> TextColumns() const {
+    std::vector<const Glyph*> kept;
+    for (const Glyph& glyph : glyphs_) {
+      if (glyph.accepted) kept.push_back(&glyph);
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const Glyph* a, const Glyph* b) { return a->left < b->left; });
+    const int gap = kWordGapRows * height_;
+    std::pair<int, int> best{0, -1};
+    int bestPixels = 0;
+    for (size_t i = 0; i < kept.size();) {
+      int right = kept[i]->right, top = kept[i]->top, bottom = kept[i]->bottom;
+      int pixels = 0;
+      size_t j = i;
+      for (; j < kept.size() && kept[j]->left <= right + gap; ++j) {
+        right = std::max(right, kept[j]->right);
+        top = std::min(top, kept[j]->top);
+        bottom = std::max(bottom, kept[j]->bottom);
+        pixels += kept[j]->pixels;
+      }
+      const bool tallEnough = bottom - top + 1 >= kShortestText * height_;
+      if (tallEnough && pixels >= kMinimumTextPixels && pixels > bestPixels) {
+        bestPixels = pixels;
+        best = {kept[i]->left, right};
+      }
+      i = j;
+    }
+    return best;
+  }
+
+  // Dark text on white over columns [from, end): each glyph pixel and its neighbours shaded by
+  // where its strength lies between the glyph's surroundings and its peak.
+  QImage InkBetween(int from, int end) const {
+    QImage ink(end - from, height_, QImage::Format_Grayscale8);
+    ink.fill(255);
+    for (int y = 0; y < height_; ++y) {
+      uchar* line = ink.scanLine(y);
+      for (int x = from; x < end; ++x) {
+        const Glyph* glyph = NearGlyph(x, y);
+        if (glyph == nullptr) continue;
+        const int span = std::max(1, glyph->peak - glyph->ringLow);
+        const int level = std::clamp((strength_[y * width_ + x] - glyph->ringLow) * 255 / span, 0,
+                                     255);
+        line[x - from] = uchar(255 - level);
+      }
+    }
+    return ink;
+  }
+
+  const Glyph* NearGlyph(int x, int y) const {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || nx >= width_ || ny < 0 || ny >= height_) continue;
+        const int label = accepted_[ny * width_ + nx];
+        if (label != 0) return &glyphs_[label - 1];
+      }
+    }
+    return nullptr;
+  }
+
+  const QImage& row_;
+  const TextStyle& style_;
+  const int width_;
+  const int height_;
+  std::vector<uchar> strength_;
+  int strong_ = 0;
+  std::vector<Glyph> glyphs_;
+  std::vector<int> accepted_;  // index + 1 of the accepted glyph a pixel belongs to
+};
+
+QImage ScaledGrey(const QImage& grey, int height) {
+  const int width = std::max(1, static_cast<int>(std::lround(double(grey.width()) * height /
+                                                              std::max(1, grey.height()))));
+  return grey.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace
+
+TextPrint CleanedBox::Print() const {
+  TextPrint print;
+  for (const CleanedRow& row : rows) print.Append(row.print);
+  return print;
+}
+
+QImage CleanedBox::Stacked(int rowHeight) const {
+  std::vector<QImage> scaled;
+  int width = 0;
+  for (const CleanedRow& row : rows) {
+    scaled.push_back(ScaledGrey(row.ink, rowHeight));
+    width = std::max(width, scaled.back().width());
+  }
+  QImage stacked(width, rowHeight * int(scaled.size()), QImage::Format_Grayscale8);
+  stacked.fill(255);
+  for (size_t i = 0; i < scaled.size(); ++i) {
+    for (int y = 0; y < rowHeight; ++y) {
+      std::memcpy(stacked.scanLine(int(i) * rowHeight + y), scaled[i].constScanLine(y),
+                  size_t(scaled[i].width()));
+    }
+  }
+  return stacked;
+}
+
+CleanedBox CleanTextBox(const QImage& box, const TextStyle& style, int rowHeight, int rowSpacing) {
+  CleanedBox cleaned;
+  if (box.isNull() || rowHeight <= 0) return cleaned;
+  const QImage pixels =
+      box.format() == QImage::Format_RGB32 ? box : box.convertToFormat(QImage::Format_RGB32);
+  const int spacing = rowSpacing > 0 ? rowSpacing : rowHeight;
+  for (int row = 0; row < std::clamp(style.rows, 1, TextStyle::kMaxRows); ++row) {
+    const int top = row * spacing;
+    if (top >= pixels.height()) break;
+    QImage strip = pixels.copy(0, top, pixels.width(), rowHeight);
+    if (strip.height() != kStripHeight) ScaleToHeight(strip, kStripHeight);
+    CleanedRow cleanedRow = RowReader(strip, style).Clean();
+    if (!cleanedRow.ink.isNull()) cleaned.rows.push_back(std::move(cleanedRow));
+  }
+  return cleaned;
+}
