@@ -18,6 +18,8 @@ packages=(
   # Wayland desktops for the end-to-end tests, started headless by the tests themselves; Qt's
   # Wayland back end as most desktops have it, which the tests must not depend on
   sway kwin-wayland xwayland qt6-wayland
+  # a real game for bench/renpy_demo_bench: the Ren'Py tutorial (it brings the engine, renpy)
+  renpy-demo
 )
 missing=()
 for p in "${packages[@]}"; do
