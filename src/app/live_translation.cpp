@@ -166,12 +166,13 @@ Monitor LiveTranslation::ChosenMonitorOrNone() const {
   return ChosenMonitor(parts_.monitors, parts_.controlWindow.monitorPosition()).value_or(Monitor{});
 }
 
-void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2) {
+void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2,
+                                      const QStringList& rows1) {
   // The recorded lines go to the scan list; the overlay stays as it is.
   if (scanRecording_) return;
   if (line1.isEmpty()) parts_.renderer.ResetShown();
   lookupFailure_.clear();
-  const bool painted = parts_.renderer.RenderSubtitle(line1, line2);
+  const bool painted = parts_.renderer.RenderSubtitle(line1, line2, rows1);
   if (!lookupFailure_.isEmpty()) {
     // A broken file fails again every cycle: one box, and live translation stops so the user
     // can read it and act.

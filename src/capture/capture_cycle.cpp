@@ -9,6 +9,7 @@
 #include "platform/file_util.h"
 #include "platform/jpeg_writer.h"
 #include "platform/screen_source.h"
+#include "text/ocr_text.h"
 #include "text/wrapped_rows.h"
 
 namespace {
@@ -137,6 +138,8 @@ void CaptureCycle::StartCycleIfDue() {
                                           setup.style.rowSpacing);
       strips_[0].print = box.Print();
       found[0] = !box.empty();
+      boxHasName_ = box.name.has_value();
+      boxRowsStacked_ = int(box.rows.size()) + (boxHasName_ ? 1 : 0);
       if (found[0]) grabbed->strip1 = box.Stacked(kPixelLineHeight);
     } else {
       for (int line = 1; line <= lines; ++line) {
@@ -308,7 +311,12 @@ void CaptureCycle::TakeText(int line, const QString& text) {
   boxRows_.clear();
   if (readsBox_) {
     boxRows_ = text.split(u'\n', Qt::SkipEmptyParts);
-    strips_[0].text = JoinWrappedRows(boxRows_);
+    // The name is known only when every stacked row was read.
+    QString speaker;
+    if (boxHasName_ && boxRows_.size() == boxRowsStacked_ && boxRows_.size() > 1) {
+      speaker = boxRows_.takeFirst();
+    }
+    strips_[0].text = PrefixSpeaker(JoinWrappedRows(boxRows_), speaker);
     if (boxRows_.size() < 2) boxRows_.clear();
   } else {
     strips_[0].text = text;

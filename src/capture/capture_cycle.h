@@ -156,6 +156,8 @@ class CaptureCycle : public QObject {
   qint64 lastFullCycleAt_ = 0;
   bool readSecond_ = false;  // this cycle wrote the second line's image
   bool readsBox_ = false;    // this cycle read a text box: line 1 is its rows
+  bool boxHasName_ = false;  // its first stacked row is the speaker's name box
+  int boxRowsStacked_ = 0;
   QStringList boxRows_;
   // Change-driven: a changed text waiting to stay the same for the style's settling time.
   TextPrint settling_;

@@ -381,6 +381,7 @@ QImage ScaledGrey(const QImage& grey, int height) {
 
 TextPrint CleanedBox::Print() const {
   TextPrint print;
+  if (name) print.Append(name->print);
   for (const CleanedRow& row : rows) print.Append(row.print);
   return print;
 }
@@ -388,10 +389,12 @@ TextPrint CleanedBox::Print() const {
 QImage CleanedBox::Stacked(int rowHeight) const {
   std::vector<QImage> scaled;
   int width = 0;
-  for (const CleanedRow& row : rows) {
+  const auto add = [&](const CleanedRow& row) {
     scaled.push_back(ScaledGrey(row.ink, rowHeight));
     width = std::max(width, scaled.back().width());
-  }
+  };
+  if (name) add(*name);
+  for (const CleanedRow& row : rows) add(row);
   QImage stacked(width, rowHeight * int(scaled.size()), QImage::Format_Grayscale8);
   stacked.fill(255);
   for (size_t i = 0; i < scaled.size(); ++i) {
@@ -408,14 +411,23 @@ CleanedBox CleanTextBox(const QImage& box, const TextStyle& style, int rowHeight
   if (box.isNull() || rowHeight <= 0) return cleaned;
   const QImage pixels =
       box.format() == QImage::Format_RGB32 ? box : box.convertToFormat(QImage::Format_RGB32);
-  const int spacing = rowSpacing > 0 ? rowSpacing : rowHeight;
-  for (int row = 0; row < std::clamp(style.rows, 1, TextStyle::kMaxRows); ++row) {
-    const int top = row * spacing;
-    if (top >= pixels.height()) break;
+  const auto rowAt = [&](int top) {
     QImage strip = pixels.copy(0, top, pixels.width(), rowHeight);
     if (strip.height() != kStripHeight) ScaleToHeight(strip, kStripHeight);
-    CleanedRow cleanedRow = RowReader(strip, style).Clean();
+    return RowReader(strip, style).Clean();
+  };
+  const int firstTop = std::max(0, style.nameBoxAbove);
+  const int spacing = rowSpacing > 0 ? rowSpacing : rowHeight;
+  for (int row = 0; row < std::clamp(style.rows, 1, TextStyle::kMaxRows); ++row) {
+    const int top = firstTop + row * spacing;
+    if (top >= pixels.height()) break;
+    CleanedRow cleanedRow = rowAt(top);
     if (!cleanedRow.ink.isNull()) cleaned.rows.push_back(std::move(cleanedRow));
+  }
+  // A name alone, without a line, is no line.
+  if (firstTop > 0 && !cleaned.empty()) {
+    CleanedRow name = rowAt(0);
+    if (!name.ink.isNull()) cleaned.name = std::move(name);
   }
   return cleaned;
 }

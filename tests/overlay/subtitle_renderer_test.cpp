@@ -198,6 +198,29 @@ TEST_F(SubtitleRendererTest, NothingIsShownWithoutATranslationOfTheFirstLine) {
   }
 }
 
+// A box's rows joined are looked up first; a file recorded row by row holds them one by one.
+TEST_F(SubtitleRendererTest, TheRowsOfABoxAreLookedUpOneByOneWhenTheirSentenceIsNotStored) {
+  const struct {
+    const char* joined;
+    QStringList rows;
+    const char* row1;
+    const char* row2;
+  } cases[] = {
+      {"Four Other", {"Four", "Other"}, "Ahoj", "Jiný"},
+      {"Four Unknown Other", {"Four", "Unknown", "Other"}, "Ahoj", "Jiný"},
+      {"Four Five Other", {"Four", "Five", "Other"}, "Ahoj Ahoj!", "Jiný"},
+      {"Four", {}, "Ahoj", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.joined);
+    renderer_->ResetShown();
+    ASSERT_TRUE(renderer_->RenderSubtitle(c.joined, "", c.rows));
+    EXPECT_EQ(renderer_->lastShown1(), c.row1);
+    EXPECT_EQ(renderer_->lastShown2(), c.row2);
+  }
+  EXPECT_FALSE(renderer_->RenderSubtitle("Unknown Rows", "", {"Unknown", "Rows"}));
+}
+
 TEST_F(SubtitleRendererTest, TheSameTranslationIsPaintedOnceUntilTheShownRowsAreReset) {
   int painted = 0;
   for (int cycle = 0; cycle < 20; ++cycle) {
