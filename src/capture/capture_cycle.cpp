@@ -147,7 +147,9 @@ void CaptureCycle::StartCycleIfDue() {
       }
     }
     const int settleMs = readsBox_ ? setup.style.settleMs : 0;
-    if (changeDriven && !fullCycleDue_ && !SeesChange(lines, now, settleMs)) {
+    // Also the first read after a start waits for a line being typed out to be whole.
+    if (changeDriven &&
+        !(fullCycleDue_ ? HasSettled(now, settleMs) : SeesChange(lines, now, settleMs))) {
       ScheduleNextCycle();
       return;
     }
@@ -190,11 +192,15 @@ bool CaptureCycle::SeesChange(int lines, qint64 now, int settleMs) {
     // An empty read may come from an engine that failed once: try again, at the fixed pace.
     if ((read.readEmpty || read.readAgain) && now - lastFullCycleAt_ >= kCyclePeriodMs) return true;
   }
-  const TextPrint& now1 = strips_[0].print;
+  return changed && HasSettled(now, settleMs);
+}
+
+bool CaptureCycle::HasSettled(qint64 now, int settleMs) {
+  const TextPrint& print = strips_[0].print;
   // Text that left is gone at once; only text still being typed out is waited for.
-  if (!changed || settleMs <= 0 || now1.empty()) return changed;
-  if (!now1.SameTextAs(settling_)) {
-    settling_ = now1;
+  if (settleMs <= 0 || print.empty()) return true;
+  if (!print.SameTextAs(settling_)) {
+    settling_ = print;
     settlingSince_ = now;
     return false;
   }

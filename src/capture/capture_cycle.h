@@ -118,6 +118,8 @@ class CaptureCycle : public QObject {
   // stayed so for `settleMs` (text typed out letter by letter is read once it stops growing), or
   // a line the engine read as empty, or whose text found nothing to show, is due to be read again.
   bool SeesChange(int lines, qint64 now, int settleMs);
+  // Whether line 1's text has stayed the same for `settleMs`.
+  bool HasSettled(qint64 now, int settleMs);
   // `cleaned` is a cleaned strip, or with `stacked` the rows of a text box as the engine reads
   // them.
   void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool stacked = false);
