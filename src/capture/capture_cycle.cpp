@@ -132,15 +132,11 @@ void CaptureCycle::StartCycleIfDue() {
     const int lines = setup.oneLine || readsBox_ ? 1 : 2;
     QImage* strips[] = {&grabbed->strip1, &grabbed->strip2};
     bool found[2] = {};
+    CleanedBox box;
     if (readsBox_) {
-      // The box is read as one line whose image holds its rows stacked.
-      const CleanedBox box = CleanTextBox(grabbed->band, setup.style, setup.rowHeight,
-                                          setup.style.rowSpacing);
+      box = CleanTextBox(grabbed->band, setup.style, setup.rowHeight, setup.style.rowSpacing);
       strips_[0].print = box.Print();
       found[0] = !box.empty();
-      boxHasName_ = box.name.has_value();
-      boxRowsStacked_ = int(box.rows.size()) + (boxHasName_ ? 1 : 0);
-      if (found[0]) grabbed->strip1 = box.Stacked(kPixelLineHeight);
     } else {
       for (int line = 1; line <= lines; ++line) {
         found[line - 1] = CleanLine(line, *strips[line - 1], grabbed->bandWidth, setup.rows);
@@ -155,6 +151,12 @@ void CaptureCycle::StartCycleIfDue() {
     }
     fullCycleDue_ = false;
     lastFullCycleAt_ = now;
+    if (readsBox_) {
+      // The box is read as one line whose image holds its rows stacked.
+      boxHasName_ = box.name.has_value();
+      boxRowsStacked_ = int(box.rows.size()) + (boxHasName_ ? 1 : 0);
+      if (found[0]) grabbed->strip1 = box.Stacked(kPixelLineHeight);
+    }
     for (int line = 1; line <= lines; ++line) {
       ReadStrip& read = strips_[line - 1];
       read.seen = read.print;
