@@ -140,6 +140,9 @@ struct Glyph {
   QRgb peakColour = 0;
   int ringLow = 255;  // the darkest pixel around it
   bool accepted = false;
+  // Short of the text's strength, as a thin stroke eaten by its outline ("'", "i") is: a glyph
+  // only beside accepted ones.
+  bool faint = false;
   int width() const { return right - left + 1; }
   int height() const { return bottom - top + 1; }
 };
@@ -189,6 +192,7 @@ class RowReader {
                             [&](int x, int y) { return oversized[y * width_ + x] != 0; }));
     }
     KeepGlyphsOfTheTextColour();
+    AcceptFaintGlyphsBesideText();
     MarkAcceptedPixels();
     const auto [from, to] = TextColumns();
     if (to < from) return cleaned;
@@ -242,9 +246,11 @@ class RowReader {
     for (size_t index = first; index < glyphs_.size(); ++index) {
       Glyph& glyph = glyphs_[index];
       // The surroundings are looked at last: they cost the most, and scenery mostly fails before.
-      if (glyph.peak < strong_ || TooLarge(glyph)) continue;
+      if (glyph.peak < strong_ - kStrongSpan || TooLarge(glyph)) continue;
       glyph.ringLow = LowestAround(glyph);
-      glyph.accepted = glyph.peak - glyph.ringLow >= kMinimumContrast;
+      if (glyph.peak - glyph.ringLow < kMinimumContrast) continue;
+      glyph.accepted = glyph.peak >= strong_;
+      glyph.faint = !glyph.accepted;
     }
   }
 
@@ -302,7 +308,25 @@ class RowReader {
       const int spread = std::max({std::abs(qRed(glyph.peakColour) - median[0]),
                                    std::abs(qGreen(glyph.peakColour) - median[1]),
                                    std::abs(qBlue(glyph.peakColour) - median[2])});
-      if (spread > kColourSpread) glyph.accepted = false;
+      if (spread > kColourSpread) glyph.accepted = glyph.faint = false;
+    }
+  }
+
+  // A faint glyph within a letter's space of accepted ones, level with them, is text. Not so for
+  // a chosen colour: scenery near that colour is far more common than a stroke that misses it.
+  void AcceptFaintGlyphsBesideText() {
+    if (style_.ink == Ink::kChosen) return;
+    const int space = height_ / 3;
+    std::vector<const Glyph*> text;
+    for (const Glyph& glyph : glyphs_) {
+      if (glyph.accepted) text.push_back(&glyph);
+    }
+    for (Glyph& glyph : glyphs_) {
+      if (!glyph.faint) continue;
+      glyph.accepted = std::any_of(text.begin(), text.end(), [&](const Glyph* other) {
+        return glyph.left <= other->right + space && other->left <= glyph.right + space &&
+               glyph.top <= other->bottom && other->top <= glyph.bottom;
+      });
     }
   }
 
