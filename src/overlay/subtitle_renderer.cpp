@@ -74,6 +74,7 @@ void SubtitleRenderer::LookUp(const QString& text1, const QString& text2,
     row2 = row1.mid(split + kRowSeparator.size());
     row1.truncate(split);
   }
+  if (row2.isEmpty()) SplitWiderThanTheOverlay(&row1, &row2);
   // The capture reads a line again only when its letters changed: near the line shown exactly,
   // the new text is another sentence, not a misreading of that one.
   if (firstTolerant && shownExactly_ && row1 == lastShown1_ && text1 != shownText1_) {
@@ -81,6 +82,20 @@ void SubtitleRenderer::LookUp(const QString& text1, const QString& text2,
     row2.clear();
   }
   looked_ = {text1, text2, rows1, row1, row2, firstTolerant, lookup_.context(), true};
+}
+
+void SubtitleRenderer::SplitWiderThanTheOverlay(QString* row1, QString* row2) const {
+  const QFontMetrics metrics(font_);
+  if (metrics.horizontalAdvance(u' ' + *row1 + u' ') <= kOverlayWidth) return;
+  // At the space nearest the middle, so both rows are about as wide.
+  const qsizetype middle = row1->size() / 2;
+  qsizetype best = -1;
+  for (qsizetype i = 0; i < row1->size(); ++i) {
+    if ((*row1)[i] == u' ' && (best < 0 || std::abs(i - middle) < std::abs(best - middle))) best = i;
+  }
+  if (best < 0) return;
+  *row2 = row1->mid(best + 1);
+  row1->truncate(best);
 }
 
 bool SubtitleRenderer::Paint(const QString& row1, const QString& row2, const QColor& textColour) {

@@ -52,6 +52,9 @@ class SubtitleRenderer {
     bool valid = false;
   };
   void LookUp(const QString& text1, const QString& text2, const QStringList& rows1);
+  // A translation of one row too wide for the overlay (a box's whole sentence) is broken into two
+  // rows at a space.
+  void SplitWiderThanTheOverlay(QString* row1, QString* row2) const;
 
   Lookup& lookup_;
   LookedUp looked_;

@@ -22,8 +22,13 @@ struct StoredLine {
   const char* translation;
 };
 
+const char kLongTranslation[] =
+    "Jakmile mě zahlédne, rozhodnu se, že už nebudu čekat ani chvíli a půjdu rovnou za ní až na "
+    "konec světa";
+
 // Translations are stored with a backslash and the letter n between their two rows.
 const StoredLine kLines[] = {
+    {"Long", kLongTranslation},
     {"Four", "Ahoj"},
     {"Five", "Ahoj!"},
     {"Fourteen", "abcdefghijklmn"},
@@ -219,6 +224,14 @@ TEST_F(SubtitleRendererTest, TheRowsOfABoxAreLookedUpOneByOneWhenTheirSentenceIs
     EXPECT_EQ(renderer_->lastShown2(), c.row2);
   }
   EXPECT_FALSE(renderer_->RenderSubtitle("Unknown Rows", "", {"Unknown", "Rows"}));
+}
+
+TEST_F(SubtitleRendererTest, ATranslationTooWideForTheOverlayIsBrokenAtASpaceNearItsMiddle) {
+  ASSERT_TRUE(renderer_->RenderSubtitle("Long", ""));
+  const QString shown = renderer_->lastShown1() + u' ' + renderer_->lastShown2();
+  EXPECT_EQ(shown, QString::fromUtf8(kLongTranslation));
+  EXPECT_FALSE(renderer_->lastShown2().isEmpty());
+  EXPECT_LE(std::abs(renderer_->lastShown1().size() - renderer_->lastShown2().size()), 12);
 }
 
 TEST_F(SubtitleRendererTest, TheSameTranslationIsPaintedOnceUntilTheShownRowsAreReset) {
