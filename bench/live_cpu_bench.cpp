@@ -129,10 +129,14 @@ int main(int argc, char** argv) {
   std::unique_ptr<TranslationFile> file = PrepareSceneFolder(work, kRunDir);
   if (!file) return 1;
 
-  Scenario still{"live_cpu/still_subtitle", false, file.get()};
-  Scenario changing{"live_cpu/changing_subtitle", true, file.get()};
-  Scenario checked{"live_cpu/still_subtitle_checked", false, file.get(), true};
-  Scenario checkedBox{"live_cpu/still_text_box_checked", false, file.get(), true};
+  Scenario still{.name = "live_cpu/still_subtitle", .changing = false, .file = file.get()};
+  Scenario changing{.name = "live_cpu/changing_subtitle", .changing = true, .file = file.get()};
+  Scenario checked{.name = "live_cpu/still_subtitle_checked",
+                   .changing = false,
+                   .file = file.get(),
+                   .changeDriven = true};
+  Scenario checkedBox = checked;
+  checkedBox.name = "live_cpu/still_text_box_checked";
   checkedBox.style.ink = TextStyle::Ink::kAnyLight;
   for (Scenario* scenario : {&still, &changing, &checked, &checkedBox}) {
     RegisterTimedByHand(scenario->name, RunLive, scenario, 1, benchmark::kSecond);

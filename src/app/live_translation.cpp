@@ -128,9 +128,13 @@ void LiveTranslation::EndScanCapture() {
 QRect LiveTranslation::BandOnScreen() const {
   const CaptureConfig& config = parts_.configs.active();
   const Monitor monitor = ChosenMonitorOrNone();
-  const Band band = ClipBand(CaptureBand(config.bandTop, config.bandWidth, config.twoLineHeight,
-                                         monitor.left, monitor.width),
-                             QRect(monitor.left, monitor.top, monitor.width, monitor.height));
+  const TextStyle& style = parts_.configs.activeStyle();
+  const Band band = ClipBand(
+      style.IsSubtitle() ? CaptureBand(config.bandTop, config.bandWidth, config.twoLineHeight,
+                                       monitor.left, monitor.width)
+                         : TextBoxBand(config.bandTop, config.bandWidth, config.lineHeight, style,
+                                       monitor.left, monitor.width),
+      QRect(monitor.left, monitor.top, monitor.width, monitor.height));
   if (band.width <= 0 || band.height <= 0) return {};
   return QRect(LogicalFromPhysical(QPoint(band.x, band.y)),
                LogicalFromPhysical(QPoint(band.x + band.width - 1, band.y + band.height - 1)));
@@ -152,10 +156,17 @@ CaptureSetup LiveTranslation::CurrentSetup() const {
     setup.tuner = true;
     return setup;
   }
-  setup.band = ClipBand(CaptureBand(config.bandTop, config.bandWidth,
-                                    liveRunning_ ? config.lineHeight : config.twoLineHeight,
-                                    monitorLeft_, monitor.width),
-                        monitorArea);
+  setup.style = parts_.configs.activeStyle();
+  setup.rowHeight = config.lineHeight;
+  // A text box is read whole, live and while recording a scan alike.
+  setup.band = ClipBand(
+      setup.style.IsSubtitle()
+          ? CaptureBand(config.bandTop, config.bandWidth,
+                        liveRunning_ ? config.lineHeight : config.twoLineHeight, monitorLeft_,
+                        monitor.width)
+          : TextBoxBand(config.bandTop, config.bandWidth, config.lineHeight, setup.style,
+                        monitorLeft_, monitor.width),
+      monitorArea);
   setup.secondLineOffset = config.secondLineOffset;
   setup.rows = {config.scanRow1, config.scanRow2, config.scanRow3};
   return setup;

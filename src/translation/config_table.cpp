@@ -42,10 +42,17 @@ Statement& BindConfig(Statement& statement, const QString& name, const CaptureCo
 }  // namespace
 
 qint64 ConfigTable::InsertConfig(const QString& name, const CaptureConfig& values) {
-  Statement statement =
-      database_.Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3) "
-                                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
-  return InsertAndGetRowid(database_, BindConfig(statement, name, values));
+  qint64 rowid = 0;
+  AllOrNothing(database_, [&] {
+    Statement statement =
+        database_.Prepare(QStringLiteral("INSERT INTO c (n,t1y,t2i,th,w,h,p,twi,the,rl1,rl2,rl3) "
+                                         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"));
+    rowid = InsertAndGetRowid(database_, BindConfig(statement, name, values));
+    // A new configuration has the default style, whatever an older program left for its rowid.
+    if (rowid != 0 && !RemoveStyle(rowid)) rowid = 0;
+    return rowid != 0;
+  });
+  return rowid;
 }
 
 std::optional<QStringList> ConfigTable::ConfigTexts(qint64 rowid, bool* ok) {
@@ -62,7 +69,10 @@ std::optional<QStringList> ConfigTable::ConfigTexts(qint64 rowid, bool* ok) {
 }
 
 bool ConfigTable::InsertConfigNamed(const QString& name) {
-  return database_.Prepare(QStringLiteral("INSERT INTO c (n) VALUES (?)")).Bind(1, name).Run();
+  return AllOrNothing(database_, [&] {
+    return database_.Prepare(QStringLiteral("INSERT INTO c (n) VALUES (?)")).Bind(1, name).Run() &&
+           RemoveStyle(database_.lastInsertRowid());
+  });
 }
 
 bool ConfigTable::CopyConfig(const QString& prefix, qint64 rowid) {

@@ -125,6 +125,24 @@ TEST_F(ConfigStyleTest, ACopyTakesTheStyleAndADeletionTakesItAway) {
   EXPECT_EQ(StyleRows(), 1);
 }
 
+// An older program deletes a configuration without its style; the rowid SQLite gives again must not
+// inherit it.
+TEST_F(ConfigStyleTest, ANewConfigurationDoesNotInheritAStyleLeftForItsRowid) {
+  const TextStyle left{Alignment::kLeft, 2, 0, Ink::kAnyLight, kWhite, 0, 30};
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named only" : "with values");
+    ASSERT_TRUE(file_->SetConfigStyle(rowid_, left));
+    ASSERT_TRUE(file_->database().Exec("DELETE FROM c WHERE rowid=" + QString::number(rowid_)));
+    if (named) {
+      ASSERT_TRUE(file_->InsertConfigNamed("again"));
+      ASSERT_EQ(file_->database().lastInsertRowid(), rowid_);
+    } else {
+      ASSERT_EQ(file_->InsertConfig("again", {}), rowid_);
+    }
+    EXPECT_EQ(file_->ConfigStyle(rowid_), TextStyle{});
+  }
+}
+
 // A configuration and its style change together or not at all, also inside a batch.
 TEST_F(ConfigStyleTest, ACopyOrDeletionWhoseStyleFailsChangesNothing) {
   const TextStyle left{Alignment::kLeft, 1, 0, Ink::kSubtitle, kWhite, 0, 30};
