@@ -67,7 +67,7 @@ struct Scenario {
   bool changing;
   TranslationFile* file;
   bool changeDriven = false;
-  TextStyle style;
+  TextStyle style{};
   double cpuPercent = 0;
   int cycles = 0;
   int reads = 0;
