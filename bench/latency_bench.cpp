@@ -27,6 +27,7 @@
 #include "platform/x_shm_grabber.h"
 #include "process_stat.h"
 #include "settings/settings.h"
+#include "translation/translation_file.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -80,6 +81,8 @@ CpuShare TreeSeconds(qint64 pid) {
 
 struct Run {
   qint64 intervalMs;
+  // How the configuration reads the subtitle: the default cleaning, or as a text box.
+  TextStyle style{};
   std::vector<double> latencyMs{};
   // Changes whose translation did not show within 3 s, by their number in the run.
   std::vector<int> missed{};
@@ -157,14 +160,27 @@ QString MissedChanges(const std::vector<int>& missed) {
   return changes.isEmpty() ? QString() : QStringLiteral(": ") + changes.join(QStringLiteral(", "));
 }
 
+// Gives the configuration at `position` of the file's list the style.
+bool SetConfigStyle(const QString& path, int position, const TextStyle& style) {
+  const std::unique_ptr<TranslationFile> file = TranslationFile::Open(path, nullptr);
+  if (!file) return false;
+  const ReadResult<ConfigEntry> configs = file->ConfigNames();
+  return configs.ok && position >= 0 && position < int(configs.rows.size()) &&
+         file->SetConfigStyle(configs.rows[size_t(position)].rowid, style);
+}
+
 void Measure(Run& run, XShmGrabber& screen) {
   DemoGameProcess game;
   VarnoletProcess varnolet;
   if (!game.Start()) return;
-  QFile::copy(RunDir() + "/tr/demo.tr", varnolet.workDir().filePath("tr/demo.tr"));
+  const QString translation = varnolet.workDir().filePath("tr/demo.tr");
+  QFile::copy(RunDir() + "/tr/demo.tr", translation);
   Settings settings;
   settings.currentTitles = "demo";
   settings.configCombo = DemoConfigPosition(QSize(1920, 1080));
+  if (!run.style.IsSubtitle() && !SetConfigStyle(translation, settings.configCombo, run.style)) {
+    return;
+  }
   settings.chapterCombo = 1;  // chapter 1
   settings.captureIntervalMs = run.intervalMs;
   if (!SaveSettings(settings, varnolet.workDir().filePath("data/settings.txt"))) return;
@@ -215,7 +231,9 @@ int main(int argc, char** argv) {
   }
   Run changeDriven{0};
   Run fixed{400};
-  for (Run* run : {&changeDriven, &fixed}) {
+  Run textBox{0};
+  textBox.style.ink = TextStyle::Ink::kAnyLight;
+  for (Run* run : {&changeDriven, &fixed, &textBox}) {
     Measure(*run, *screen);
     if (!run->ran) {
       std::fprintf(stderr, "the run with capture_interval_ms = %lld did not start\n",
@@ -223,12 +241,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf(
-        "capture_interval_ms = %lld: screen-to-overlay latency median %.0f ms, p90 %.0f ms, "
+        "capture_interval_ms = %lld%s: screen-to-overlay latency median %.0f ms, p90 %.0f ms, "
         "max %.0f ms over %zu subtitles (%zu missed%s); CPU of program and helper %.2f %% of a "
         "core "
         "with a still subtitle (program %.2f, helper %.2f), %.2f %% with a subtitle every 1.5 s "
         "(program %.2f, helper %.2f)\n",
-        static_cast<long long>(run->intervalMs), Median(run->latencyMs),
+        static_cast<long long>(run->intervalMs),
+        run->style.IsSubtitle() ? "" : ", read as a text box", Median(run->latencyMs),
         Percentile(run->latencyMs, 90), Max(run->latencyMs), run->latencyMs.size(),
         run->missed.size(), qPrintable(MissedChanges(run->missed)), run->stillPercent.total(),
         run->stillPercent.program, run->stillPercent.helper, run->changingPercent.total(),
@@ -249,5 +268,16 @@ int main(int argc, char** argv) {
       changeDriven.stillPercent.total() <= kTargetStillPercent ? "met" : "NOT met",
       changeDriven.changingPercent.total(), kTargetChangingPercent,
       changeDriven.changingPercent.total() <= kTargetChangingPercent ? "met" : "NOT met");
+  const double boxMedian = Median(textBox.latencyMs);
+  std::printf(
+      "text box ratio: change-driven median %.0f ms / subtitle cleaning %.0f ms = %.2fx (target "
+      "median <= %.0f ms: %s); still CPU %.2f %% / %.2f %% = %.2fx (target <= %.0f %%: %s)\n",
+      boxMedian, median, median > 0 ? boxMedian / median : 0, kTargetMedianMs,
+      boxMedian <= kTargetMedianMs ? "met" : "NOT met", textBox.stillPercent.total(),
+      changeDriven.stillPercent.total(),
+      changeDriven.stillPercent.total() > 0
+          ? textBox.stillPercent.total() / changeDriven.stillPercent.total()
+          : 0,
+      kTargetStillPercent, textBox.stillPercent.total() <= kTargetStillPercent ? "met" : "NOT met");
   return 0;
 }

@@ -1,7 +1,9 @@
 // Processor time while live translation runs over drifting scenery: the real capture cycle with
 // its timers, the lookup and the rendering, for a while with one subtitle standing still on
-// screen, against a subtitle that changes every cycle. Counts this process, its finished children
-// and the resident OCR helper, as a share of one core over the wall time.
+// screen, against a subtitle that changes every cycle (both at the fixed 400 ms pace), and a
+// still subtitle under change-driven capture (a check every 33 ms), cleaned as a subtitle and as
+// a text box of any light text. Counts this process, its finished children and the resident OCR
+// helper, as a share of one core over the wall time.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -61,8 +63,11 @@ CpuSample Sample(qint64 helperPid) {
 }
 
 struct Scenario {
+  const char* name;
   bool changing;
   TranslationFile* file;
+  bool changeDriven = false;
+  TextStyle style{};
   double cpuPercent = 0;
   int cycles = 0;
   int reads = 0;
@@ -74,7 +79,8 @@ void RunLive(benchmark::State& state, Scenario* scenario) {
     ResidentOcr resident(kRunDir + QStringLiteral("/varnolet-ocr"));
     CountingOcr ocr(resident);
     SteadyClock clock;
-    ScenePipeline pipeline(ocr, clock, *scenario->file);
+    ScenePipeline pipeline(ocr, clock, *scenario->file, false, scenario->style);
+    if (scenario->changeDriven) pipeline.cycle.SetInterval(CaptureCycle::kChangeDriven);
     size_t subtitle = 0;
     if (scenario->changing) {
       QObject::connect(&pipeline.cycle, &CaptureCycle::cycleFinished,
@@ -123,12 +129,17 @@ int main(int argc, char** argv) {
   std::unique_ptr<TranslationFile> file = PrepareSceneFolder(work, kRunDir);
   if (!file) return 1;
 
-  Scenario still{false, file.get()};
-  Scenario changing{true, file.get()};
-  for (Scenario* scenario : {&still, &changing}) {
-    RegisterTimedByHand(
-        scenario->changing ? "live_cpu/changing_subtitle" : "live_cpu/still_subtitle", RunLive,
-        scenario, 1, benchmark::kSecond);
+  Scenario still{.name = "live_cpu/still_subtitle", .changing = false, .file = file.get()};
+  Scenario changing{.name = "live_cpu/changing_subtitle", .changing = true, .file = file.get()};
+  Scenario checked{.name = "live_cpu/still_subtitle_checked",
+                   .changing = false,
+                   .file = file.get(),
+                   .changeDriven = true};
+  Scenario checkedBox = checked;
+  checkedBox.name = "live_cpu/still_text_box_checked";
+  checkedBox.style.ink = TextStyle::Ink::kAnyLight;
+  for (Scenario* scenario : {&still, &changing, &checked, &checkedBox}) {
+    RegisterTimedByHand(scenario->name, RunLive, scenario, 1, benchmark::kSecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -143,5 +154,11 @@ int main(int argc, char** argv) {
       "live cpu: still subtitle %d OCR reads in %d cycles, changing subtitle %d in %d cycles%s\n",
       still.reads, still.cycles, changing.reads, changing.cycles,
       still.ran && changing.ran ? "" : " (the OCR helper was restarted: its time is incomplete)");
+  std::printf(
+      "live cpu ratio, change-driven still line: text box %.2f %% / subtitle %.2f %% of one core "
+      "= %.2fx (%d and %d OCR reads; target < 1 %% each)\n",
+      checkedBox.cpuPercent, checked.cpuPercent,
+      checked.cpuPercent > 0 ? checkedBox.cpuPercent / checked.cpuPercent : 0, checkedBox.reads,
+      checked.reads);
   return 0;
 }

@@ -63,8 +63,10 @@ const std::vector<QString>& SceneSubtitles() {
   return subtitles;
 }
 
-CaptureSetup SceneCaptureSetup(bool twoLines) {
+CaptureSetup SceneCaptureSetup(bool twoLines, const TextStyle& style) {
   CaptureSetup setup;
+  setup.style = style;
+  setup.rowHeight = kStripHeight;
   setup.band = {kBandLeft, kBandTop, kBandWidth, (twoLines ? 2 : 1) * kStripHeight};
   setup.oneLine = !twoLines;
   setup.secondLineOffset = kStripHeight;
@@ -100,10 +102,11 @@ std::unique_ptr<TranslationFile> PrepareSceneFolder(const QTemporaryDir& work,
 }
 
 ScenePipeline::ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file,
-                             bool twoLines)
+                             bool twoLines, const TextStyle& style)
     : lookup(file),
       renderer(lookup),
-      cycle(screen, ocr, clock, [twoLines] { return SceneCaptureSetup(twoLines); }) {
+      cycle(screen, ocr, clock,
+            [twoLines, style] { return SceneCaptureSetup(twoLines, style); }) {
   lookup.SetSelectedChapter(1);
   renderer.SetFont(QFont(QStringLiteral("DejaVu Sans"), 19));
   QObject::connect(&cycle, &CaptureCycle::cycleFinished,

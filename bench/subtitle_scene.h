@@ -25,7 +25,7 @@ const std::vector<QString>& SceneSubtitles();
 
 // Capture of the band the subtitles are drawn in: one line, or both (each desktop shows the next
 // subtitle as its second line).
-CaptureSetup SceneCaptureSetup(bool twoLines);
+CaptureSetup SceneCaptureSetup(bool twoLines, const TextStyle& style = {});
 // The subtitle shown as the second line below subtitle `subtitle`.
 QString SecondLineOf(size_t subtitle);
 
@@ -52,7 +52,9 @@ std::unique_ptr<TranslationFile> PrepareSceneFolder(const QTemporaryDir& work,
 // looked up and painted into the overlay picture, as the running program does.
 class ScenePipeline {
  public:
-  ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file, bool twoLines = false);
+  // With a `style` other than the subtitle one, the line is read as a one-row text box.
+  ScenePipeline(OcrEngine& ocr, const Clock& clock, TranslationFile& file, bool twoLines = false,
+                const TextStyle& style = {});
 
   SceneScreen screen;
   Lookup lookup;

@@ -6,8 +6,8 @@
 //   recognition_bench [--translation FILE.tr|SOURCE.txt] [--transcript LINES.txt]
 //                     [--style TEXT] [--every N] [--show-misses] [--engine resident|process]
 //
-// Without --translation it measures the demo translation and the bench's own corpus, each over
-// its lines in story order. A transcript has one subtitle per row: "CHAPTER | line". --every N
+// Without --translation it measures the demo translation, the bench's own corpus and its
+// held-out lines (which the cleaning was never tuned on), each over its lines in story order. A transcript has one subtitle per row: "CHAPTER | line". --every N
 // shows only every Nth line, for a quicker look on a busy machine. --engine process reads each
 // line with the tesseract program, as the setting ocr_engine = process does.
 
@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
     translations << fromStart(parser.value(translationOption));
   } else {
     translations << kRunDir + QStringLiteral("/tr/demo.tr")
-                 << QStringLiteral(VARNOLET_RECOGNITION_CORPUS);
+                 << QStringLiteral(VARNOLET_RECOGNITION_CORPUS)
+                 << QStringLiteral(VARNOLET_RECOGNITION_HELD_OUT);
   }
   const QString transcript =
       parser.isSet(transcriptOption) ? fromStart(parser.value(transcriptOption)) : QString();

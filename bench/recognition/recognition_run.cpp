@@ -35,6 +35,32 @@ QString ReadShownLine(CaptureCycle& cycle, ManualClock& clock) {
   return text;
 }
 
+// As live translation reads a game that types its lines out: a check every kCheckPeriodMs while the
+// line appears, until a cycle reads a text. The line counts as whatever that cycle read, so a
+// fragment read before the line was whole counts against the style.
+QString ReadTypedLine(CaptureCycle& cycle, ManualClock& clock) {
+  constexpr int kMostChecks = 400;
+  QString text;
+  bool read = false;
+  QEventLoop loop;
+  const QMetaObject::Connection done = QObject::connect(
+      &cycle, &CaptureCycle::cycleFinished, &loop, [&](const QString& line1, const QString&) {
+        text = line1;
+        read = !line1.isEmpty();
+        loop.quit();
+      });
+  for (int check = 0; check < kMostChecks && !read; ++check) {
+    clock.Advance(CaptureCycle::kCheckPeriodMs);
+    cycle.StartCycleIfDue();
+    if (cycle.state() != CaptureCycle::State::Idle) {
+      QTimer::singleShot(kCycleTimeoutMs, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+  }
+  QObject::disconnect(done);
+  return text;
+}
+
 // What `lookup` would show for the line itself, from where it stands now. The line is looked up
 // as written, not as normalised: the normalisation drops a lone final character ("Pier 0."), so
 // such a line is reached only by tolerant matching, and that is still its right translation.
@@ -122,6 +148,8 @@ StyleResult MeasureStyle(const SubtitleStyle& style, const std::vector<Transcrip
   ManualClock clock;
   const CaptureSetup setup = StyleCaptureSetup(style);
   CaptureCycle cycle(screen, ocr, clock, [setup] { return setup; });
+  const bool typedOut = style.lettersPerGrab > 0;
+  if (typedOut) cycle.SetInterval(CaptureCycle::kChangeDriven);
   Lookup exact(file);
   Lookup tolerant(file);
   tolerant.SetTolerant(true);
@@ -142,8 +170,8 @@ StyleResult MeasureStyle(const SubtitleStyle& style, const std::vector<Transcrip
     screen.ShowSubtitle(line.text);
     LineOutcome outcome;
     outcome.subtitle = line.text;
-    outcome.recognised = ReadShownLine(cycle, clock);
-    outcome.truth = NormaliseOcrText(line.text);
+    outcome.recognised = typedOut ? ReadTypedLine(cycle, clock) : ReadShownLine(cycle, clock);
+    outcome.truth = NormaliseOcrText(PrefixSpeaker(line.text, style.speaker));
     const QString& truth = outcome.truth;
     result.characterErrors += EditDistance(outcome.recognised, truth);
     result.characters += truth.size();

@@ -102,7 +102,10 @@ QFont StyleFont(const SubtitleStyle& style) {
   return font;
 }
 
-void PaintSubtitle(QPainter& painter, const SubtitleStyle& style, const QString& text) {
+// `letters` of the text are drawn, the wrapping being that of the whole text, as a game that
+// types its lines out does.
+void PaintSubtitle(QPainter& painter, const SubtitleStyle& style, const QString& text,
+                   qsizetype letters) {
   const QFont font = StyleFont(style);
   const QFontMetrics metrics(font);
   const auto baselineIn = [&](const QRect& line, qreal left) {
@@ -111,18 +114,26 @@ void PaintSubtitle(QPainter& painter, const SubtitleStyle& style, const QString&
   QPainterPath path;
   if (style.boxTextWidth > 0) {
     const QRect area = BoxTextRect(style);
-    painter.fillRect(area.adjusted(-kBoxPadding, -kBoxPadding, kBoxPadding, kBoxPadding),
+    const int nameRows = style.speaker.isEmpty() ? 0 : 1;
+    painter.fillRect(area.adjusted(-kBoxPadding, -kBoxPadding - nameRows * LineHeight(style),
+                                   kBoxPadding, kBoxPadding),
                      style.boxFill);
+    const auto rowRect = [&](int row) {
+      return QRect(area.left(), area.top() + row * LineHeight(style), area.width(),
+                   LineHeight(style));
+    };
+    if (nameRows > 0 && letters > 0) {
+      path.addText(baselineIn(rowRect(-1), area.left()), font, style.speaker);
+    }
     const QStringList rows = WrapWords(text, metrics, style.boxTextWidth);
-    for (int row = 0; row < rows.size() && row < kBoxRows; ++row) {
-      const QRect line(area.left(), area.top() + row * LineHeight(style), area.width(),
-                       LineHeight(style));
-      path.addText(baselineIn(line, area.left()), font, rows[row]);
+    for (int row = 0; row < rows.size() && row < kBoxRows && letters > 0; ++row) {
+      path.addText(baselineIn(rowRect(row), area.left()), font, rows[row].left(letters));
+      letters -= rows[row].size() + 1;
     }
   } else {
     const QRect line = LineRect(style);
     path.addText(baselineIn(line, line.center().x() - metrics.horizontalAdvance(text) / 2.0),
-                 font, text);
+                 font, text.left(letters));
   }
   painter.setRenderHint(QPainter::Antialiasing);
   const qreal thickness = std::max(2.0, style.pixelSize / 10.0);
@@ -164,6 +175,17 @@ SubtitleStyle InBox(SubtitleStyle style, int textWidth, const QColor& fill, Text
   style.reading.alignment = TextStyle::Alignment::kLeft;
   style.reading.rows = kBoxRows;
   style.reading.ink = ink;
+  return style;
+}
+
+SubtitleStyle TypedOut(SubtitleStyle style, int lettersPerGrab) {
+  style.lettersPerGrab = lettersPerGrab;
+  return style;
+}
+
+SubtitleStyle WithNameBox(SubtitleStyle style, const QString& speaker) {
+  style.speaker = speaker;
+  style.reading.nameBoxAbove = LineHeight(style);
   return style;
 }
 
@@ -221,6 +243,12 @@ const std::vector<SubtitleStyle>& BenchStyles() {
             560, QColor(0, 0, 0, 110), TextStyle::Ink::kAnyLight),
       InBox(Coloured(Style("box dark on light, serif 26", serif, 26, Effect::kPlain), Qt::black),
             600, QColor(246, 240, 224), TextStyle::Ink::kDarkOnLight),
+      TypedOut(InBox(Style("box typed out, sans 28 shadow", sans, 28, Effect::kShadow), 620,
+                     QColor(20, 24, 40, 220), TextStyle::Ink::kAnyLight),
+               2),
+      WithNameBox(InBox(Style("box with a name box, sans 28", sans, 28, Effect::kOutline), 620,
+                        QColor(20, 24, 40, 180), TextStyle::Ink::kAnyLight),
+                  QStringLiteral("Mara")),
   };
   return styles;
 }
@@ -228,7 +256,9 @@ const std::vector<SubtitleStyle>& BenchStyles() {
 CaptureSetup StyleCaptureSetup(const SubtitleStyle& style) {
   if (style.boxTextWidth > 0) {
     // The band covers the box's rows, a little wider than their text.
-    const QRect area = BoxTextRect(style).adjusted(-kBoxPadding / 2, 0, kBoxPadding / 2, 0);
+    const int nameBox = style.reading.nameBoxAbove;
+    const QRect area =
+        BoxTextRect(style).adjusted(-kBoxPadding / 2, -nameBox, kBoxPadding / 2, 0);
     CaptureSetup setup;
     setup.band = CaptureBand(area.top(), area.width(), area.height(), 0, style.screen.width());
     setup.style = style.reading;
@@ -252,6 +282,9 @@ QImage StyledSubtitleScreen::Grab(const QRect& physicalRect) {
   QPainter painter(&part);
   painter.translate(-physicalRect.topLeft());
   PaintBackdrop(painter, style_, frame_++);
-  PaintSubtitle(painter, style_, subtitle_);
+  shownLetters_ = style_.lettersPerGrab == 0
+                      ? subtitle_.size()
+                      : std::min(subtitle_.size(), shownLetters_ + style_.lettersPerGrab);
+  PaintSubtitle(painter, style_, subtitle_, shownLetters_);
   return part;
 }

@@ -29,6 +29,10 @@ struct SubtitleStyle {
   QColor boxFill = Qt::transparent;
   // How the configuration describes the text to the cleaning; the subtitle style by default.
   TextStyle reading;
+  // The game types each line out this many letters per grab (a change check); 0 shows it whole.
+  int lettersPerGrab = 0;
+  // A name box above the dialogue box shows this speaker (a character of the bench's corpus).
+  QString speaker;
 
   // Light text on a darker scene at 22 pixels or more: what the cleaning is made for, and what the
   // bench's goals are measured on.
@@ -51,10 +55,16 @@ class StyledSubtitleScreen : public ScreenSource {
  public:
   explicit StyledSubtitleScreen(SubtitleStyle style) : style_(std::move(style)) {}
   QImage Grab(const QRect& physicalRect) override;
-  void ShowSubtitle(const QString& text) { subtitle_ = text; }
+  void ShowSubtitle(const QString& text) {
+    subtitle_ = text;
+    shownLetters_ = 0;
+  }
+  // The whole line is on screen (typed out to its end).
+  bool Complete() const { return style_.lettersPerGrab == 0 || shownLetters_ >= subtitle_.size(); }
 
  private:
   SubtitleStyle style_;
   QString subtitle_;
+  qsizetype shownLetters_ = 0;
   int frame_ = 0;
 };

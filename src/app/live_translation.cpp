@@ -128,9 +128,13 @@ void LiveTranslation::EndScanCapture() {
 QRect LiveTranslation::BandOnScreen() const {
   const CaptureConfig& config = parts_.configs.active();
   const Monitor monitor = ChosenMonitorOrNone();
-  const Band band = ClipBand(CaptureBand(config.bandTop, config.bandWidth, config.twoLineHeight,
-                                         monitor.left, monitor.width),
-                             QRect(monitor.left, monitor.top, monitor.width, monitor.height));
+  const TextStyle& style = parts_.configs.activeStyle();
+  const Band band = ClipBand(
+      style.IsSubtitle() ? CaptureBand(config.bandTop, config.bandWidth, config.twoLineHeight,
+                                       monitor.left, monitor.width)
+                         : TextBoxBand(config.bandTop, config.bandWidth, config.lineHeight, style,
+                                       monitor.left, monitor.width),
+      QRect(monitor.left, monitor.top, monitor.width, monitor.height));
   if (band.width <= 0 || band.height <= 0) return {};
   return QRect(LogicalFromPhysical(QPoint(band.x, band.y)),
                LogicalFromPhysical(QPoint(band.x + band.width - 1, band.y + band.height - 1)));
@@ -152,10 +156,17 @@ CaptureSetup LiveTranslation::CurrentSetup() const {
     setup.tuner = true;
     return setup;
   }
-  setup.band = ClipBand(CaptureBand(config.bandTop, config.bandWidth,
-                                    liveRunning_ ? config.lineHeight : config.twoLineHeight,
-                                    monitorLeft_, monitor.width),
-                        monitorArea);
+  setup.style = parts_.configs.activeStyle();
+  setup.rowHeight = config.lineHeight;
+  // A text box is read whole, live and while recording a scan alike.
+  setup.band = ClipBand(
+      setup.style.IsSubtitle()
+          ? CaptureBand(config.bandTop, config.bandWidth,
+                        liveRunning_ ? config.lineHeight : config.twoLineHeight, monitorLeft_,
+                        monitor.width)
+          : TextBoxBand(config.bandTop, config.bandWidth, config.lineHeight, setup.style,
+                        monitorLeft_, monitor.width),
+      monitorArea);
   setup.secondLineOffset = config.secondLineOffset;
   setup.rows = {config.scanRow1, config.scanRow2, config.scanRow3};
   return setup;
@@ -166,12 +177,13 @@ Monitor LiveTranslation::ChosenMonitorOrNone() const {
   return ChosenMonitor(parts_.monitors, parts_.controlWindow.monitorPosition()).value_or(Monitor{});
 }
 
-void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2) {
+void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2,
+                                      const QStringList& rows1) {
   // The recorded lines go to the scan list; the overlay stays as it is.
   if (scanRecording_) return;
   if (line1.isEmpty()) parts_.renderer.ResetShown();
   lookupFailure_.clear();
-  const bool painted = parts_.renderer.RenderSubtitle(line1, line2);
+  const bool painted = parts_.renderer.RenderSubtitle(line1, line2, rows1);
   if (!lookupFailure_.isEmpty()) {
     // A broken file fails again every cycle: one box, and live translation stops so the user
     // can read it and act.

@@ -83,7 +83,7 @@ class LiveTranslation : public QObject, public ScanCapture {
   void bandShifted(const QPoint& shift);
 
  private:
-  void OnCycleFinished(const QString& line1, const QString& line2);
+  void OnCycleFinished(const QString& line1, const QString& line2, const QStringList& rows1);
   void OnFirstLineLeft();
   void HideOverlay();
   bool FollowsSubtitle() const;

@@ -9,6 +9,7 @@
 #include "platform/file_util.h"
 #include "platform/jpeg_writer.h"
 #include "platform/screen_source.h"
+#include "text/ocr_text.h"
 #include "text/wrapped_rows.h"
 
 namespace {
@@ -131,25 +132,31 @@ void CaptureCycle::StartCycleIfDue() {
     const int lines = setup.oneLine || readsBox_ ? 1 : 2;
     QImage* strips[] = {&grabbed->strip1, &grabbed->strip2};
     bool found[2] = {};
+    CleanedBox box;
     if (readsBox_) {
-      // The box is read as one line whose image holds its rows stacked.
-      const CleanedBox box = CleanTextBox(grabbed->band, setup.style, setup.rowHeight,
-                                          setup.style.rowSpacing);
+      box = CleanTextBox(grabbed->band, setup.style, setup.rowHeight, setup.style.rowSpacing);
       strips_[0].print = box.Print();
       found[0] = !box.empty();
-      if (found[0]) grabbed->strip1 = box.Stacked(kPixelLineHeight);
     } else {
       for (int line = 1; line <= lines; ++line) {
         found[line - 1] = CleanLine(line, *strips[line - 1], grabbed->bandWidth, setup.rows);
       }
     }
     const int settleMs = readsBox_ ? setup.style.settleMs : 0;
-    if (changeDriven && !fullCycleDue_ && !SeesChange(lines, now, settleMs)) {
+    // Also the first read after a start waits for a line being typed out to be whole.
+    if (changeDriven &&
+        !(fullCycleDue_ ? HasSettled(now, settleMs) : SeesChange(lines, now, settleMs))) {
       ScheduleNextCycle();
       return;
     }
     fullCycleDue_ = false;
     lastFullCycleAt_ = now;
+    if (readsBox_) {
+      // The box is read as one line whose image holds its rows stacked.
+      boxHasName_ = box.name.has_value();
+      boxRowsStacked_ = int(box.rows.size()) + (boxHasName_ ? 1 : 0);
+      if (found[0]) grabbed->strip1 = box.Stacked(kPixelLineHeight);
+    }
     for (int line = 1; line <= lines; ++line) {
       ReadStrip& read = strips_[line - 1];
       read.seen = read.print;
@@ -187,11 +194,15 @@ bool CaptureCycle::SeesChange(int lines, qint64 now, int settleMs) {
     // An empty read may come from an engine that failed once: try again, at the fixed pace.
     if ((read.readEmpty || read.readAgain) && now - lastFullCycleAt_ >= kCyclePeriodMs) return true;
   }
-  const TextPrint& now1 = strips_[0].print;
+  return changed && HasSettled(now, settleMs);
+}
+
+bool CaptureCycle::HasSettled(qint64 now, int settleMs) {
+  const TextPrint& print = strips_[0].print;
   // Text that left is gone at once; only text still being typed out is waited for.
-  if (!changed || settleMs <= 0 || now1.empty()) return changed;
-  if (!now1.SameTextAs(settling_)) {
-    settling_ = now1;
+  if (settleMs <= 0 || print.empty()) return true;
+  if (!print.SameTextAs(settling_)) {
+    settling_ = print;
     settlingSince_ = now;
     return false;
   }
@@ -308,7 +319,12 @@ void CaptureCycle::TakeText(int line, const QString& text) {
   boxRows_.clear();
   if (readsBox_) {
     boxRows_ = text.split(u'\n', Qt::SkipEmptyParts);
-    strips_[0].text = JoinWrappedRows(boxRows_);
+    // The name is known only when every stacked row was read.
+    QString speaker;
+    if (boxHasName_ && boxRows_.size() == boxRowsStacked_ && boxRows_.size() > 1) {
+      speaker = boxRows_.takeFirst();
+    }
+    strips_[0].text = PrefixSpeaker(JoinWrappedRows(boxRows_), speaker);
     if (boxRows_.size() < 2) boxRows_.clear();
   } else {
     strips_[0].text = text;

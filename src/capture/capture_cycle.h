@@ -118,6 +118,8 @@ class CaptureCycle : public QObject {
   // stayed so for `settleMs` (text typed out letter by letter is read once it stops growing), or
   // a line the engine read as empty, or whose text found nothing to show, is due to be read again.
   bool SeesChange(int lines, qint64 now, int settleMs);
+  // Whether line 1's text has stayed the same for `settleMs`.
+  bool HasSettled(qint64 now, int settleMs);
   // `cleaned` is a cleaned strip, or with `stacked` the rows of a text box as the engine reads
   // them.
   void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool stacked = false);
@@ -156,6 +158,8 @@ class CaptureCycle : public QObject {
   qint64 lastFullCycleAt_ = 0;
   bool readSecond_ = false;  // this cycle wrote the second line's image
   bool readsBox_ = false;    // this cycle read a text box: line 1 is its rows
+  bool boxHasName_ = false;  // its first stacked row is the speaker's name box
+  int boxRowsStacked_ = 0;
   QStringList boxRows_;
   // Change-driven: a changed text waiting to stay the same for the style's settling time.
   TextPrint settling_;

@@ -1,6 +1,7 @@
 #include "capture/line_grabber.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -26,6 +27,17 @@ QImage CutStrip(const QImage& band, int firstRow) {
 
 Band CaptureBand(int top, int width, int bandHeight, int monitorLeft, int monitorWidth) {
   return {CentredLeft(width, monitorLeft, monitorWidth), top, width, bandHeight};
+}
+
+Band TextBoxBand(int top, int width, int lineHeight, const TextStyle& style, int monitorLeft,
+                 int monitorWidth) {
+  const int rows = std::clamp(style.rows, 1, TextStyle::kMaxRows);
+  const int spacing = style.rowSpacing > 0 ? style.rowSpacing : lineHeight;
+  const int above = std::max(style.nameBoxAbove, 0);
+  // In 64 bits: values from a file may be far beyond any screen; the clip to the monitor follows.
+  const qint64 height = qint64(above) + qint64(rows - 1) * spacing + lineHeight;
+  return CaptureBand(int(std::clamp<qint64>(qint64(top) - above, INT_MIN, INT_MAX)), width,
+                     int(std::clamp<qint64>(height, 0, INT_MAX)), monitorLeft, monitorWidth);
 }
 
 Band ClipBand(const Band& band, const QRect& area) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/screen_source.h"
+#include "translation/text_style.h"
 
 // Height of one subtitle line strip as the cleaning and the engine expect it.
 inline constexpr int kStripHeight = 31;
@@ -18,6 +19,11 @@ struct Band {
 // line and the two-line height for two. The monitor's own top is not added: `top` is a
 // virtual-screen row.
 Band CaptureBand(int top, int width, int bandHeight, int monitorLeft, int monitorWidth);
+
+// The band of a text box: its rows (`lineHeight` each, spaced as the style says) and the name box
+// above them, centred on the monitor like any band.
+Band TextBoxBand(int top, int width, int lineHeight, const TextStyle& style, int monitorLeft,
+                 int monitorWidth);
 
 // The part of the band inside `area` (the chosen monitor): nothing outside a monitor can be
 // copied, and values from a file may be far beyond any screen. Without overlap the band keeps

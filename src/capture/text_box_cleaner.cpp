@@ -67,56 +67,60 @@ int Strength(QRgb pixel, const TextStyle& style) {
   return std::max({r, g, b});
 }
 
-// Connected regions of a mask (8-neighbours), labelled with union-find in one pass.
-class Regions {
+// A run of pixels on one row, columns [left, right], and the glyph it belongs to.
+struct Run {
+  int y = 0, left = 0, right = 0;
+  int glyph = 0;
+};
+
+// The runs of pixels that pass `inMask`, joined into 8-connected regions (union-find over runs,
+// so a large region of scenery costs one step per row, not per pixel). Regions are numbered from
+// `firstGlyph` on, in `glyph`.
+class RunRegions {
  public:
-  Regions(const std::vector<uchar>& mask, int width, int height)
-      : width_(width), labels_(mask.size(), 0) {
-    parent_.push_back(0);
+  template <typename InMask>
+  RunRegions(int width, int height, int firstGlyph, InMask inMask) {
+    size_t previousBegin = 0, previousEnd = 0;
     for (int y = 0; y < height; ++y) {
+      const size_t rowBegin = runs_.size();
+      size_t scan = previousBegin;
       for (int x = 0; x < width; ++x) {
-        const int i = y * width + x;
-        if (!mask[i]) continue;
-        int label = 0;
-        const auto join = [&](int nx, int ny) {
-          if (nx < 0 || nx >= width || ny < 0) return;
-          const int other = labels_[ny * width + nx];
-          if (other == 0) return;
-          if (label == 0) {
-            label = other;
-          } else {
-            Union(label, other);
+        if (!inMask(x, y)) continue;
+        Run run{y, x, x, NewSet()};
+        while (run.right + 1 < width && inMask(run.right + 1, y)) ++run.right;
+        x = run.right;
+        for (size_t p = scan; p < previousEnd; ++p) {
+          if (runs_[p].right < run.left - 1) {
+            scan = p + 1;
+            continue;
           }
-        };
-        join(x - 1, y);
-        join(x - 1, y - 1);
-        join(x, y - 1);
-        join(x + 1, y - 1);
-        if (label == 0) {
-          label = static_cast<int>(parent_.size());
-          parent_.push_back(label);
+          if (runs_[p].left > run.right + 1) break;
+          Union(run.glyph, runs_[p].glyph);
         }
-        labels_[i] = label;
+        runs_.push_back(run);
       }
+      previousBegin = rowBegin;
+      previousEnd = runs_.size();
     }
-    // Number the roots 1..count.
-    std::vector<int> number(parent_.size(), 0);
-    for (int& label : labels_) {
-      if (label == 0) continue;
-      const int root = Find(label);
-      if (number[root] == 0) number[root] = ++count_;
-      label = number[root];
+    std::vector<int> number(parent_.size(), -1);
+    for (Run& run : runs_) {
+      const int root = Find(run.glyph);
+      if (number[root] < 0) number[root] = count_++;
+      run.glyph = firstGlyph + number[root];
     }
   }
 
+  const std::vector<Run>& runs() const { return runs_; }
   int count() const { return count_; }
-  int At(int x, int y) const { return labels_[y * width_ + x]; }
-  int AtIndex(size_t i) const { return labels_[i]; }
 
  private:
-  int Find(int label) {
-    while (parent_[label] != label) label = parent_[label] = parent_[parent_[label]];
-    return label;
+  int NewSet() {
+    parent_.push_back(int(parent_.size()));
+    return parent_.back();
+  }
+  int Find(int set) {
+    while (parent_[set] != set) set = parent_[set] = parent_[parent_[set]];
+    return set;
   }
   void Union(int a, int b) {
     a = Find(a);
@@ -124,8 +128,7 @@ class Regions {
     if (a != b) parent_[std::max(a, b)] = std::min(a, b);
   }
 
-  int width_;
-  std::vector<int> labels_;
+  std::vector<Run> runs_;
   std::vector<int> parent_;
   int count_ = 0;
 };
@@ -137,6 +140,9 @@ struct Glyph {
   QRgb peakColour = 0;
   int ringLow = 255;  // the darkest pixel around it
   bool accepted = false;
+  // Short of the text's strength, as a thin stroke eaten by its outline ("'", "i") is: a glyph
+  // only beside accepted ones.
+  bool faint = false;
   int width() const { return right - left + 1; }
   int height() const { return bottom - top + 1; }
 };
@@ -164,25 +170,30 @@ class RowReader {
       return cleaned;
     }
     strong_ = textStrength - kStrongSpan;
-    accepted_.assign(strength_.size(), 0);
-    std::vector<uchar> weak(strength_.size());
-    for (size_t i = 0; i < strength_.size(); ++i) {
-      weak[i] = strength_[i] >= textStrength - kWeakSpan ? 1 : 0;
-    }
-    const Regions regions = FindGlyphs(weak);
+    const int weakest = textStrength - kWeakSpan;
+    FindGlyphs(RunRegions(width_, height_, 0, [&](int x, int y) {
+      return strength_[y * width_ + x] >= weakest;
+    }));
+    const size_t firstPass = runs_.size();
     // A region too large to be a glyph may be text run into a bright scene through its thin
     // outline: its strong cores alone are tried as glyphs.
-    std::vector<uchar> oversized(strength_.size(), 0);
-    bool anyOversized = false;
-    for (size_t i = 0; i < strength_.size(); ++i) {
-      const int label = regions.AtIndex(i);
-      if (label != 0 && TooLarge(glyphs_[label - 1]) && strength_[i] >= strong_) {
-        oversized[i] = 1;
-        anyOversized = true;
+    std::vector<uchar> oversized;
+    for (size_t i = 0; i < firstPass; ++i) {
+      const Run& run = runs_[i];
+      if (!TooLarge(glyphs_[run.glyph])) continue;
+      if (oversized.empty()) oversized.assign(strength_.size(), 0);
+      const size_t row = size_t(run.y) * width_;
+      for (int x = run.left; x <= run.right; ++x) {
+        oversized[row + x] = strength_[row + x] >= strong_ ? 1 : 0;
       }
     }
-    if (anyOversized) FindGlyphs(oversized);
+    if (!oversized.empty()) {
+      FindGlyphs(RunRegions(width_, height_, int(glyphs_.size()),
+                            [&](int x, int y) { return oversized[y * width_ + x] != 0; }));
+    }
     KeepGlyphsOfTheTextColour();
+    AcceptFaintGlyphsBesideText();
+    MarkAcceptedPixels();
     const auto [from, to] = TextColumns();
     if (to < from) return cleaned;
     cleaned.keptLeft = std::max(0, from - kCutMargin);
@@ -208,42 +219,63 @@ class RowReader {
     return glyph.height() > kTallestGlyph * height_ || glyph.width() > kWidestGlyphRows * height_;
   }
 
-  // Labels the regions of `mask` and judges each as a glyph; accepted ones are marked in
-  // accepted_ under their index + 1 in glyphs_.
-  Regions FindGlyphs(const std::vector<uchar>& mask) {
-    Regions regions(mask, width_, height_);
+  // Judges each region as a glyph and keeps its runs.
+  void FindGlyphs(const RunRegions& regions) {
     const size_t first = glyphs_.size();
     glyphs_.resize(first + regions.count());
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        const int label = regions.At(x, y);
-        if (label == 0) continue;
-        Glyph& glyph = glyphs_[first + label - 1];
-        if (glyph.pixels++ == 0) {
-          glyph.left = glyph.right = x;
-          glyph.top = glyph.bottom = y;
-        }
-        glyph.left = std::min(glyph.left, x);
-        glyph.right = std::max(glyph.right, x);
-        glyph.top = std::min(glyph.top, y);
-        glyph.bottom = std::max(glyph.bottom, y);
-          if (strength_[y * width_ + x] > glyph.peak) {
-          glyph.peak = strength_[y * width_ + x];
-          glyph.peakColour = reinterpret_cast<const QRgb*>(row_.constScanLine(y))[x];
+    for (const Run& run : regions.runs()) {
+      Glyph& glyph = glyphs_[run.glyph];
+      if (glyph.pixels == 0) {
+        glyph.left = run.left;
+        glyph.right = run.right;
+        glyph.top = glyph.bottom = run.y;
+      }
+      glyph.pixels += run.right - run.left + 1;
+      glyph.left = std::min(glyph.left, run.left);
+      glyph.right = std::max(glyph.right, run.right);
+      glyph.bottom = run.y;
+      const uchar* strength = &strength_[size_t(run.y) * width_];
+      for (int x = run.left; x <= run.right; ++x) {
+        if (strength[x] > glyph.peak) {
+          glyph.peak = strength[x];
+          glyph.peakColour = reinterpret_cast<const QRgb*>(row_.constScanLine(run.y))[x];
         }
       }
+      runs_.push_back(run);
     }
     for (size_t index = first; index < glyphs_.size(); ++index) {
       Glyph& glyph = glyphs_[index];
-      glyph.ringLow = RingLow(regions, glyph, int(index - first) + 1);
-      glyph.accepted = glyph.peak >= strong_ && glyph.peak - glyph.ringLow >= kMinimumContrast &&
-                       !TooLarge(glyph);
+      // The surroundings are looked at last: they cost the most, and scenery mostly fails before.
+      if (glyph.peak < strong_ - kStrongSpan || TooLarge(glyph)) continue;
+      glyph.ringLow = LowestAround(glyph);
+      if (glyph.peak - glyph.ringLow < kMinimumContrast) continue;
+      glyph.accepted = glyph.peak >= strong_;
+      glyph.faint = !glyph.accepted;
     }
-    for (size_t i = 0; i < strength_.size(); ++i) {
-      const int label = regions.AtIndex(i);
-      if (label != 0 && glyphs_[first + label - 1].accepted) accepted_[i] = int(first) + label;
+  }
+
+  // The weakest pixel in the glyph's box widened by kRingWidth: the glyph's own pixels are all
+  // stronger than what stands out around them.
+  int LowestAround(const Glyph& glyph) const {
+    int low = 255;
+    const int top = std::max(0, glyph.top - kRingWidth);
+    const int bottom = std::min(height_ - 1, glyph.bottom + kRingWidth);
+    const int left = std::max(0, glyph.left - kRingWidth);
+    const int right = std::min(width_ - 1, glyph.right + kRingWidth);
+    for (int y = top; y <= bottom; ++y) {
+      const uchar* strength = &strength_[size_t(y) * width_];
+      for (int x = left; x <= right; ++x) low = std::min<int>(low, strength[x]);
     }
-    return regions;
+    return low;
+  }
+
+  void MarkAcceptedPixels() {
+    accepted_.assign(strength_.size(), 0);
+    for (const Run& run : runs_) {
+      if (!glyphs_[run.glyph].accepted) continue;
+      std::fill_n(&accepted_[size_t(run.y) * width_ + run.left], run.right - run.left + 1,
+                  quint16(run.glyph + 1));
+    }
   }
 
   // The text's colour is what most of the accepted glyphs' pixels peak at, channel by channel;
@@ -276,26 +308,26 @@ class RowReader {
       const int spread = std::max({std::abs(qRed(glyph.peakColour) - median[0]),
                                    std::abs(qGreen(glyph.peakColour) - median[1]),
                                    std::abs(qBlue(glyph.peakColour) - median[2])});
-      if (spread > kColourSpread) glyph.accepted = false;
-    }
-    for (int& label : accepted_) {
-      if (label != 0 && !glyphs_[label - 1].accepted) label = 0;
+      if (spread > kColourSpread) glyph.accepted = glyph.faint = false;
     }
   }
 
-  // The weakest pixel around the glyph's box that is not the glyph's own.
-  int RingLow(const Regions& regions, const Glyph& glyph, int label) const {
-    int low = 255;
-    const int top = std::max(0, glyph.top - kRingWidth);
-    const int bottom = std::min(height_ - 1, glyph.bottom + kRingWidth);
-    const int left = std::max(0, glyph.left - kRingWidth);
-    const int right = std::min(width_ - 1, glyph.right + kRingWidth);
-    for (int y = top; y <= bottom; ++y) {
-      for (int x = left; x <= right; ++x) {
-        if (regions.At(x, y) != label) low = std::min<int>(low, strength_[y * width_ + x]);
-      }
+  // A faint glyph within a letter's space of accepted ones, level with them, is text. Not so for
+  // a chosen colour: scenery near that colour is far more common than a stroke that misses it.
+  void AcceptFaintGlyphsBesideText() {
+    if (style_.ink == Ink::kChosen) return;
+    const int space = height_ / 3;
+    std::vector<const Glyph*> text;
+    for (const Glyph& glyph : glyphs_) {
+      if (glyph.accepted) text.push_back(&glyph);
     }
-    return low;
+    for (Glyph& glyph : glyphs_) {
+      if (!glyph.faint) continue;
+      glyph.accepted = std::any_of(text.begin(), text.end(), [&](const Glyph* other) {
+        return glyph.left <= other->right + space && other->left <= glyph.right + space &&
+               glyph.top <= other->bottom && other->top <= glyph.bottom;
+      });
+    }
   }
 
   // The columns of the row's text: accepted glyphs joined across gaps up to a word space, the
@@ -368,7 +400,8 @@ class RowReader {
   std::vector<uchar> strength_;
   int strong_ = 0;
   std::vector<Glyph> glyphs_;
-  std::vector<int> accepted_;  // index + 1 of the accepted glyph a pixel belongs to
+  std::vector<Run> runs_;          // of every glyph, in the order they were found
+  std::vector<quint16> accepted_;  // index + 1 of the accepted glyph a pixel belongs to
 };
 
 QImage ScaledGrey(const QImage& grey, int height) {
@@ -381,6 +414,7 @@ QImage ScaledGrey(const QImage& grey, int height) {
 
 TextPrint CleanedBox::Print() const {
   TextPrint print;
+  if (name) print.Append(name->print);
   for (const CleanedRow& row : rows) print.Append(row.print);
   return print;
 }
@@ -388,10 +422,12 @@ TextPrint CleanedBox::Print() const {
 QImage CleanedBox::Stacked(int rowHeight) const {
   std::vector<QImage> scaled;
   int width = 0;
-  for (const CleanedRow& row : rows) {
+  const auto add = [&](const CleanedRow& row) {
     scaled.push_back(ScaledGrey(row.ink, rowHeight));
     width = std::max(width, scaled.back().width());
-  }
+  };
+  if (name) add(*name);
+  for (const CleanedRow& row : rows) add(row);
   QImage stacked(width, rowHeight * int(scaled.size()), QImage::Format_Grayscale8);
   stacked.fill(255);
   for (size_t i = 0; i < scaled.size(); ++i) {
@@ -408,14 +444,23 @@ CleanedBox CleanTextBox(const QImage& box, const TextStyle& style, int rowHeight
   if (box.isNull() || rowHeight <= 0) return cleaned;
   const QImage pixels =
       box.format() == QImage::Format_RGB32 ? box : box.convertToFormat(QImage::Format_RGB32);
-  const int spacing = rowSpacing > 0 ? rowSpacing : rowHeight;
-  for (int row = 0; row < std::clamp(style.rows, 1, TextStyle::kMaxRows); ++row) {
-    const int top = row * spacing;
-    if (top >= pixels.height()) break;
+  const auto rowAt = [&](int top) {
     QImage strip = pixels.copy(0, top, pixels.width(), rowHeight);
     if (strip.height() != kStripHeight) ScaleToHeight(strip, kStripHeight);
-    CleanedRow cleanedRow = RowReader(strip, style).Clean();
+    return RowReader(strip, style).Clean();
+  };
+  const int firstTop = std::max(0, style.nameBoxAbove);
+  const int spacing = rowSpacing > 0 ? rowSpacing : rowHeight;
+  for (int row = 0; row < std::clamp(style.rows, 1, TextStyle::kMaxRows); ++row) {
+    const int top = firstTop + row * spacing;
+    if (top >= pixels.height()) break;
+    CleanedRow cleanedRow = rowAt(top);
     if (!cleanedRow.ink.isNull()) cleaned.rows.push_back(std::move(cleanedRow));
+  }
+  // A name alone, without a line, is no line.
+  if (firstTop > 0 && !cleaned.empty()) {
+    CleanedRow name = rowAt(0);
+    if (!name.ink.isNull()) cleaned.name = std::move(name);
   }
   return cleaned;
 }

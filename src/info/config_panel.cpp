@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "info/database_error_box.h"
+#include "info/style_fields.h"
 #include "platform/dialogs.h"
 #include "platform/window_controls.h"
 #include "settings/language_table.h"
@@ -72,7 +73,7 @@ ConfigPanel::ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& d
                          TranslationFile& file)
     : QObject(window), texts_(texts), dialogs_(dialogs), file_(file) {
   auto* frame = new QGroupBox(texts.uiText(UiText::kConfigurationFrame), window);
-  frame->setGeometry(10, 390, 600, 300);
+  frame->setGeometry(10, 390, 600, 430);
   frame->lower();
 
   list_ = new QListWidget(window);
@@ -93,8 +94,9 @@ ConfigPanel::ConfigPanel(QWidget* window, const LanguageTable& texts, Dialogs& d
     valueFields_[i] = AddField(window, value.name, value.field);
     valueFields_[i]->setValidator(digitsOnly);
   }
+  styleFields_ = new StyleFields(window, texts);
   saveButton_ = AddButton(window, "saveConfigButton", texts.uiText(UiText::kSaveCaption),
-                          QRect(500, 650, 100, 25));
+                          QRect(500, 780, 100, 25));
 
   connect(list_, &QListWidget::currentRowChanged, this, &ConfigPanel::ShowConfig);
   connect(addButton_, &QPushButton::clicked, this, &ConfigPanel::AddConfig);
@@ -134,16 +136,24 @@ void ConfigPanel::ListConfigsForEditing() {
 void ConfigPanel::ClearFields() {
   nameField_->clear();
   for (QLineEdit* field : valueFields_) field->clear();
+  styleFields_->Show(TextStyle{});
 }
 
 void ConfigPanel::ShowConfig() {
+  const qint64 rowid = selectedRowid();
   bool ok = true;
-  const auto texts = file_.ConfigTexts(selectedRowid(), &ok);
+  const auto texts = file_.ConfigTexts(rowid, &ok);
+  std::optional<TextStyle> style;
+  if (texts) {
+    style = file_.ConfigStyle(rowid);
+    ok = style.has_value();
+  }
   if (!ok) ReportDatabaseError(dialogs_, texts_, file_);
   // Without a row the fields keep what they show.
-  if (!texts) return;
+  if (!texts || !style) return;
   nameField_->setText(texts->at(0));
   for (size_t i = 0; i < valueFields_.size(); ++i) valueFields_[i]->setText(texts->at(i + 1));
+  styleFields_->Show(*style);
 }
 
 void ConfigPanel::AddConfig() {
@@ -183,6 +193,12 @@ void ConfigPanel::SaveConfig() {
                                         {texts_.uiText(label.value_or(UiText::kScanRowsLabel))}));
     return;
   }
+  QString styleProblem;
+  const std::optional<TextStyle> style = styleFields_->Read(&styleProblem);
+  if (!style) {
+    dialogs_.ShowError(texts_.uiText(UiText::kErrorTitle), styleProblem);
+    return;
+  }
   // Another program may have deleted it: an update of no row would change nothing unnoticed.
   bool ok = true;
   if (!file_.ConfigTexts(rowid, &ok) && ok) {
@@ -192,13 +208,23 @@ void ConfigPanel::SaveConfig() {
     emit configsChanged();
     return;
   }
-  if (!file_.UpdateConfig(rowid, nameField_->text(), *values)) {
+  if (!StoreConfig(rowid, *values, *style)) {
     // What was typed stays in the fields for another try.
     ReportDatabaseError(dialogs_, texts_, file_);
     return;
   }
   ListConfigsForEditing();
   emit configsChanged();
+}
+
+bool ConfigPanel::StoreConfig(qint64 rowid, const CaptureConfig& values, const TextStyle& style) {
+  if (!file_.BeginBatch()) return false;
+  if (!file_.UpdateConfig(rowid, nameField_->text(), values) ||
+      !file_.SetConfigStyle(rowid, style)) {
+    file_.RollBackBatch();
+    return false;
+  }
+  return file_.CommitBatch();
 }
 
 void ConfigPanel::DeleteConfig() {

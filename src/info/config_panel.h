@@ -9,6 +9,7 @@
 
 class Dialogs;
 class LanguageTable;
+class StyleFields;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -25,7 +26,8 @@ std::optional<CaptureConfig> ConfigFromFields(
 std::optional<int> MissingSizeField(const CaptureConfig& config);
 
 // The configuration panel of the translation settings window: the list of the file's
-// configurations and the fields of the selected one, with add, save and delete.
+// configurations and the fields of the selected one, its values and its text style, with add,
+// save and delete.
 class ConfigPanel : public QObject {
   Q_OBJECT
 
@@ -46,6 +48,7 @@ class ConfigPanel : public QObject {
   const std::array<QLineEdit*, kCaptureConfigValueCount>& valueFields() const {
     return valueFields_;
   }
+  StyleFields* styleFields() const { return styleFields_; }
 
  signals:
   // A configuration was added or saved: the control window's list must be filled again.
@@ -56,6 +59,8 @@ class ConfigPanel : public QObject {
   void ClearFields();
   void AddConfig();
   void SaveConfig();
+  // The name, values and style in one batch.
+  bool StoreConfig(qint64 rowid, const CaptureConfig& values, const TextStyle& style);
   void DeleteConfig();
   qint64 selectedRowid() const;
 
@@ -67,5 +72,6 @@ class ConfigPanel : public QObject {
   QPushButton* deleteButton_;
   QLineEdit* nameField_;
   std::array<QLineEdit*, kCaptureConfigValueCount> valueFields_;
+  StyleFields* styleFields_;
   QPushButton* saveButton_;
 };

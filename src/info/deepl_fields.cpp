@@ -48,23 +48,23 @@ QStringList DeeplTargetCodes() {
 DeeplFields::DeeplFields(QWidget* window, const LanguageTable& texts, const DeeplChoice& stored)
     : QObject(window) {
   auto* frame = new QGroupBox(texts.uiText(UiText::kDeeplFrame), window);
-  frame->setGeometry(10, 704, 600, 50);
+  frame->setGeometry(10, 834, 600, 50);
   frame->lower();
-  AddLabel(window, fixed_text::kFixedApiKeyLabel, QRect(20, 725, 60, 25));
+  AddLabel(window, fixed_text::kFixedApiKeyLabel, QRect(20, 855, 60, 25));
   // The key field gives up some width so that both code lists show their codes whole
   // ("EN-GB" does not fit a 40-pixel box).
-  keyField_ = AddField(window, "deeplKeyField", QRect(90, 720, 150, 25));
+  keyField_ = AddField(window, "deeplKeyField", QRect(90, 850, 150, 25));
   keyField_->setText(stored.key);
   // A secret: whoever looks over the shoulder sees only that a key is there.
   keyField_->setEchoMode(QLineEdit::Password);
-  AddLabel(window, texts.uiText(UiText::kDeeplFromLabel) + ":", QRect(248, 725, 30, 25));
+  AddLabel(window, texts.uiText(UiText::kDeeplFromLabel) + ":", QRect(248, 855, 30, 25));
   sourceList_ = AddCodeList(window, "deeplSourceList", DeeplSourceCodes(), stored.from,
-                            QRect(280, 720, 60, 25));
-  AddLabel(window, texts.uiText(UiText::kDeeplToLabel) + ":", QRect(350, 725, 30, 25));
+                            QRect(280, 850, 60, 25));
+  AddLabel(window, texts.uiText(UiText::kDeeplToLabel) + ":", QRect(350, 855, 30, 25));
   targetList_ = AddCodeList(window, "deeplTargetList", DeeplTargetCodes(), stored.to,
-                            QRect(382, 720, 80, 25));
+                            QRect(382, 850, 80, 25));
   saveButton_ = AddButton(window, "saveDeeplButton", texts.uiText(UiText::kSaveCaption),
-                          QRect(500, 720, 100, 25));
+                          QRect(500, 850, 100, 25));
   connect(saveButton_, &QPushButton::clicked, this, &DeeplFields::saveClicked);
 }
 

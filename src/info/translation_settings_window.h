@@ -55,7 +55,7 @@ class TranslationSettingsWindow : public QWidget {
 
  public:
   static constexpr int kWidth = 620;
-  static constexpr int kHeight = 760;
+  static constexpr int kHeight = 890;
 
   TranslationSettingsWindow(QWidget* owner, const TranslationSettingsParts& parts);
 

@@ -36,10 +36,11 @@ void DrawOpaqueText(QPainter& painter, int x, int top, const QString& text) {
 
 SubtitleRenderer::SubtitleRenderer(Lookup& lookup) : lookup_(lookup) {}
 
-bool SubtitleRenderer::RenderSubtitle(const QString& text1, const QString& text2) {
+bool SubtitleRenderer::RenderSubtitle(const QString& text1, const QString& text2,
+                                      const QStringList& rows1) {
   if (!looked_.valid || text1 != looked_.text1 || text2 != looked_.text2 ||
-      lookup_.context() != looked_.contextAfter) {
-    LookUp(text1, text2);
+      rows1 != looked_.rows1 || lookup_.context() != looked_.contextAfter) {
+    LookUp(text1, text2, rows1);
   }
   if (looked_.row1.isEmpty()) return false;
   if (looked_.row1 == lastShown1_ && looked_.row2 == lastShown2_) return false;
@@ -52,22 +53,49 @@ bool SubtitleRenderer::RenderSubtitle(const QString& text1, const QString& text2
   return true;
 }
 
-void SubtitleRenderer::LookUp(const QString& text1, const QString& text2) {
+void SubtitleRenderer::LookUp(const QString& text1, const QString& text2,
+                              const QStringList& rows1) {
   QString row1 = lookup_.LookupTranslation(text1);
   const bool firstTolerant = lookup_.lastRule() == MatchRule::kTolerant;
   QString row2 = lookup_.LookupTranslation(text2);
+  if (row1.isEmpty() && rows1.size() > 1) {
+    // A file made from the rows of a box one by one holds them as lines of their own.
+    QStringList found;
+    for (const QString& row : rows1) {
+      const QString translation = lookup_.LookupTranslation(row);
+      if (!translation.isEmpty()) found << translation;
+    }
+    const qsizetype half = (found.size() + 1) / 2;
+    row1 = found.mid(0, half).join(u' ');
+    row2 = found.mid(half).join(u' ');
+  }
   const qsizetype split = row1.indexOf(kRowSeparator);
   if (split >= 0) {
     row2 = row1.mid(split + kRowSeparator.size());
     row1.truncate(split);
   }
+  if (row2.isEmpty()) SplitWiderThanTheOverlay(&row1, &row2);
   // The capture reads a line again only when its letters changed: near the line shown exactly,
   // the new text is another sentence, not a misreading of that one.
   if (firstTolerant && shownExactly_ && row1 == lastShown1_ && text1 != shownText1_) {
     row1.clear();
     row2.clear();
   }
-  looked_ = {text1, text2, row1, row2, firstTolerant, lookup_.context(), true};
+  looked_ = {text1, text2, rows1, row1, row2, firstTolerant, lookup_.context(), true};
+}
+
+void SubtitleRenderer::SplitWiderThanTheOverlay(QString* row1, QString* row2) const {
+  const QFontMetrics metrics(font_);
+  if (metrics.horizontalAdvance(u' ' + *row1 + u' ') <= kOverlayWidth) return;
+  // At the space nearest the middle, so both rows are about as wide.
+  const qsizetype middle = row1->size() / 2;
+  qsizetype best = -1;
+  for (qsizetype i = 0; i < row1->size(); ++i) {
+    if ((*row1)[i] == u' ' && (best < 0 || std::abs(i - middle) < std::abs(best - middle))) best = i;
+  }
+  if (best < 0) return;
+  *row2 = row1->mid(best + 1);
+  row1->truncate(best);
 }
 
 bool SubtitleRenderer::Paint(const QString& row1, const QString& row2, const QColor& textColour) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include "translation/lookup.h"
 
@@ -23,7 +24,9 @@ class SubtitleRenderer {
   // the lookup would find the same lines. A first line that differs from the one shown, and is
   // found only tolerantly as the very line shown after an exact match, has no translation: the
   // screen shows another sentence near it ("killer" after "miller"), which the file lacks.
-  bool RenderSubtitle(const QString& text1, const QString& text2);
+  // When the first line is the rows of a text box (`rows1`) and has no translation as a whole,
+  // the rows are looked up one by one, as a file recorded row by row holds them.
+  bool RenderSubtitle(const QString& text1, const QString& text2, const QStringList& rows1 = {});
   // Whether the lines of the last RenderSubtitle have a translation to show.
   bool hasTranslation() const { return !looked_.row1.isEmpty(); }
 
@@ -42,12 +45,16 @@ class SubtitleRenderer {
   // The texts of the last lookup and what it gave.
   struct LookedUp {
     QString text1, text2;
+    QStringList rows1;
     QString row1, row2;
     bool firstTolerant = false;  // the first line was found only as a near key
     LookupContext contextAfter;
     bool valid = false;
   };
-  void LookUp(const QString& text1, const QString& text2);
+  void LookUp(const QString& text1, const QString& text2, const QStringList& rows1);
+  // A translation of one row too wide for the overlay (a box's whole sentence) is broken into two
+  // rows at a space.
+  void SplitWiderThanTheOverlay(QString* row1, QString* row2) const;
 
   Lookup& lookup_;
   LookedUp looked_;

@@ -202,6 +202,20 @@ constexpr BuiltInText kBuiltInTexts[] = {
      "použít. Zkuste to znovu za chvíli, až ho uvolní."},
     {273, "Okno: %1"},
     {274, "Ikona má %1 × %2 pixelů; zobrazí se zmenšená na 16 × 16."},
+    {275, "Zarovnání"},
+    {276, "na střed"},
+    {277, "vlevo"},
+    {278, "vpravo"},
+    {279, "Řádků"},
+    {280, "Rozestup řádků"},
+    {281, "Písmo textu"},
+    {282, "titulky"},
+    {283, "jakýkoli světlý text"},
+    {284, "tmavý text na světlém poli"},
+    {285, "zvolená barva"},
+    {286, "Jmenovka nad textem"},
+    {287, "Ustálení (ms)"},
+    {288, "%1: barva „%2“ není zapsaná jako #rrggbb (například #ffd600). Nic nebylo uloženo."},
 };
 
 }  // namespace

@@ -58,5 +58,7 @@ inline constexpr char kFixedFavouriteRight[] = "->";
 inline constexpr char kFixedFavouriteRemove[] = "X";
 inline constexpr char kFixedAddCaption[] = "+";
 inline constexpr char kFixedDeleteCaption[] = "-";
+// The form a chosen ink colour is typed in.
+inline constexpr char kFixedColourPlaceholder[] = "#rrggbb";
 
 }  // namespace fixed_text

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int kCommonChapter = 0;
+// Longer text before a colon is a sentence ("It says: come"), not a name.
+constexpr int kLongestSpeakerName = 40;
 
 }  // namespace
 
@@ -15,8 +17,8 @@ QString Lookup::LookupTranslation(const QString& recognisedText) {
     lastRule_ = MatchRule::kNone;
     return {};
   }
-  const QString key = LineKey(recognisedText);
   versionAsked_ = false;
+  const QString key = LineKey(WithoutSpeaker(recognisedText));
   const LookupContext before = context_;
   QString result = LookupKey(key);
   lastRule_ = lastRowid_ > 0 ? MatchRule::kExact : MatchRule::kNone;
@@ -37,6 +39,23 @@ QString Lookup::LookupTranslation(const QString& recognisedText) {
   }
   emit matched(lastRowid_);
   return result;
+}
+
+QString Lookup::WithoutSpeaker(const QString& text) {
+  const qsizetype colon = text.indexOf(u':');
+  if (colon <= 0 || colon > kLongestSpeakerName) return text;
+  if (!StillCurrent(&speakersReadAt_) || !speakers_) {
+    const ReadResult<QString> names = file_.CharacterNames();
+    if (!names.ok) {
+      speakers_.reset();
+      emit queryFailed(file_.lastError());
+      return text;
+    }
+    speakers_.emplace();
+    for (const QString& name : names.rows) speakers_->insert(name.trimmed().toCaseFolded());
+  }
+  if (!speakers_->contains(text.left(colon).trimmed().toCaseFolded())) return text;
+  return text.mid(colon + 1).trimmed();
 }
 
 QString Lookup::LookupKey(const QString& key) {

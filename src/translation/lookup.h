@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -28,7 +29,9 @@ enum class MatchRule {
 // and finally the lines common to all chapters (chapter 0), which become the context only when
 // chapter 0 itself is chosen. With tolerant matching on, a line the OCR misread slightly is
 // looked up by the nearest stored key of the chosen chapter or chapter 0 when the exact key finds
-// nothing; such a result is always uncertain.
+// nothing; such a result is always uncertain. A speaker's name before the line ("Jana: Come
+// here.", as a game shows it or a name box read above its text) is no part of the line when it
+// names one of the file's characters.
 class Lookup : public QObject {
   Q_OBJECT
 
@@ -69,6 +72,7 @@ class Lookup : public QObject {
   QString SearchCommonLines(const QString& key);
   QString Accept(const LineMatch& match, bool uncertain);
   QString LookupKey(const QString& key);
+  QString WithoutSpeaker(const QString& text);
   std::optional<QString> NearestKey(const QString& key);
 
   TranslationFile& file_;
@@ -80,6 +84,9 @@ class Lookup : public QObject {
   // Built at the first miss; built again once the file has changed since.
   std::optional<NearKeyIndex> nearKeys_;
   std::optional<ContentVersion> nearKeysBuiltAt_;
+  // The file's character names, case-folded, as they were when last read.
+  std::optional<QSet<QString>> speakers_;
+  std::optional<ContentVersion> speakersReadAt_;
   // A line said in many scenes is counted over all its occurrences when it is looked up in the
   // whole chapter; that answer is kept until the file changes, so a common line pays it once.
   static constexpr int kRememberedFromCount = 16;

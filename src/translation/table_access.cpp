@@ -17,3 +17,16 @@ bool CommitBatch(Database& database) {
 void RollBackOpenBatch(Database& database) {
   if (database.inTransaction()) database.Exec(QStringLiteral("ROLLBACK"));
 }
+
+bool AllOrNothing(Database& database, const std::function<bool()>& steps) {
+  const bool outermost = !database.inTransaction();
+  if (!database.Exec(QStringLiteral("SAVEPOINT all_or_nothing"))) return false;
+  if (steps() && database.Exec(QStringLiteral("RELEASE all_or_nothing"))) return true;
+  if (outermost) {
+    RollBackOpenBatch(database);
+  } else {
+    database.Exec(QStringLiteral("ROLLBACK TO all_or_nothing"));
+    database.Exec(QStringLiteral("RELEASE all_or_nothing"));
+  }
+  return false;
+}

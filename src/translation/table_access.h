@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "translation/database.h"
 
-// What the table classes share: reading rows, inserting with the new rowid, and the batch
-// (one transaction around many statements).
+// What the table classes share: reading rows, inserting with the new rowid, the batch (one
+// transaction around many statements) and changes that must stay whole.
 
 // Rows read so far and whether the statement ran to its end (error text then in lastError()).
 template <typename T>
@@ -34,3 +35,7 @@ bool BeginBatch(Database& database);
 bool CommitBatch(Database& database);
 // Only while a transaction is open, so lastError() keeps the failure that led here.
 void RollBackOpenBatch(Database& database);
+
+// Runs `steps` so that either all their changes stay or none does. A savepoint, not a batch, so
+// it nests inside an open batch too. False when a step or the end failed; lastError() keeps why.
+bool AllOrNothing(Database& database, const std::function<bool()>& steps);

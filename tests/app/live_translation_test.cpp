@@ -17,9 +17,9 @@ namespace {
 
 class LiveTranslationTest : public AppTest {
  protected:
-  void StartWith(const CaptureConfig& config) {
+  void StartWith(const CaptureConfig& config, const TextStyle& style = {}) {
     MakeTranslation("empty", [&](TranslationFile& file) {
-      file.InsertConfig("c", config);
+      file.SetConfigStyle(file.InsertConfig("c", config), style);
       const qint64 scene = file.InsertCategory("scene", 1);
       file.InsertLine("Yes.", "Ano.", 0, scene, 0);
       file.InsertLine("Follow me.", "Pojď za mnou.", 1, scene, 0);
@@ -218,6 +218,28 @@ TEST_F(LiveTranslationTest, TheBandIsCentredFromTheMonitorLeftOfTheLastCheck) {
   EXPECT_EQ(setup.band.width, 800);
   EXPECT_EQ(setup.band.height, 31);
   EXPECT_EQ(setup.rows.r2, 15);
+}
+
+// A text box is read whole, with its rows and the name box above them, live and while a scan is
+// recorded.
+TEST_F(LiveTranslationTest, ATextBoxBandCoversItsRowsAndNameBox) {
+  TextStyle style;
+  style.alignment = TextStyle::Alignment::kLeft;
+  style.rows = 3;
+  style.rowSpacing = 40;
+  style.nameBoxAbove = 50;
+  style.ink = TextStyle::Ink::kAnyLight;
+  StartWith(Config1080(700), style);
+  for (const bool running : {false, true}) {
+    SCOPED_TRACE(running ? "live" : "stopped");
+    if (running) ASSERT_TRUE(live().StartLive());
+    const CaptureSetup setup = live().CurrentSetup();
+    EXPECT_EQ(setup.style, style);
+    EXPECT_EQ(setup.rowHeight, 31);
+    EXPECT_EQ(setup.band.y, 900 - 50);
+    EXPECT_EQ(setup.band.height, 50 + 2 * 40 + 31);
+    EXPECT_EQ(setup.band.width, 800);
+  }
 }
 
 // A game not yet started, or closed for a while: one line says so, no box, and reading goes on;

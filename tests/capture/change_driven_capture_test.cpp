@@ -168,11 +168,12 @@ TEST_F(ChangeDrivenCaptureTest, ALineWhoseTextFoundNothingIsReadAgainTwiceAtMost
 
 // A dialogue box whose text is typed out a few letters at every check: nothing is read while it
 // grows, and the whole text once it stays, as one line of its rows.
-TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowing) {
+TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowingWithTheSpeakerOfItsNameBox) {
   constexpr int kRowHeight = 40;
   const QRect boxArea(100, 100, 600, 3 * kRowHeight);
   const QStringList rows = {QStringLiteral("Hello there, traveller"),
                             QStringLiteral("and welcome to the mill.")};
+  const QString speaker = QStringLiteral("Mara");
   const auto screenTyped = [&](int letters) {
     QImage screen(800, 300, QImage::Format_RGB32);
     screen.fill(QColor(28, 30, 44));
@@ -181,6 +182,7 @@ TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowing) {
     font.setPixelSize(26);
     painter.setFont(font);
     painter.setPen(Qt::white);
+    painter.drawText(boxArea.left() + 10, boxArea.top() - kRowHeight + 29, speaker);
     for (int row = 0; row < rows.size() && letters > 0; ++row) {
       painter.drawText(boxArea.left() + 10, boxArea.top() + row * kRowHeight + 29,
                        rows[row].left(letters));
@@ -191,9 +193,11 @@ TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowing) {
   TempWorkDir workDir;
   ManualClock clock;
   SwitchableScreen screen(screenTyped(0));
-  ScriptedOcr ocr({rows.join(u'\n')});
+  ScriptedOcr ocr({speaker + u'\n' + rows.join(u'\n')});
   CaptureSetup setup;
-  setup.band = {boxArea.x(), boxArea.y(), boxArea.width(), boxArea.height()};
+  setup.band = {boxArea.x(), boxArea.y() - kRowHeight, boxArea.width(),
+                boxArea.height() + kRowHeight};
+  setup.style.nameBoxAbove = kRowHeight;
   setup.style.alignment = TextStyle::Alignment::kLeft;
   setup.style.rows = 3;
   setup.style.ink = TextStyle::Ink::kAnyLight;
@@ -217,7 +221,7 @@ TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowing) {
   }
   EXPECT_EQ(ocr.lines().size(), 1u);
   ASSERT_FALSE(finished.isEmpty());
-  EXPECT_EQ(finished.last()[0].toString(), "Hello there, traveller and welcome to the mill.");
+  EXPECT_EQ(finished.last()[0].toString(), "Mara: Hello there, traveller and welcome to the mill.");
   EXPECT_EQ(finished.last()[2].toStringList(), rows);
 }
 

@@ -166,4 +166,17 @@ TEST(TextBoxCleanerTest, RowsFollowTheirSpacingAndTheTextPrintTellsRowsApart) {
   EXPECT_EQ(CleanTextBox(twoRows, style, kRowHeight, 2 * kRowHeight).rows.size(), 1u);
 }
 
+TEST(TextBoxCleanerTest, ANameBoxAboveTheTextIsReadOnlyWithText) {
+  const BoxLook& look = kLooks[3];
+  TextStyle style = BoxStyle(look.ink);
+  style.rows = 2;
+  style.nameBoxAbove = kRowHeight;
+  const QImage named = DrawBox(look, {QStringLiteral("Eileen"), QStringLiteral("Hello there.")});
+  const CleanedBox box = CleanTextBox(named, style, kRowHeight, 0);
+  ASSERT_EQ(box.rows.size(), 1u);
+  ASSERT_TRUE(box.name.has_value());
+  EXPECT_EQ(box.Stacked(40).height(), 80);
+  EXPECT_TRUE(CleanTextBox(DrawBox(look, {QStringLiteral("Eileen")}), style, kRowHeight, 0).empty());
+}
+
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 
 const QSize kEditorSize(1170, 700);
 const QSize kControlWindowSize(220, 355);
-const QSize kSettingsSize(620, 760);
+const QSize kSettingsSize(620, 890);
 const QRect kOverlayArea(460, 756, 1000, 80);
 // Client positions in the translation settings window.
 const QPoint kFontButton(170, 312);
@@ -35,7 +35,7 @@ const QPoint kStartButton(160, 207);
 // The configuration panel: the first row of its list, the overlay top field and its save button.
 const QPoint kFirstConfigRow(60, 418);
 const QPoint kOverlayTopField(440, 602);
-const QPoint kSaveConfigButton(550, 662);
+const QPoint kSaveConfigButton(550, 792);
 const QString kFamily = QStringLiteral("Varnolet Qz");
 const QString kShown = QStringLiteral("Guard: Stuj! Kdo tam?");
 

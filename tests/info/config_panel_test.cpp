@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <memory>
 
+#include "info/style_fields.h"
 #include "settings/language_table.h"
 #include "support/new_translation_file.h"
 #include "support/temp_work_dir.h"
 #include "support/test_doubles.h"
+#include "support/text_style_printer.h"
 #include "translation/translation_file.h"
 
 namespace {
@@ -182,6 +186,92 @@ TEST_F(ConfigPanelTest, AConfigurationWithoutMonitorOrBandSizeIsRefusedNamingThe
   // A band at the screen's very top is a place, not a missing value.
   panel_->ListConfigsForEditing();
   panel_->valueFields()[0]->setText("0");
+  dialogs_.errors.clear();
+  Click(panel_->saveButton());
+  EXPECT_TRUE(dialogs_.errors.empty());
+}
+
+TEST_F(ConfigPanelTest, TheStyleIsShownWithTheValuesAndSavedWithThemInOneSave) {
+  const qint64 styled = file_->InsertConfig("a", Config1080(950));
+  const qint64 plain = file_->InsertConfig("b", Config1080(10));
+  const TextStyle chosen{
+      TextStyle::Alignment::kRight, 3, 52, TextStyle::Ink::kChosen, 0xffffd600, 60, 120};
+  ASSERT_TRUE(file_->SetConfigStyle(styled, chosen));
+  panel_->ListConfigsForEditing();
+  const StyleFields& style = *panel_->styleFields();
+  EXPECT_EQ(style.alignmentList()->currentText(), "vpravo");
+  EXPECT_EQ(style.rowsBox()->value(), 3);
+  EXPECT_EQ(style.rowSpacingField()->text(), "52");
+  EXPECT_EQ(style.inkList()->currentText(), QString::fromUtf8("zvolená barva"));
+  EXPECT_EQ(style.colourField()->text(), "#ffd600");
+  EXPECT_TRUE(style.colourField()->isEnabled());
+  EXPECT_EQ(style.nameBoxAboveField()->text(), "60");
+  EXPECT_EQ(style.settleField()->text(), "120");
+
+  panel_->list()->setCurrentRow(1);
+  EXPECT_EQ(style.alignmentList()->currentText(), QString::fromUtf8("na střed"));
+  EXPECT_EQ(style.rowsBox()->value(), 1);
+  EXPECT_EQ(style.rowSpacingField()->text(), "0");
+  EXPECT_EQ(style.inkList()->currentText(), "titulky");
+  EXPECT_FALSE(style.colourField()->isEnabled());
+  EXPECT_EQ(style.settleField()->text(), "30");
+
+  style.alignmentList()->setCurrentIndex(1);
+  style.rowsBox()->setValue(2);
+  style.inkList()->setCurrentIndex(3);
+  EXPECT_TRUE(style.colourField()->isEnabled());
+  style.colourField()->setText("#00FF80");
+  style.settleField()->clear();
+  panel_->valueFields()[5]->setText("20");
+  Click(panel_->saveButton());
+  EXPECT_TRUE(dialogs_.errors.empty());
+  EXPECT_EQ(Stored(plain)->at(6), "20");
+  EXPECT_EQ(file_->ConfigStyle(plain), (TextStyle{TextStyle::Alignment::kLeft, 2, 0,
+                                                  TextStyle::Ink::kChosen, 0xff00ff80, 0, 0}));
+  EXPECT_EQ(file_->ConfigStyle(styled), chosen);
+  EXPECT_EQ(style.colourField()->text(), "#00ff80");
+}
+
+// A chosen colour not written as #rrggbb, or a number beyond 32 bits, refuses the whole save; a
+// colour that no ink uses is not read.
+TEST_F(ConfigPanelTest, AStyleThatCannotBeReadIsRefusedAndNothingIsWritten) {
+  const qint64 rowid = file_->InsertConfig("hra", Config1080(950));
+  const StyleFields& style = *panel_->styleFields();
+  const struct {
+    QLineEdit* field;
+    const char* typed;
+    const char* says;
+  } cases[] = {
+      {style.colourField(), "ffd600", "Písmo textu: barva „ffd600“ není zapsaná jako #rrggbb"},
+      {style.colourField(), "#ffd6001", "barva „#ffd6001“ není"},
+      {style.colourField(), "", "barva „“ není"},
+      {style.settleField(), "99999999999", "Ustálení (ms): číslo 99999999999 leží mimo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    panel_->ListConfigsForEditing();
+    panel_->nameField()->setText("přejmenovaná");
+    style.inkList()->setCurrentIndex(3);
+    c.field->setText(c.typed);
+    dialogs_.errors.clear();
+    Click(panel_->saveButton());
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_TRUE(dialogs_.errors[0].text.contains(QString::fromUtf8(c.says)))
+        << dialogs_.errors[0].text.toStdString();
+    EXPECT_EQ(Stored(rowid)->at(0), "hra");
+    EXPECT_EQ(file_->ConfigStyle(rowid), TextStyle{});
+  }
+  texts_.Load(SourceDir() + "/data/lang/language_en.txt");
+  panel_->ListConfigsForEditing();
+  style.inkList()->setCurrentIndex(3);
+  style.colourField()->setText("red");
+  Click(panel_->saveButton());
+  EXPECT_EQ(dialogs_.errors.back().text,
+            "Text ink: the colour \"red\" is not written as #rrggbb (#ffd600, for example). "
+            "Nothing was saved.");
+
+  panel_->ListConfigsForEditing();
+  style.colourField()->setText("red");
   dialogs_.errors.clear();
   Click(panel_->saveButton());
   EXPECT_TRUE(dialogs_.errors.empty());

@@ -25,6 +25,7 @@
 #include "support/renamed_font.h"
 #include "support/temp_work_dir.h"
 #include "support/test_doubles.h"
+#include "support/window_layout.h"
 #include "translation/translation_assets.h"
 #include "translation/translation_file.h"
 
@@ -100,7 +101,7 @@ TEST_F(TranslationSettingsWindowTest, OpensOverTheEditorWithTheStoredRecordAndDe
   // In front of the editor as its own window, not above every window: one opened later (the
   // debug window) comes up in front of it.
   EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(window->size(), QSize(620, 760));
+  EXPECT_EQ(window->size(), QSize(620, 890));
   EXPECT_EQ(window->windowTitle(), "Nastavení překladu");
   EXPECT_EQ(window->geometry().center(), editor_.geometry().center());
 
@@ -131,6 +132,13 @@ TEST_F(TranslationSettingsWindowTest, OpensOverTheEditorWithTheStoredRecordAndDe
   EXPECT_EQ(deepl->targetList()->itemText(27), "ZH");
   EXPECT_EQ(deepl->targetList()->currentIndex(), 19);
   EXPECT_TRUE(dialogs_.errors.empty());
+}
+
+// The window is laid out by hand: every control keeps a place of its own inside it, the column of
+// the configuration's text style included.
+TEST_F(TranslationSettingsWindowTest, NoControlOverlapsAnotherOrReachesOutside) {
+  const QStringList faults = LayoutFaults(Open());
+  EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 TEST_F(TranslationSettingsWindowTest, DeeplListsShowAnUnknownCodeAsNoSelectionAndGiveItEmpty) {

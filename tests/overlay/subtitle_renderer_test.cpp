@@ -22,8 +22,13 @@ struct StoredLine {
   const char* translation;
 };
 
+const char kLongTranslation[] =
+    "Jakmile mě zahlédne, rozhodnu se, že už nebudu čekat ani chvíli a půjdu rovnou za ní až na "
+    "konec světa";
+
 // Translations are stored with a backslash and the letter n between their two rows.
 const StoredLine kLines[] = {
+    {"Long", kLongTranslation},
     {"Four", "Ahoj"},
     {"Five", "Ahoj!"},
     {"Fourteen", "abcdefghijklmn"},
@@ -196,6 +201,37 @@ TEST_F(SubtitleRendererTest, NothingIsShownWithoutATranslationOfTheFirstLine) {
     EXPECT_EQ(renderer_->lastShown1(), "Ahoj");
     EXPECT_EQ(renderer_->lastShown2(), "");
   }
+}
+
+// A box's rows joined are looked up first; a file recorded row by row holds them one by one.
+TEST_F(SubtitleRendererTest, TheRowsOfABoxAreLookedUpOneByOneWhenTheirSentenceIsNotStored) {
+  const struct {
+    const char* joined;
+    QStringList rows;
+    const char* row1;
+    const char* row2;
+  } cases[] = {
+      {"Four Other", {"Four", "Other"}, "Ahoj", "Jiný"},
+      {"Four Unknown Other", {"Four", "Unknown", "Other"}, "Ahoj", "Jiný"},
+      {"Four Five Other", {"Four", "Five", "Other"}, "Ahoj Ahoj!", "Jiný"},
+      {"Four", {}, "Ahoj", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.joined);
+    renderer_->ResetShown();
+    ASSERT_TRUE(renderer_->RenderSubtitle(c.joined, "", c.rows));
+    EXPECT_EQ(renderer_->lastShown1(), c.row1);
+    EXPECT_EQ(renderer_->lastShown2(), c.row2);
+  }
+  EXPECT_FALSE(renderer_->RenderSubtitle("Unknown Rows", "", {"Unknown", "Rows"}));
+}
+
+TEST_F(SubtitleRendererTest, ATranslationTooWideForTheOverlayIsBrokenAtASpaceNearItsMiddle) {
+  ASSERT_TRUE(renderer_->RenderSubtitle("Long", ""));
+  const QString shown = renderer_->lastShown1() + u' ' + renderer_->lastShown2();
+  EXPECT_EQ(shown, QString::fromUtf8(kLongTranslation));
+  EXPECT_FALSE(renderer_->lastShown2().isEmpty());
+  EXPECT_LE(std::abs(renderer_->lastShown1().size() - renderer_->lastShown2().size()), 12);
 }
 
 TEST_F(SubtitleRendererTest, TheSameTranslationIsPaintedOnceUntilTheShownRowsAreReset) {

@@ -34,6 +34,10 @@ the = 42
 rl1 = 13
 rl2 = 17
 rl3 = 21
+align = left
+rows = 2
+ink = #ffd600
+settle_ms = 120
 
 [config 1920x1080]
 t1y = 896
@@ -47,6 +51,9 @@ the = 62
 rl1 = 12
 rl2 = 15
 rl3 = 18
+row_spacing = 52
+ink = dark
+name_box_above = 60
 
 [characters]
 Strážný
@@ -74,7 +81,8 @@ Strážný | Yes. | Jo.\nTo jsem já.
 )";
 
 // The same content as an author might write it: comments, blank lines, loose blanks, a repeated
-// chapter heading, configurations out of name order and info keys in another order.
+// chapter heading, configurations out of name order, info and style keys in another order, a
+// style key with its default value and a colour in capitals.
 const char kLooseSource[] =
     "\xEF\xBB\xBF# The story\r\n"
     "author=Jana\r\n"
@@ -83,9 +91,11 @@ const char kLooseSource[] =
     "about = About | text = with marks\n"
     "url = https://example.org/story.tr\n"
     "[config 1920x1080]\n"
-    "rl3 = 18\nrl2 = 15\nrl1 = 12\nthe = 62\ntwi = 1400\np = -5\nh = 1080\n"
-    "w = 1920\nth = 31\nt2i = 31\nt1y = 896\n"
+    "name_box_above = 60\nrl3 = 18\nrl2 = 15\nrl1 = 12\nthe = 62\ntwi = 1400\np = -5\n"
+    "ink=dark\nh = 1080\nw = 1920\nth = 31\nalign = centre\nt2i = 31\nt1y = 896\n"
+    "row_spacing = 52\n"
     "  [config 1280x720]  \n"
+    "settle_ms = 120\nink = #FFD600\nrows = 2\nalign = left\n"
     "t1y = 598\nt2i = 21\nth = 21\nw = 1280\nh = 720\np = 478\n"
     "twi = 933\nthe = 42\nrl1 = 13\nrl2 = 17\nrl3 = 21\n"
     "[characters]\n  Strážný\nMara\n\n"
@@ -164,6 +174,12 @@ TEST(TranslationSourceImport, MalformedSourcesFailWithTheLineAndLeaveNoFile) {
       {"[config A]\nt1y = 1\nt1y = 2\n", "line 3: \"t1y\" again"},
       {"[config A]\nzoom = 1\n", "line 2: unknown configuration value \"zoom\""},
       {"[config]\n", "line 1: a configuration needs a name"},
+      {"[config A]\nrows = 5\n", "line 2: \"rows\" must be a whole number from 1 to 4, not \"5\""},
+      {"[config A]\nalign = middle\n", "line 2: \"align\" must be centre, left or right"},
+      {"[config A]\nink = #ffd60\n",
+       "line 2: \"ink\" must be subtitle, light, dark or a colour as #rrggbb, not \"#ffd60\""},
+      {"[config A]\nsettle_ms = -1\n", "line 2: \"settle_ms\" must be a whole number of 0 or"},
+      {"[config A]\nink = light\nink = dark\n", "line 3: \"ink\" again"},
       {"[characters]\nMara\nMara\n", "line 3: character \"Mara\" again"},
       {"[chapter one]\n", "line 1: a chapter is a whole number"},
       {"[chapter -1]\n", "line 1: a chapter is a whole number"},

@@ -51,6 +51,9 @@ const LookupCase kCases[] = {
     {"chosen chapter", 2, {}, "The end.", {"Jana: Konec."}, {5, 1, false}},
     {"empty translation moves the context", 1, {}, "Silent", {""}, {3, 4, false}},
     {"apostrophe", 1, {}, "Don't go!", {"Petr: Nechoď."}, {3, 1, false}},
+    {"speaker before the line", 1, {}, "Jana: Come here.", {"Jana: Pojď sem."}, {2, 3, false}},
+    {"another character's name before it", 1, {}, "petr : Where is it?", {"Kde to je?"}, {1, 7}},
+    {"no character before the colon", 1, {}, "Someone: Come here.", {""}, {}},
 };
 
 class LookupTest : public ::testing::Test {

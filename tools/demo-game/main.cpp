@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   if (parser.isSet(printConfigOption)) {
     const std::optional<QSize> size = ParseSize(parser.value(printConfigOption));
     if (!size) return UsageError(QStringLiteral("--print-config needs WxH"));
-    QTextStream(stdout) << FormatConfigBlock({SizeName(*size), DemoCaptureConfig(*size)})
+    QTextStream(stdout) << FormatConfigBlock({SizeName(*size), DemoCaptureConfig(*size), {}})
                         << Qt::flush;
     return 0;
   }

@@ -16,7 +16,8 @@ bool Fail(TranslationFile& file, const QString& what, QString* error) {
 bool WriteRows(TranslationFile& file, const TranslationSource& source, QString* error) {
   if (!file.UpdateInfo(source.info)) return Fail(file, QStringLiteral("information record"), error);
   for (const SourceConfig& config : source.configs) {
-    if (file.InsertConfig(config.name, config.values) == 0) {
+    const qint64 rowid = file.InsertConfig(config.name, config.values);
+    if (rowid == 0 || !file.SetConfigStyle(rowid, config.style)) {
       return Fail(file, QStringLiteral("configuration \"%1\"").arg(config.name), error);
     }
   }
@@ -133,8 +134,9 @@ std::optional<TranslationSource> ReadTranslationSource(TranslationFile& file, QS
   for (const ConfigEntry& entry : names.rows) {
     bool ok = false;
     const std::optional<CaptureConfig> values = file.ConfigValues(entry.rowid, &ok);
-    if (!ok) return ReadFailed(file, QStringLiteral("configurations"), error);
-    if (values) source.configs.push_back({entry.name, *values});
+    const std::optional<TextStyle> style = file.ConfigStyle(entry.rowid);
+    if (!ok || !style) return ReadFailed(file, QStringLiteral("configurations"), error);
+    if (values) source.configs.push_back({entry.name, *values, *style});
     configNames.append(entry.name);
   }
   SortConfigsByName(source.configs);

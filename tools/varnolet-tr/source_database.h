@@ -7,8 +7,9 @@
 #include "translation_source.h"
 
 // Writes the whole source into a freshly created file in one batch: the information record, the
-// configurations, the characters, and the categories in order with their lines at positions 0,
-// 1, 2, ... Lines go through InsertLine, so their stored key drops the sentence ending.
+// configurations with their styles, the characters, and the categories in order with their lines
+// at positions 0, 1, 2, ... Lines go through InsertLine, so their stored key drops the sentence
+// ending.
 bool WriteTranslationSource(TranslationFile& file, const TranslationSource& source, QString* error);
 
 // Reads a file back into its source form: categories in rowid order, lines by position, each

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "style_keys.h"
 #include "text/ocr_text.h"
 
 namespace {
@@ -222,7 +223,7 @@ class SourceParser {
     for (const SourceConfig& config : source_.configs) {
       if (config.name == name) return Fail(QStringLiteral("configuration \"%1\" again").arg(name));
     }
-    source_.configs.push_back({name, {}});
+    source_.configs.push_back({name, {}, {}});
     configKeys_.clear();
     configLine_ = lineNumber_;
     section_ = Section::kConfig;
@@ -301,20 +302,27 @@ class SourceParser {
   bool ConfigItem(const QString& line) {
     QString name, value;
     if (!SplitAssignment(line, &name, &value)) {
-      return Fail(QStringLiteral("expected \"name = integer\" in a configuration"));
+      return Fail(QStringLiteral("expected \"name = value\" in a configuration"));
     }
-    for (const ConfigField& field : kConfigFields) {
-      if (name != QLatin1String(field.key)) continue;
-      if (configKeys_.contains(name)) return Fail(QStringLiteral("\"%1\" again").arg(name));
-      bool isNumber = false;
-      source_.configs.back().values.*field.field = value.toInt(&isNumber);
-      if (!isNumber) {
-        return Fail(QStringLiteral("\"%1\" must be an integer, not \"%2\"").arg(name, value));
-      }
-      configKeys_.insert(name);
-      return true;
+    const auto field =
+        std::find_if(kConfigFields.begin(), kConfigFields.end(),
+                     [&](const ConfigField& known) { return name == QLatin1String(known.key); });
+    if (field == kConfigFields.end() && !IsStyleKey(name)) {
+      return Fail(QStringLiteral("unknown configuration value \"%1\"").arg(name));
     }
-    return Fail(QStringLiteral("unknown configuration value \"%1\"").arg(name));
+    if (configKeys_.contains(name)) return Fail(QStringLiteral("\"%1\" again").arg(name));
+    configKeys_.insert(name);
+    SourceConfig& config = source_.configs.back();
+    if (field == kConfigFields.end()) {
+      const QString problem = ReadStyleKey(name, value, &config.style);
+      return problem.isEmpty() || Fail(problem);
+    }
+    bool isNumber = false;
+    config.values.*field->field = value.toInt(&isNumber);
+    if (!isNumber) {
+      return Fail(QStringLiteral("\"%1\" must be an integer, not \"%2\"").arg(name, value));
+    }
+    return true;
   }
 
   bool CharacterItem(const QString& item) {
@@ -416,7 +424,7 @@ QString FormatConfigBlock(const SourceConfig& config) {
     block +=
         QStringLiteral("%1 = %2\n").arg(QLatin1String(field.key)).arg(config.values.*field.field);
   }
-  return block;
+  return block + FormatStyleKeys(config.style);
 }
 
 QString FormatTranslationSource(const TranslationSource& source) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "translation/text_style.h"
 #include "translation/translation_file.h"
 
 // The readable text form of a translation file, for authors who keep translations in version
@@ -15,7 +16,13 @@
 //   about = ...                    about, url, fontname, and icon and font as base64; each at
 //                                  most once, before the first heading
 //   [config 1920x1080]             a capture configuration: all eleven values, each once,
-//   t1y = 896                      as "name = integer" (t1y t2i th w h p twi the rl1 rl2 rl3)
+//   t1y = 896                      as "name = integer" (t1y t2i th w h p twi the rl1 rl2 rl3),
+//   align = left                   then, optionally and each once, how the game draws the
+//   rows = 2                       text (a key left out keeps the default): align = centre,
+//   ink = #ffd600                  left or right; rows = 1 to 4; row_spacing = pixels from row
+//                                  to row (0: the line height); ink = subtitle, light, dark, or
+//                                  the text's colour as #rrggbb; name_box_above = pixels above
+//                                  the band where a name box starts (0: none); settle_ms (30)
 //   [characters]                   one character name per line
 //   Mara
 //   [chapter 1]                    the chapter of the categories that follow
@@ -33,8 +40,8 @@
 // them apart, reading such a text gives a warning for the later line.
 //
 // Formatting gives the normal form: no comments, the information keys that are not empty, the
-// configurations by name (by code point), a heading per change of chapter, and one blank line
-// before each heading.
+// configurations by name (by code point) with the style keys that differ from the default after
+// the eleven values, a heading per change of chapter, and one blank line before each heading.
 
 struct SourceLine {
   QString speaker, source, translation;
@@ -52,6 +59,7 @@ struct SourceCategory {
 struct SourceConfig {
   QString name;
   CaptureConfig values;
+  TextStyle style;
   friend bool operator==(const SourceConfig&, const SourceConfig&) = default;
 };
 
@@ -78,5 +86,5 @@ QString FormatTranslationSource(const TranslationSource& source);
 QString StoryPlace(const QString& categoryName, int lineInCategory);
 // The order formatting writes configurations in.
 void SortConfigsByName(std::vector<SourceConfig>& configs);
-// One "[config NAME]" block with its eleven values, ending in a line break.
+// One "[config NAME]" block with its eleven values and style keys, ending in a line break.
 QString FormatConfigBlock(const SourceConfig& config);
