@@ -11,8 +11,11 @@
 // saved with --keep.
 //
 //   renpy_demo_bench [--lines N] [--dwell MS] [--cps N] [--capture screen|window] [--keep DIR]
+//                    [--game-nice N]
 //
-// --cps types the text out at N characters a second (0, the default: shown at once). Exits 0
+// --cps types the text out at N characters a second (0, the default: shown at once).
+// --game-nice runs the game at that niceness: on a machine without a graphics card its software
+// rendering takes over a core even on a still line. Exits 0
 // after printing the figures, 1 when the run could not be set up; it says "skipped" and exits 0
 // when renpy-demo is not installed.
 
@@ -28,6 +31,7 @@
 #include <QTest>
 #include <chrono>
 #include <cstdio>
+#include <tuple>
 #include <map>
 #include <optional>
 
@@ -36,6 +40,7 @@
 #include "e2e/x_desktop.h"
 #include "overlay/subtitle_renderer.h"
 #include "platform/x_shm_grabber.h"
+#include "process_stat.h"
 #include "settings/settings.h"
 #include "text/ocr_text.h"
 #include "translation/lookup.h"
@@ -57,7 +62,9 @@ const QRect kOverlay((1920 - kOverlayWidth) / 2, 720, kOverlayWidth, kOverlayHei
 
 // Where the player clicks, in screen pixels of the full-screen game.
 const QPoint kStartButton(110, 385);   // main menu: "Start"
-const QPoint kAdvancePoint(1800, 700); // beside the sprites, outside every example window
+// In the dialogue box right of its text: outside every example window the tutorial shows, which
+// take clicks for themselves, and clear of the overlay.
+const QPoint kAdvancePoint(1750, 960);
 const QPoint kYesChoice(960, 370);     // "Would you like to hear about rollback?" "Yes."
 // The tutorials menu, in the route's order: Player Experience, Creating a New Game, Writing
 // Dialogue.
@@ -119,10 +126,32 @@ class GameLog {
 // One translation as the overlay draws it (SubtitleRenderer::Paint for one row), in the certain
 // colour and in the uncertain one.
 struct Drawn {
-  QString shown;  // "speaker: translation"
+  QString shown;  // "speaker: translation", or the translation alone
+  QString source; // the English line it translates
   QImage certain, uncertain;
   int left = 0, right = 0;  // the black band's columns
+  int textLeft = 0, textRight = 0;  // the text's
 };
+
+// A pixel of the text's core in either colour of the overlay; the ground is black.
+bool IsTextCore(QRgb pixel) {
+  const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+  return r >= 200 && b >= 60 && b <= 140 && (g >= 200 || (g >= 60 && g <= 140));
+}
+
+// The first and last columns holding text cores in the overlay's one-row band; -1 for none.
+std::pair<int, int> TextColumns(const QImage& picture) {
+  int left = -1, right = -1;
+  for (int y = 41; y < kOverlayHeight; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < kOverlayWidth; ++x) {
+      if (!IsTextCore(line[x])) continue;
+      if (left < 0 || x < left) left = x;
+      right = std::max(right, x);
+    }
+  }
+  return {left, right};
+}
 
 // The overlay's one-row picture of `row`: the text between two spaces on a black band as high as
 // the font's line, centred, 41 rows from the top (overlay/subtitle_renderer.cpp).
@@ -140,9 +169,11 @@ QImage DrawRow(const QString& row, const QFont& font, const QColor& colour) {
   return picture;
 }
 
-Drawn Draw(const QString& shown, const QFont& font) {
-  Drawn drawn{shown, DrawRow(shown, font, QColor(255, 255, 100)),
+Drawn Draw(const QString& shown, const QString& source, const QFont& font) {
+  Drawn drawn{shown, source, DrawRow(shown, font, QColor(255, 255, 100)),
               DrawRow(shown, font, QColor(255, 100, 100))};
+  std::tie(drawn.textLeft, drawn.textRight) =
+      TextColumns(drawn.certain.convertToFormat(QImage::Format_RGB32));
   drawn.left = -1;
   for (int x = 0; x < kOverlayWidth; ++x) {
     if (qAlpha(drawn.certain.pixel(x, 42)) == 255) {
@@ -176,28 +207,15 @@ struct Seen {
   bool uncertain = false;
 };
 
-// What the overlay shows on this copy of its place.
+// What the overlay shows on this copy of its place: the translation drawn alike where the text
+// spans the same columns (the band's black cannot tell its ends over a black scene).
 Seen Identify(const QImage& overlay, const std::vector<Drawn>& translations) {
-  // The band's black ends on its second row, which the text leaves free.
-  auto black = [&](int x) { return (overlay.pixel(x, 42) & 0xffffff) == 0; };
-  int left = -1, right = -1;
-  for (int x = 0; x + 2 < kOverlayWidth; ++x) {
-    if (black(x) && black(x + 1) && black(x + 2)) {
-      left = x;
-      break;
-    }
-  }
-  for (int x = kOverlayWidth - 1; x >= 2; --x) {
-    if (black(x) && black(x - 1) && black(x - 2)) {
-      right = x;
-      break;
-    }
-  }
-  if (left < 0 || right - left < 20) return {};
+  const auto [left, right] = TextColumns(overlay);
+  if (left < 0 || right - left < 10) return {};
   Seen best{Seen::kUnknown};
   double bestLikeness = 0.97;
   for (const Drawn& drawn : translations) {
-    if (std::abs(drawn.left - left) > 1 || std::abs(drawn.right - right) > 1) continue;
+    if (std::abs(drawn.textLeft - left) > 2 || std::abs(drawn.textRight - right) > 2) continue;
     for (const bool uncertain : {false, true}) {
       const double likeness = Likeness(overlay, uncertain ? drawn.uncertain : drawn.certain,
                                        drawn.left, drawn.right);
@@ -218,6 +236,9 @@ struct Options {
   int cps = 0;
   QString capture = "screen";
   QString keep;
+  // The game's niceness. Ren'Py draws with Mesa's software renderer here, a full screen taking
+  // over a core even on a still line, which a player's graphics card does for it.
+  int gameNice = 0;
 };
 
 struct LineResult {
@@ -227,8 +248,21 @@ struct LineResult {
   bool uncertain = false;
   double latencyMs = -1;       // from the line on screen to its translation
   double afterTypedMs = -1;    // from the line typed out in full to its translation
+  double drawnAfterMs = -1;    // from the game's log of the line to the line on screen
   QString wrongShown;          // the other line's translation that was shown
 };
+
+// Processor seconds of a process and its children (Varnolet's OCR helper).
+double TreeSeconds(qint64 pid) {
+  double seconds = ProcessSeconds(pid);
+  for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+    const QList<QByteArray> fields = ProcessStatFields(entry.toLongLong());
+    if (fields.size() > 1 && fields[1].toLongLong() == pid) {
+      seconds += ProcessSeconds(entry.toLongLong());
+    }
+  }
+  return seconds;
+}
 
 // An X server of our own with a window manager, which full-screen windows need.
 class PrivateDesktop {
@@ -305,8 +339,9 @@ class Bench {
   void WatchLine(const GameEvent& shown, LineResult& result);
   void Report() const;
   void Keep(const LineResult& result, const QImage& band, const QImage& overlay) const;
+  void KeepScreen(const QString& name);
   QImage Grab(const QRect& rect) { return screen_->Grab(rect); }
-  // Clicks until the game reacts (a transition swallows a click); false when it never did.
+  // Clicks until the game reacts (a click may be lost); false when it never did.
   bool ClickUntilGameMoves(const QPoint& point);
   std::optional<GameEvent> NextEvent(const QString& kind, int timeoutMs);
 
@@ -359,9 +394,11 @@ bool Bench::PrepareTranslation() {
   auto translation = TranslationFile::OpenReadOnly(data + "/tr/renpy-demo.tr", &error);
   if (!translation) return false;
   const QFont font = LoadTranslationAssets(*translation, &error).font;
+  // A line found in several scenes without a context to choose by is shown without its speaker.
   for (const SourceCategory& category : source_.categories) {
     for (const SourceLine& line : category.lines) {
-      drawn_.push_back(Draw(PrefixSpeaker(line.translation, line.speaker), font));
+      drawn_.push_back(Draw(PrefixSpeaker(line.translation, line.speaker), line.source, font));
+      if (!line.speaker.isEmpty()) drawn_.push_back(Draw(line.translation, line.source, font));
     }
   }
   Lookup lookup(*translation);
@@ -400,9 +437,10 @@ bool Bench::StartGame() {
   log_ = std::make_unique<GameLog>(logPath);
   game_.setProcessChannelMode(QProcess::MergedChannels);
   game_.setStandardOutputFile(work_.filePath("game-output.txt"));
-  game_.start(scripts + "/run-renpy-demo.sh",
-              {desktop_.display(), work_.filePath("game"), "--cps", QString::number(options_.cps),
-               "--log", logPath});
+  // nice runs the script in its own process, so the game's process id stays the one started.
+  game_.start("nice", {"-n", QString::number(options_.gameNice), scripts + "/run-renpy-demo.sh",
+                       desktop_.display(), work_.filePath("game"), "--cps",
+                       QString::number(options_.cps), "--log", logPath});
   // The first start compiles the scripts: over a minute on a small machine.
   const auto menu = NextEvent("screen", 180000);
   if (!menu || menu->text != "main_menu") {
@@ -418,7 +456,9 @@ bool Bench::ClickUntilGameMoves(const QPoint& point) {
     for (const GameEvent& event : log_->ReadNew()) pending_.push_back(event);
     const size_t before = pending_.size();
     Click(point);
-    const double deadline = NowMs() + 2500;
+    // A loaded machine may take seconds to draw what follows a click; a second click too early
+    // would skip a line.
+    const double deadline = NowMs() + 10000;
     while (NowMs() < deadline) {
       for (const GameEvent& event : log_->ReadNew()) pending_.push_back(event);
       if (pending_.size() > before) return true;
@@ -431,18 +471,12 @@ bool Bench::ClickUntilGameMoves(const QPoint& point) {
 void Bench::WatchLine(const GameEvent& shown, LineResult& result) {
   const QImage bandBefore = Grab(kTextBox);
   double onScreenMs = -1, typedMs = options_.cps > 0 ? -1 : shown.ms;
-  // The translations a correct reading may show: every line with this text.
+  // The translations a correct reading may show: those of every line with this text.
   std::vector<const Drawn*> right;
   std::vector<const Drawn*> before;  // the previous line's, which may linger a moment
-  int index = 0;
-  for (const SourceCategory& category : source_.categories) {
-    for (const SourceLine& line : category.lines) {
-      if (line.source == shown.text) right.push_back(&drawn_[index]);
-      if (!results_.empty() && line.source == results_.back().text) {
-        before.push_back(&drawn_[index]);
-      }
-      ++index;
-    }
+  for (const Drawn& drawn : drawn_) {
+    if (drawn.source == shown.text) right.push_back(&drawn);
+    if (!results_.empty() && drawn.source == results_.back().text) before.push_back(&drawn);
   }
   if (right.empty()) result.outcome = LineResult::kNotInFile;
   QImage lastBand, lastOverlay;
@@ -461,7 +495,10 @@ void Bench::WatchLine(const GameEvent& shown, LineResult& result) {
       }
     }
     lastBand = Grab(kTextBox);
-    if (onScreenMs < 0 && lastBand != bandBefore) onScreenMs = now;
+    if (onScreenMs < 0 && lastBand != bandBefore) {
+      onScreenMs = now;
+      result.drawnAfterMs = now - shown.ms;
+    }
     lastOverlay = Grab(kOverlay);
     const Seen seen = Identify(lastOverlay, drawn_);
     if (seen.kind == Seen::kKnown) {
@@ -470,7 +507,7 @@ void Bench::WatchLine(const GameEvent& shown, LineResult& result) {
       if (isRight && result.latencyMs < 0) {
         const double from = onScreenMs >= 0 ? onScreenMs : shown.ms;
         result.latencyMs = now - from;
-        if (typedMs >= 0) result.afterTypedMs = now - typedMs;
+        if (options_.cps > 0 && typedMs >= 0) result.afterTypedMs = now - typedMs;
         result.uncertain = seen.uncertain;
         correctSince = now;
         if (result.outcome != LineResult::kWrong) result.outcome = LineResult::kTranslated;
@@ -498,16 +535,19 @@ void Bench::Keep(const LineResult& result, const QImage& band, const QImage& ove
   overlay.save(stem + "-overlay.png");
 }
 
+void Bench::KeepScreen(const QString& name) {
+  if (options_.keep.isEmpty()) return;
+  QDir().mkpath(options_.keep);
+  Grab(QRect(QPoint(), kScreen)).save(options_.keep + "/" + name + ".png");
+}
+
 void Bench::Play() {
   ClickUntilGameMoves(kStartButton);
   for (;;) {
     const std::optional<GameEvent> event = NextEvent({}, 60000);
     if (!event) {
       std::fprintf(stderr, "the game stood still for a minute\n");
-      if (!options_.keep.isEmpty()) {
-        QDir().mkpath(options_.keep);
-        Grab(QRect(QPoint(), kScreen)).save(options_.keep + "/stood-still.png");
-      }
+      KeepScreen("stood-still");
       return;
     }
     if (event->kind == "show") {
@@ -530,9 +570,10 @@ void Bench::Play() {
       QTest::qWait(100);
       for (const GameEvent& more : log_->ReadNew()) pending_.push_back(more);
       const bool menuWaits = std::any_of(pending_.begin(), pending_.end(),
-                                         [](const GameEvent& e) { return e.kind == "screen"; });
+                                         [](const GameEvent& e) { return e.kind == "screen" && e.text != "-"; });
       if (!menuWaits && !ClickUntilGameMoves(kAdvancePoint)) {
         std::fprintf(stderr, "the game did not go on after line %d\n", result.number);
+        KeepScreen("stood-still");
         return;
       }
     } else if (event->kind == "screen" && event->text == "choice") {
@@ -546,8 +587,9 @@ void Bench::Play() {
 
 void Bench::Report() const {
   int translated = 0, missed = 0, wrong = 0, notInFile = 0, uncertain = 0;
-  std::vector<double> latencies, afterTyped;
+  std::vector<double> latencies, afterTyped, drawnAfter;
   for (const LineResult& result : results_) {
+    if (result.drawnAfterMs >= 0) drawnAfter.push_back(result.drawnAfterMs);
     switch (result.outcome) {
       case LineResult::kTranslated:
         ++translated;
@@ -571,6 +613,8 @@ void Bench::Report() const {
       notInFile);
   std::printf("latency, line on screen to its translation: median %.0f ms, p90 %.0f ms, max %.0f ms\n",
               Median(latencies), Percentile(latencies, 90), Max(latencies));
+  std::printf("(the game drew a line %.0f ms median after logging it; p90 %.0f ms)\n",
+              Median(drawnAfter), Percentile(drawnAfter, 90));
   if (!afterTyped.empty()) {
     std::printf("latency from the line typed out in full: median %.0f ms, p90 %.0f ms\n",
                 Median(afterTyped), Percentile(afterTyped, 90));
@@ -606,8 +650,18 @@ int Bench::Run() {
     std::fprintf(stderr, "Varnolet's control window did not come up\n");
     return 1;
   }
+  const double gameBefore = TreeSeconds(game_.processId());
+  const double varnoletBefore = TreeSeconds(varnolet_->pid());
+  const double benchBefore = ProcessSeconds(QCoreApplication::applicationPid());
+  const double started = NowMs();
   Play();
+  const double seconds = (NowMs() - started) / 1000;
   Report();
+  std::printf("processor time over the %.0f s played, %% of one core: game %.0f, Varnolet and its "
+              "OCR helper %.1f, this bench %.1f\n",
+              seconds, 100 * (TreeSeconds(game_.processId()) - gameBefore) / seconds,
+              100 * (TreeSeconds(varnolet_->pid()) - varnoletBefore) / seconds,
+              100 * (ProcessSeconds(QCoreApplication::applicationPid()) - benchBefore) / seconds);
   if (!options_.keep.isEmpty()) {
     QFile::remove(options_.keep + "/game-log.txt");
     QFile::copy(work_.filePath("game-log.txt"), options_.keep + "/game-log.txt");
@@ -629,6 +683,7 @@ Options ParseOptions(const QStringList& arguments) {
     if (name == "--cps") options.cps = value.toInt();
     if (name == "--capture") options.capture = value;
     if (name == "--keep") options.keep = QDir(value).absolutePath();
+    if (name == "--game-nice") options.gameNice = value.toInt();
   }
   return options;
 }

@@ -12,6 +12,7 @@
 #                              "<ms> typed"                    a typed-out line is complete
 #                              "<ms> end"                      the line leaves
 #                              "<ms> screen <name>"            a menu screen waits for a click
+#                              "<ms> screen -"                 the menu went (a choice was made)
 
 init -10 python:
     import os as _vb_os
@@ -66,8 +67,8 @@ init -10 python:
             if renpy.get_screen(name) is not None:
                 shown = name
                 break
-        if shown is not None and shown != _vb_last_menu[0]:
-            _vb_log("screen " + shown)
+        if shown != _vb_last_menu[0]:
+            _vb_log("screen " + (shown or "-"))
         _vb_last_menu[0] = shown
 
     config.start_interact_callbacks.append(_vb_on_interact)
