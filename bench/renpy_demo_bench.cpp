@@ -139,7 +139,7 @@ bool Exact(const LineResult& result) {
 
 void Report(const std::vector<LineResult>& results, const Options& options) {
   int translated = 0, missed = 0, wrong = 0, notInFile = 0, uncertain = 0, endsUncertain = 0;
-  std::vector<double> latencies, afterTyped, drawnAfter;
+  std::vector<double> latencies, afterTyped, drawnAfter, afterStill, changes;
   for (const LineResult& result : results) {
     if (result.drawnAfterMs >= 0) drawnAfter.push_back(result.drawnAfterMs);
     switch (result.outcome) {
@@ -148,6 +148,8 @@ void Report(const std::vector<LineResult>& results, const Options& options) {
         uncertain += result.uncertain;
         endsUncertain += result.endsUncertain;
         latencies.push_back(result.latencyMs);
+        if (result.afterStillMs >= 0) afterStill.push_back(result.afterStillMs);
+        changes.push_back(result.boxChanges);
         if (result.afterTypedMs >= 0) afterTyped.push_back(result.afterTypedMs);
         break;
       case LineResult::kMissed: ++missed; break;
@@ -171,6 +173,9 @@ void Report(const std::vector<LineResult>& results, const Options& options) {
     std::printf("latency from the line typed out in full: median %.0f ms, p90 %.0f ms\n",
                 Median(afterTyped), Percentile(afterTyped, 90));
   }
+  std::printf("latency from the box's last change before the translation: median %.0f ms, p90 "
+              "%.0f ms (the box changed %.1f times a line on average until then)\n",
+              Median(afterStill), Percentile(afterStill, 90), Mean(changes));
   std::printf("(the game drew a line %.0f ms median after logging it, p90 %.0f ms)\n",
               Median(drawnAfter), Percentile(drawnAfter, 90));
   std::printf("goal: >= 95 %% translated (%s), 0 wrong (%s)\n",

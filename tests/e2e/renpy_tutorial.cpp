@@ -332,7 +332,7 @@ void Tutorial::WatchLine(const GameEvent& shown, LineResult& result) {
     if (!results_.empty() && drawn.source == results_.back().text) before.push_back(&drawn);
   }
   if (right.empty()) result.outcome = LineResult::kNotInFile;
-  double correctSince = -1;
+  double correctSince = -1, lastChangeMs = -1;
   double endMs = shown.ms + options_.dwellMs;
   for (;;) {
     const double now = NowMs();
@@ -346,11 +346,18 @@ void Tutorial::WatchLine(const GameEvent& shown, LineResult& result) {
         ++it;
       }
     }
-    result.band = screen_.Grab(kTextBox);
-    if (onScreenMs < 0 && result.band != bandBefore) {
-      onScreenMs = now;
-      result.drawnAfterMs = now - shown.ms;
+    QImage band = screen_.Grab(kTextBox);
+    if (band != (result.band.isNull() ? bandBefore : result.band)) {
+      if (onScreenMs < 0) {
+        onScreenMs = now;
+        result.drawnAfterMs = now - shown.ms;
+      }
+      if (result.latencyMs < 0) {
+        lastChangeMs = now;
+        ++result.boxChanges;
+      }
     }
+    result.band = std::move(band);
     result.overlay = screen_.Grab(kOverlay);
     const OverlayReader::Seen seen = reader_.Identify(result.overlay);
     if (seen.kind == OverlayReader::Seen::kKnown) {
@@ -359,6 +366,7 @@ void Tutorial::WatchLine(const GameEvent& shown, LineResult& result) {
       const bool isBefore = std::find(before.begin(), before.end(), seen.drawn) != before.end();
       if (isRight && result.latencyMs < 0) {
         result.latencyMs = now - (onScreenMs >= 0 ? onScreenMs : shown.ms);
+        if (lastChangeMs >= 0) result.afterStillMs = now - lastChangeMs;
         if (options_.cps > 0 && typedMs >= 0) result.afterTypedMs = now - typedMs;
         result.uncertain = seen.uncertain;
         correctSince = now;

@@ -81,6 +81,8 @@ struct LineResult {
   double latencyMs = -1;     // from the line on screen to its translation
   double afterTypedMs = -1;  // from the line typed out in full to its translation
   double drawnAfterMs = -1;  // from the game's log of the line to the line on screen
+  double afterStillMs = -1;  // from the box's last change before the translation came
+  int boxChanges = 0;        // how often the box changed until the translation came
   QString wrongShown;        // another line's translation that was shown
   QImage band, overlay;      // the box and the overlay as the line left
 };
