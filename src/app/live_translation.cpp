@@ -149,9 +149,16 @@ CaptureSetup LiveTranslation::CurrentSetup() const {
   setup.oneLine = liveRunning_;
   if (tunerFields_) {
     const TunerValues values = tunerFields_();
-    setup.band = ClipBand(
-        TunerBand(values.top, values.lineHeight, values.width, monitorLeft_, monitor.width),
-        monitorArea);
+    // A text box is calibrated as it is read: its rows from the fields' band.
+    setup.style = parts_.configs.activeStyle();
+    setup.rowHeight = values.lineHeight;
+    const Band tunerBand =
+        TunerBand(values.top, values.lineHeight, values.width, monitorLeft_, monitor.width);
+    setup.band = ClipBand(setup.style.IsSubtitle()
+                              ? tunerBand
+                              : TextBoxBand(values.top, tunerBand.width, tunerBand.height,
+                                            setup.style, monitorLeft_, monitor.width),
+                          monitorArea);
     setup.rows = {values.row1, values.row2, values.row3};
     setup.tuner = true;
     return setup;

@@ -439,6 +439,27 @@ QImage CleanedBox::Stacked(int rowHeight) const {
   return stacked;
 }
 
+QImage CleanedBox::InOneRow() const {
+  constexpr int kGap = 12;
+  std::vector<const QImage*> inks;
+  int width = 0;
+  if (name) inks.push_back(&name->ink);
+  for (const CleanedRow& row : rows) inks.push_back(&row.ink);
+  for (const QImage* ink : inks) width += ink->width() + kGap;
+  QImage strip(std::max(width, 1), kStripHeight, QImage::Format_RGB32);
+  strip.fill(Qt::white);
+  int x = 0;
+  for (const QImage* ink : inks) {
+    for (int y = 0; y < std::min(kStripHeight, ink->height()); ++y) {
+      const uchar* from = ink->constScanLine(y);
+      QRgb* to = reinterpret_cast<QRgb*>(strip.scanLine(y)) + x;
+      for (int i = 0; i < ink->width(); ++i) to[i] = qRgb(from[i], from[i], from[i]);
+    }
+    x += ink->width() + kGap;
+  }
+  return strip;
+}
+
 CleanedBox CleanTextBox(const QImage& box, const TextStyle& style, int rowHeight, int rowSpacing) {
   CleanedBox cleaned;
   if (box.isNull() || rowHeight <= 0) return cleaned;

@@ -225,4 +225,42 @@ TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowingWithTheSpeakerOfItsNa
   EXPECT_EQ(finished.last()[2].toStringList(), rows);
 }
 
+// The tuner shows a text box as it is read: its rows cleaned side by side, and their joined text.
+TEST(TextBoxInTheTunerTest, ShowsTheRowsAsCleanedAndTheirJoinedText) {
+  QImage screen(800, 300, QImage::Format_RGB32);
+  screen.fill(QColor(28, 30, 44));
+  {
+    QPainter painter(&screen);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(26);
+    painter.setFont(font);
+    painter.setPen(QColor(255, 214, 0));
+    painter.drawText(110, 129, QStringLiteral("Two rows"));
+    painter.drawText(110, 169, QStringLiteral("of yellow."));
+  }
+  TempWorkDir workDir;
+  ManualClock clock;
+  SwitchableScreen source(screen);
+  ScriptedOcr ocr({QStringLiteral("Two rows\nof yellow.")});
+  CaptureSetup setup;
+  setup.tuner = true;
+  setup.band = {100, 100, 600, 120};
+  setup.style.rows = 3;
+  setup.style.ink = TextStyle::Ink::kAnyLight;
+  setup.rowHeight = 40;
+  CaptureCycle cycle(source, ocr, clock, [setup] { return setup; });
+  QSignalSpy marked(&cycle, &CaptureCycle::stripMarked);
+  QSignalSpy read(&cycle, &CaptureCycle::firstLineRead);
+  cycle.Start();
+  clock.Advance(CaptureCycle::kCyclePeriodMs);
+  cycle.StartCycleIfDue();
+  ASSERT_TRUE(CycleComesToRest(cycle));
+  ASSERT_EQ(marked.count(), 1);
+  const QImage strip = marked[0][0].value<QImage>();
+  EXPECT_EQ(strip.height(), kStripHeight);
+  EXPECT_GT(strip.width(), 100);
+  ASSERT_EQ(read.count(), 1);
+  EXPECT_EQ(read[0][0].toString(), "Two rows of yellow.");
+}
+
 }  // namespace
