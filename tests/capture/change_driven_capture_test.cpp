@@ -166,6 +166,22 @@ TEST_F(ChangeDrivenCaptureTest, ALineWhoseTextFoundNothingIsReadAgainTwiceAtMost
   EXPECT_EQ(finished.last()[0].toString(), "Stay here.");
 }
 
+// A dark 800x300 screen with `rows` drawn in `pen`, left-aligned at x 110, the first one's top at
+// `firstTop` and each next one 40 rows lower.
+QImage ScreenWithRows(const QColor& pen, const QStringList& rows, int firstTop) {
+  QImage screen(800, 300, QImage::Format_RGB32);
+  screen.fill(QColor(28, 30, 44));
+  QPainter painter(&screen);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(26);
+  painter.setFont(font);
+  painter.setPen(pen);
+  for (int row = 0; row < rows.size(); ++row) {
+    painter.drawText(110, firstTop + row * 40 + 29, rows[row]);
+  }
+  return screen;
+}
+
 // A dialogue box whose text is typed out a few letters at every check: nothing is read while it
 // grows, and the whole text once it stays, as one line of its rows.
 TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowingWithTheSpeakerOfItsNameBox) {
@@ -175,20 +191,12 @@ TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowingWithTheSpeakerOfItsNa
                             QStringLiteral("and welcome to the mill.")};
   const QString speaker = QStringLiteral("Mara");
   const auto screenTyped = [&](int letters) {
-    QImage screen(800, 300, QImage::Format_RGB32);
-    screen.fill(QColor(28, 30, 44));
-    QPainter painter(&screen);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(26);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(boxArea.left() + 10, boxArea.top() - kRowHeight + 29, speaker);
-    for (int row = 0; row < rows.size() && letters > 0; ++row) {
-      painter.drawText(boxArea.left() + 10, boxArea.top() + row * kRowHeight + 29,
-                       rows[row].left(letters));
-      letters -= int(rows[row].size());
+    QStringList shown = {speaker};
+    for (const QString& row : rows) {
+      shown << row.left(std::max(letters, 0));
+      letters -= int(row.size());
     }
-    return screen;
+    return ScreenWithRows(Qt::white, shown, boxArea.top() - kRowHeight);
   };
   TempWorkDir workDir;
   ManualClock clock;
@@ -227,20 +235,9 @@ TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowingWithTheSpeakerOfItsNa
 
 // The tuner shows a text box as it is read: its rows cleaned side by side, and their joined text.
 TEST(TextBoxInTheTunerTest, ShowsTheRowsAsCleanedAndTheirJoinedText) {
-  QImage screen(800, 300, QImage::Format_RGB32);
-  screen.fill(QColor(28, 30, 44));
-  {
-    QPainter painter(&screen);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(26);
-    painter.setFont(font);
-    painter.setPen(QColor(255, 214, 0));
-    painter.drawText(110, 129, QStringLiteral("Two rows"));
-    painter.drawText(110, 169, QStringLiteral("of yellow."));
-  }
   TempWorkDir workDir;
   ManualClock clock;
-  SwitchableScreen source(screen);
+  SwitchableScreen source(ScreenWithRows(QColor(255, 214, 0), {"Two rows", "of yellow."}, 100));
   ScriptedOcr ocr({QStringLiteral("Two rows\nof yellow.")});
   CaptureSetup setup;
   setup.tuner = true;
