@@ -136,10 +136,11 @@ StyleResult& StyleResult::operator+=(const StyleResult& other) {
 
 StyleResult MeasureStyle(const SubtitleStyle& style, const std::vector<TranscriptLine>& transcript,
                          TranslationFile& file, OcrEngine& ocr,
-                         const std::function<void(const LineOutcome&)>& onLine) {
+                         const std::function<void(const LineOutcome&)>& onLine,
+                         const std::optional<CaptureSetup>& setupGiven) {
   StyledSubtitleScreen screen(style);
   ManualClock clock;
-  const CaptureSetup setup = StyleCaptureSetup(style);
+  const CaptureSetup setup = setupGiven.value_or(StyleCaptureSetup(style));
   CaptureCycle cycle(screen, ocr, clock, [setup] { return setup; });
   const bool typedOut = style.lettersPerGrab > 0;
   if (typedOut) cycle.SetInterval(CaptureCycle::kChangeDriven);
