@@ -185,4 +185,7 @@ enum class UiText : int {
   kLookingForText = 290,
   kTextFound = 291,
   kNoTextFound = 292,
+  kShortcutsTitle = 293,
+  kShortcutNotAKey = 294,
+  kShortcutHeldElsewhere = 295,
 };
