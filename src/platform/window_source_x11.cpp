@@ -140,7 +140,7 @@ void BlackenOutsideShape(xcb_connection_t* connection, xcb_window_t window, int 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 QString TextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
