@@ -10,7 +10,7 @@ packages=(
   tesseract-ocr tesseract-ocr-eng libtesseract-dev libleptonica-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-shape0-dev xvfb xauth xdotool x11-utils
+  libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-shape0-dev x11proto-dev xvfb xauth xdotool x11-utils
   # a window manager, for the end-to-end test of lists and boxes on a managed desktop
   openbox
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation openssl

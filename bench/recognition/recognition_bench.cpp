@@ -5,11 +5,14 @@
 //
 //   recognition_bench [--translation FILE.tr|SOURCE.txt] [--transcript LINES.txt]
 //                     [--style TEXT] [--every N] [--show-misses] [--engine resident|process]
+//                     [--find-text]
 //
 // Without --translation it measures the demo translation, the bench's own corpus and its
 // held-out lines (which the cleaning was never tuned on), each over its lines in story order. A transcript has one subtitle per row: "CHAPTER | line". --every N
 // shows only every Nth line, for a quicker look on a busy machine. --engine process reads each
-// line with the tesseract program, as the setting ocr_engine = process does.
+// line with the tesseract program, as the setting ocr_engine = process does. --find-text lets the
+// tuner's "find the text" watch each style show a few lines and reads the style with the layout
+// it proposes, beside the hand-made one.
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -152,6 +155,64 @@ void Measure(Measured& measured, OcrEngine& ocr, const QString& styleFilter, boo
               exactCorrect > 0 ? all.tolerant.Share(all.tolerant.correct) / exactCorrect : 0);
 }
 
+QString Described(const Band& band, const TextStyle& style) {
+  static const char* const kAlignments[] = {"centre", "left", "right"};
+  static const char* const kInks[] = {"subtitle", "light", "dark", "chosen"};
+  return QStringLiteral("top %1 height %2 width %3, %4 rows %5 %6")
+      .arg(band.y)
+      .arg(band.height)
+      .arg(band.width)
+      .arg(style.rows)
+      .arg(kAlignments[int(style.alignment)], kInks[int(style.ink)]);
+}
+
+// Lets "find the text" watch each style show a few lines, then reads the style with the layout it
+// proposed, beside the configuration an author would make.
+void MeasureFoundLayouts(Measured& measured, OcrEngine& ocr, const QString& styleFilter) {
+  // A few seconds of play: lines from all over the story, and the longest, which a box wraps.
+  constexpr size_t kSpreadLines = 3, kLongestLines = 3;
+  QStringList watched;
+  const size_t step = std::max<size_t>(1, measured.transcript.size() / kSpreadLines);
+  for (size_t i = 0; i < measured.transcript.size() && size_t(watched.size()) < kSpreadLines;
+       i += step) {
+    watched << measured.transcript[i].text;
+  }
+  std::vector<QString> byLength;
+  for (const TranscriptLine& line : measured.transcript) byLength.push_back(line.text);
+  std::sort(byLength.begin(), byLength.end(),
+            [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (size_t i = 0; i < std::min(kLongestLines, byLength.size()); ++i) watched << byLength[i];
+  std::printf("\n== %s: the layout found after %lld lines, against the hand-made one\n",
+              qPrintable(measured.name), static_cast<long long>(watched.size()));
+  RecognitionTally found, handMade;
+  for (const SubtitleStyle& style : BenchStyles()) {
+    if (!style.name.contains(styleFilter)) continue;
+    const std::optional<TextLayout> layout = FindTextLayout(ScreensShowing(style, watched));
+    const CaptureSetup made = StyleCaptureSetup(style);
+    std::printf("%s\n  made:  %s\n", qPrintable(style.name),
+                qPrintable(Described(made.band, made.style)));
+    if (!layout) {
+      std::printf("  found: nothing\n");
+      continue;
+    }
+    const CaptureSetup setup = LayoutCaptureSetup(*layout, style.screen);
+    const StyleResult withFound =
+        MeasureStyle(style, measured.transcript, *measured.file, ocr, {}, setup);
+    const StyleResult withMade = MeasureStyle(style, measured.transcript, *measured.file, ocr);
+    std::printf("  found: %s; tolerant correct %.1f %% (hand-made %.1f %%)\n",
+                qPrintable(Described(setup.band, setup.style)),
+                withFound.tolerant.Share(withFound.tolerant.correct),
+                withMade.tolerant.Share(withMade.tolerant.correct));
+    std::fflush(stdout);
+    found += withFound.tolerant;
+    handMade += withMade.tolerant;
+  }
+  std::printf("found layout ratio: tolerant correct %.1f %% / hand-made %.1f %% = %.3fx\n",
+              found.Share(found.correct), handMade.Share(handMade.correct),
+              handMade.correct > 0 ? found.Share(found.correct) / handMade.Share(handMade.correct)
+                                   : 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,8 +246,11 @@ int main(int argc, char** argv) {
       QStringLiteral("engine"),
       QStringLiteral("resident (default) or process: the engine the setting ocr_engine names."),
       QStringLiteral("ENGINE"), QStringLiteral("resident"));
-  parser.addOptions(
-      {translationOption, transcriptOption, styleOption, everyOption, missesOption, engineOption});
+  const QCommandLineOption findOption(
+      QStringLiteral("find-text"),
+      QStringLiteral("Read each style with the layout \"find the text\" proposes for it."));
+  parser.addOptions({translationOption, transcriptOption, styleOption, everyOption, missesOption,
+                     engineOption, findOption});
   parser.process(arguments);
   const int every = parser.value(everyOption).toInt();
   if (every < 1) {
@@ -245,7 +309,11 @@ int main(int argc, char** argv) {
       "shares of lines in %%: ok = translated correctly, miss = nothing shown, WRONG = "
       "another line's translation; CER = the engine's character error rate\n");
   for (Measured& each : measured) {
-    Measure(each, *ocr, parser.value(styleOption), parser.isSet(missesOption));
+    if (parser.isSet(findOption)) {
+      MeasureFoundLayouts(each, *ocr, parser.value(styleOption));
+    } else {
+      Measure(each, *ocr, parser.value(styleOption), parser.isSet(missesOption));
+    }
   }
   if (const OcrProblem problem = ocr->Unavailable(); !problem.none()) {
     LanguageTable texts;

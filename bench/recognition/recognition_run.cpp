@@ -15,18 +15,20 @@ namespace {
 // A cycle that takes longer has hung; the line then counts as read as nothing.
 constexpr int kCycleTimeoutMs = 20000;
 
-// Runs one capture cycle over what the screen shows now and returns the first line's text.
-QString ReadShownLine(CaptureCycle& cycle, ManualClock& clock) {
+// Moves the clock on by `stepMs`, runs the check or cycle then due over what the screen shows
+// and returns the first line's text, empty when no cycle read one.
+QString ReadAfter(CaptureCycle& cycle, ManualClock& clock, qint64 stepMs) {
   QEventLoop loop;
   QString text;
-  const QMetaObject::Connection done = QObject::connect(&cycle, &CaptureCycle::cycleFinished, &loop,
-                                                        [&](const QString& line1, const QString&) {
-                                                          text = line1;
-                                                          loop.quit();
-                                                        });
-  clock.Advance(CaptureCycle::kCyclePeriodMs);
+  const QMetaObject::Connection done =
+      QObject::connect(&cycle, &CaptureCycle::cycleFinished, &loop,
+                       [&](const QString& line1, const QString&) {
+                         text = line1;
+                         loop.quit();
+                       });
+  clock.Advance(stepMs);
   cycle.StartCycleIfDue();
-  // A strip the cleaning rejects ends the cycle at once, unread.
+  // A strip the cleaning rejects, or a check that sees no change, ends at once, unread.
   if (cycle.state() != CaptureCycle::State::Idle) {
     QTimer::singleShot(kCycleTimeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
@@ -35,29 +37,20 @@ QString ReadShownLine(CaptureCycle& cycle, ManualClock& clock) {
   return text;
 }
 
+// One capture cycle over what the screen shows now, at the fixed pace.
+QString ReadShownLine(CaptureCycle& cycle, ManualClock& clock) {
+  return ReadAfter(cycle, clock, CaptureCycle::kCyclePeriodMs);
+}
+
 // As live translation reads a game that types its lines out: a check every kCheckPeriodMs while the
 // line appears, until a cycle reads a text. The line counts as whatever that cycle read, so a
 // fragment read before the line was whole counts against the style.
 QString ReadTypedLine(CaptureCycle& cycle, ManualClock& clock) {
   constexpr int kMostChecks = 400;
   QString text;
-  bool read = false;
-  QEventLoop loop;
-  const QMetaObject::Connection done = QObject::connect(
-      &cycle, &CaptureCycle::cycleFinished, &loop, [&](const QString& line1, const QString&) {
-        text = line1;
-        read = !line1.isEmpty();
-        loop.quit();
-      });
-  for (int check = 0; check < kMostChecks && !read; ++check) {
-    clock.Advance(CaptureCycle::kCheckPeriodMs);
-    cycle.StartCycleIfDue();
-    if (cycle.state() != CaptureCycle::State::Idle) {
-      QTimer::singleShot(kCycleTimeoutMs, &loop, &QEventLoop::quit);
-      loop.exec();
-    }
+  for (int check = 0; check < kMostChecks && text.isEmpty(); ++check) {
+    text = ReadAfter(cycle, clock, CaptureCycle::kCheckPeriodMs);
   }
-  QObject::disconnect(done);
   return text;
 }
 
@@ -143,10 +136,11 @@ StyleResult& StyleResult::operator+=(const StyleResult& other) {
 
 StyleResult MeasureStyle(const SubtitleStyle& style, const std::vector<TranscriptLine>& transcript,
                          TranslationFile& file, OcrEngine& ocr,
-                         const std::function<void(const LineOutcome&)>& onLine) {
+                         const std::function<void(const LineOutcome&)>& onLine,
+                         const std::optional<CaptureSetup>& setupGiven) {
   StyledSubtitleScreen screen(style);
   ManualClock clock;
-  const CaptureSetup setup = StyleCaptureSetup(style);
+  const CaptureSetup setup = setupGiven.value_or(StyleCaptureSetup(style));
   CaptureCycle cycle(screen, ocr, clock, [setup] { return setup; });
   const bool typedOut = style.lettersPerGrab > 0;
   if (typedOut) cycle.SetInterval(CaptureCycle::kChangeDriven);

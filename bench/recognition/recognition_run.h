@@ -56,6 +56,9 @@ struct LineOutcome {
 // the player's does. A line counts as correct when the lookup shows what it would show for the
 // line itself, as written, from the same context. The working folder must be laid out like the
 // runnable one (data/tesseract/lumcfg).
+// With `setup`, the style's text is read as that setup says instead of as an author would set it
+// up (a layout the tuner proposed, say).
 StyleResult MeasureStyle(const SubtitleStyle& style, const std::vector<TranscriptLine>& transcript,
                          TranslationFile& file, OcrEngine& ocr,
-                         const std::function<void(const LineOutcome&)>& onLine = {});
+                         const std::function<void(const LineOutcome&)>& onLine = {},
+                         const std::optional<CaptureSetup>& setup = std::nullopt);

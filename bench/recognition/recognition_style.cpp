@@ -234,9 +234,9 @@ const std::vector<SubtitleStyle>& BenchStyles() {
           Style("sans 26 outline, bright sky", sans, 26, Effect::kOutline, Backdrop::kBrightSky)),
       AnyLight(
           Style("sans 26 outline, busy scene", sans, 26, Effect::kOutline, Backdrop::kBusyScene)),
-      InBox(Style("box 2 rows sans 30", sans, 30, Effect::kPlain), 640, QColor(20, 24, 40, 230),
+      InBox(Style("box 2 rows sans 30", sans, 30, Effect::kPlain), 460, QColor(20, 24, 40, 230),
             TextStyle::Ink::kAnyLight),
-      InBox(Style("box 3 rows serif 32 shadow", serif, 32, Effect::kShadow), 480,
+      InBox(Style("box 3 rows serif 32 shadow", serif, 32, Effect::kShadow), 330,
             QColor(30, 20, 20, 200), TextStyle::Ink::kAnyLight),
       InBox(Style("box see-through, bright sky, sans 26", sans, 26, Effect::kPlain,
                   Backdrop::kBrightSky),
@@ -274,6 +274,31 @@ CaptureSetup StyleCaptureSetup(const SubtitleStyle& style) {
   setup.style = style.reading;
   setup.rowHeight = line.height();
   return setup;
+}
+
+CaptureSetup LayoutCaptureSetup(const TextLayout& layout, const QSize& screen) {
+  CaptureSetup setup;
+  setup.band = TextBoxBand(layout.top, layout.width, layout.lineHeight, layout.style, 0,
+                           screen.width());
+  setup.style = layout.style;
+  setup.rowHeight = layout.lineHeight;
+  setup.rows = kScanRows;
+  return setup;
+}
+
+std::vector<QImage> ScreensShowing(const SubtitleStyle& style, const QStringList& lines) {
+  StyledSubtitleScreen screen(style);
+  std::vector<QImage> screens;
+  for (const QString& line : lines) {
+    screen.ShowSubtitle(line);
+    QImage shot;
+    // A line typed out is copied once it is whole.
+    do {
+      shot = screen.Grab(QRect(QPoint(0, 0), style.screen));
+    } while (!screen.Complete());
+    screens.push_back(shot);
+  }
+  return screens;
 }
 
 QImage StyledSubtitleScreen::Grab(const QRect& physicalRect) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/capture_cycle.h"
+#include "capture/text_finder.h"
 #include "translation/text_style.h"
 #include "platform/screen_source.h"
 
@@ -48,6 +49,13 @@ const std::vector<SubtitleStyle>& BenchStyles();
 // The capture setup that finds the style's subtitle line, as an author would configure it: the
 // band is the subtitle line centred on the screen, the scan rows cross its lower-case letters.
 CaptureSetup StyleCaptureSetup(const SubtitleStyle& style);
+
+// The capture setup of a proposed layout on the style's screen.
+CaptureSetup LayoutCaptureSetup(const TextLayout& layout, const QSize& screen);
+
+// Copies of the whole screen showing `lines` one after the other in the style, as the tuner's
+// "find the text" watches a game.
+std::vector<QImage> ScreensShowing(const SubtitleStyle& style, const QStringList& lines);
 
 // The game's screen: the style's scenery, moving with every grab, and the current subtitle drawn
 // in the style.

@@ -12,6 +12,7 @@
 
 #include "app/control_window.h"
 #include "app/deepl_request.h"
+#include "app/global_keys.h"
 #include "app/idle_overlay_keeper.h"
 #include "app/live_translation.h"
 #include "app/own_windows.h"
@@ -31,6 +32,7 @@
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
 #include "platform/dialogs.h"
+#include "platform/global_shortcuts.h"
 #include "platform/screen_source.h"
 #include "platform/window_controls.h"
 #include "platform/window_title.h"
@@ -135,6 +137,8 @@ int Application::Start(bool startLive) {
   controlWindow_->show();
   // Shown last, so that the idle overlay stands above Varnolet's other windows from the start.
   live_->StopLive();
+  // The editor and the tuner run beside a player, which has the keys.
+  if (mode_ == RunMode::Player) TakeGlobalKeys();
   if (startLive || settings_.startOnLaunch) {
     // Once the windows are up, as a click on Start would come.
     QTimer::singleShot(0, this, [this] {
@@ -312,6 +316,21 @@ void Application::ListChapters() {
   }
   controlWindow_->FillChapters(chapters.rows, position);
   lookup_->SetSelectedChapter(controlWindow_->selectedChapter());
+}
+
+void Application::TakeGlobalKeys() {
+  if (services_.makeShortcuts) shortcuts_ = services_.makeShortcuts();
+  if (!shortcuts_) return;
+  globalKeys_ = std::make_unique<GlobalKeys>(
+      GlobalKeys::Parts{*shortcuts_, settings_, texts_, *live_, *controlWindow_});
+  const QStringList problems = globalKeys_->problems();
+  if (problems.isEmpty()) return;
+  // Once the windows are up, so the box does not hold the start-up.
+  QTimer::singleShot(0, this, [this, problems] {
+    if (!ending_) {
+      services_.dialogs.ShowError(texts_.uiText(UiText::kShortcutsTitle), problems.join("\n\n"));
+    }
+  });
 }
 
 void Application::LoadAssets() {

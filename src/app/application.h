@@ -21,6 +21,8 @@ class ControlWindow;
 class DeeplRequest;
 class Dialogs;
 class Editor;
+class GlobalKeys;
+class GlobalShortcuts;
 class IdleOverlayKeeper;
 class LiveTranslation;
 class Lookup;
@@ -49,6 +51,8 @@ struct PlatformServices {
   // unset function) keeps the screen copy.
   std::function<std::unique_ptr<ScreenSource>(const QString& setting, std::function<QPoint()> aim)>
       makeCapture = {};
+  // Makes the desktop's global shortcuts; null (and an unset function) means the desktop has none.
+  std::function<std::unique_ptr<GlobalShortcuts>()> makeShortcuts = {};
 };
 
 // Creates every owner of program state once, starts up in the order the program needs, wires
@@ -119,6 +123,7 @@ class Application : public QObject {
   void ActivateConfig();
   void ListMonitors();
   void ListChapters();
+  void TakeGlobalKeys();
   void LoadAssets();
   void PlaceOverlay();
   void StoreSettings();
@@ -147,6 +152,9 @@ class Application : public QObject {
   // How far the band followed a windowed game's window; the overlay moves with it.
   QPoint bandShift_;
   std::unique_ptr<LiveTranslation> live_;
+  // Presses of global keys reach live_ and the control window: declared after them.
+  std::unique_ptr<GlobalShortcuts> shortcuts_;
+  std::unique_ptr<GlobalKeys> globalKeys_;
   // Asks live_ for the band: goes first.
   std::unique_ptr<IdleOverlayKeeper> idleOverlay_;
   // Reads its band through live_ and shows what live_'s cycle reports: declared after it.

@@ -98,6 +98,11 @@ int ControlWindow::selectedChapter() const {
   return static_cast<int>(ReadLeadingInteger(chapterList_->currentText()));
 }
 
+void ControlWindow::ChooseNextChapter() {
+  if (!chapterList_->isEnabled() || chapterList_->count() == 0) return;
+  chapterList_->setCurrentIndex((chapterList_->currentIndex() + 1) % chapterList_->count());
+}
+
 void ControlWindow::ShowRunning(bool running) {
   running_ = running;
   ShowCaptureNote({});

@@ -32,6 +32,10 @@ class ControlWindow : public QWidget {
   qint64 selectedConfigRowid() const;  // 0 when nothing is selected
   int selectedChapter() const;         // the chosen entry's number; 0 when none or not a number
 
+  // Chooses the chapter after the chosen one (the first after the last), as a choice in the list
+  // would; nothing while the list is locked.
+  void ChooseNextChapter();
+
   void ShowRunning(bool running);
   // A note about the capture in place of the running state (in red), or the state again when
   // the note is empty.

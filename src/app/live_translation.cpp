@@ -61,11 +61,22 @@ void LiveTranslation::ToggleLive() {
   }
 }
 
+void LiveTranslation::ToggleOverlay() {
+  if (!liveRunning_) return;
+  overlayMuted_ = !overlayMuted_;
+  if (overlayMuted_) {
+    parts_.overlay.hide();
+  } else if (!overlayHidden_) {
+    parts_.overlay.show();
+  }
+}
+
 bool LiveTranslation::StartLive() {
   if (!CheckMonitorResolution()) return false;
   parts_.overlay.hide();
   parts_.controlWindow.ShowRunning(true);
   overlayHidden_ = true;
+  overlayMuted_ = false;
   liveRunning_ = true;
   cycle_.SetInterval(parts_.settings.captureIntervalMs);
   cycle_.Start();
@@ -77,6 +88,7 @@ void LiveTranslation::StopLive() {
   parts_.overlay.show();
   cycle_.Stop();
   overlayHidden_ = false;
+  overlayMuted_ = false;
   liveRunning_ = false;
   hideTimer_.stop();
   ResetRecognition();
@@ -149,9 +161,16 @@ CaptureSetup LiveTranslation::CurrentSetup() const {
   setup.oneLine = liveRunning_;
   if (tunerFields_) {
     const TunerValues values = tunerFields_();
-    setup.band = ClipBand(
-        TunerBand(values.top, values.lineHeight, values.width, monitorLeft_, monitor.width),
-        monitorArea);
+    // A text box is calibrated as it is read: its rows from the fields' band.
+    setup.style = parts_.configs.activeStyle();
+    setup.rowHeight = values.lineHeight;
+    const Band tunerBand =
+        TunerBand(values.top, values.lineHeight, values.width, monitorLeft_, monitor.width);
+    setup.band = ClipBand(setup.style.IsSubtitle()
+                              ? tunerBand
+                              : TextBoxBand(values.top, tunerBand.width, tunerBand.height,
+                                            setup.style, monitorLeft_, monitor.width),
+                          monitorArea);
     setup.rows = {values.row1, values.row2, values.row3};
     setup.tuner = true;
     return setup;
@@ -202,7 +221,7 @@ void LiveTranslation::OnCycleFinished(const QString& line1, const QString& line2
   }
   // The new picture replaces the shown one in place, without an empty frame between them.
   parts_.overlay.ShowLayeredImage(parts_.renderer.picture(), true);
-  parts_.overlay.show();
+  if (!overlayMuted_) parts_.overlay.show();
   overlayHidden_ = false;
   overlayShownAt_ = parts_.clock.NowMs();
   if (!FollowsSubtitle()) hideTimer_.start(static_cast<int>(parts_.renderer.displayTime()) + 1);

@@ -49,6 +49,9 @@ class LiveTranslation : public QObject, public ScanCapture {
   void SetIdlePicture(const QImage& picture) { idlePicture_ = picture; }
 
   void ToggleLive();
+  // While live translation runs: no translation is shown until the next call (the shown one comes
+  // back then); live translation goes on meanwhile.
+  void ToggleOverlay();
   bool StartLive();
   void StopLive();
   void ResetRecognition() override;
@@ -69,6 +72,7 @@ class LiveTranslation : public QObject, public ScanCapture {
   // scan or a start copies, which the idle overlay keeps clear of.
   QRect BandOnScreen() const;
   bool overlayHidden() const { return overlayHidden_; }
+  bool overlayMuted() const { return overlayMuted_; }
   int monitorLeft() const { return monitorLeft_; }
   // The monitor chosen in the control window; every value reads as 0 when none is.
   Monitor ChosenMonitorOrNone() const;
@@ -103,7 +107,10 @@ class LiveTranslation : public QObject, public ScanCapture {
   QImage idlePicture_;
   bool liveRunning_ = false;
   bool scanRecording_ = false;
+  // No translation is shown.
   bool overlayHidden_ = false;
+  // The user hid the overlay: translations are painted but not shown.
+  bool overlayMuted_ = false;
   bool windowMissingShown_ = false;
   QString windowTitleShown_;
   QPoint bandShift_;

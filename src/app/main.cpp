@@ -15,6 +15,7 @@
 #include "platform/capture_choice.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/global_shortcuts.h"
 #include "platform/monitor_list.h"
 #include "platform/program_location.h"
 #include "platform/program_version.h"
@@ -112,8 +113,9 @@ int main(int argc, char** argv) {
   SteadyClock clock;
   QtMonitorList monitors;
   QtScreenSource screen;
-  Application app(commandLine.mode, PlatformServices{dialogs, clock, monitors, screen,
-                                                     MakeOcrEngine, MakeCaptureSource});
+  Application app(commandLine.mode,
+                  PlatformServices{dialogs, clock, monitors, screen, MakeOcrEngine,
+                                   MakeCaptureSource, MakeGlobalShortcuts});
   InstallTerminationHandler(&app, [&app] { app.End(); });
   if (const int status = app.Start(commandLine.startLive); status != 0) return status;
   if (app.endRequested()) return app.exitStatus();

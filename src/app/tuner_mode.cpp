@@ -1,9 +1,11 @@
 #include "app/tuner_mode.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
 
 #include "app/live_translation.h"
 #include "capture/line_grabber.h"
+#include "capture/text_finder.h"
 #include "platform/dialogs.h"
 #include "platform/screen_source.h"
 #include "platform/window_controls.h"
@@ -54,6 +56,49 @@ TunerMode::TunerMode(const Parts& parts, QObject* parent)
   CaptureCycle& cycle = parts_.live.cycle();
   connect(&cycle, &CaptureCycle::stripMarked, window_.get(), &TunerWindow::ShowMarkedStrip);
   connect(&cycle, &CaptureCycle::firstLineRead, window_.get(), &TunerWindow::ShowRecognisedText);
+  findTimer_.setInterval(kFindPauseMs);
+  connect(&findTimer_, &QTimer::timeout, this, &TunerMode::TakeCopyForFinding);
+  connect(window_->findTextButton(), &QPushButton::clicked, this, &TunerMode::FindText);
+}
+
+void TunerMode::FindText() {
+  if (findTimer_.isActive()) return;
+  copies_.clear();
+  window_->findTextButton()->setEnabled(false);
+  window_->ShowRecognisedText(parts_.texts.uiText(UiText::kLookingForText));
+  TakeCopyForFinding();
+  findTimer_.start();
+}
+
+void TunerMode::TakeCopyForFinding() {
+  const Monitor monitor = parts_.live.ChosenMonitorOrNone();
+  const QImage copy =
+      parts_.screen.Grab(QRect(monitor.left, monitor.top, monitor.width, monitor.height));
+  if (!copy.isNull()) copies_.push_back(copy);
+  if (int(copies_.size()) >= kFindCopies || copy.isNull()) ProposeLayout();
+}
+
+void TunerMode::ProposeLayout() {
+  findTimer_.stop();
+  window_->findTextButton()->setEnabled(true);
+  const std::optional<TextLayout> layout = FindTextLayout(copies_);
+  copies_.clear();
+  const QString title = parts_.texts.uiText(UiText::kFindTextCaption);
+  if (!layout) {
+    parts_.dialogs.ShowMessage(title, parts_.texts.uiText(UiText::kNoTextFound));
+    return;
+  }
+  const Monitor monitor = parts_.live.ChosenMonitorOrNone();
+  window_->FillBand(monitor.top + layout->top, layout->lineHeight, layout->width);
+  const TextStyle& style = layout->style;
+  const UiText alignments[] = {UiText::kAlignCentre, UiText::kAlignLeft, UiText::kAlignRight};
+  const UiText inks[] = {UiText::kInkSubtitle, UiText::kInkAnyLight, UiText::kInkDarkOnLight,
+                         UiText::kInkChosen};
+  parts_.dialogs.ShowMessage(title, parts_.texts.uiText(UiText::kTextFound)
+                                        .arg(style.rows)
+                                        .arg(parts_.texts.uiText(alignments[int(style.alignment)]),
+                                             parts_.texts.uiText(inks[int(style.ink)]))
+                                        .arg(style.nameBoxAbove));
 }
 
 TunerMode::~TunerMode() = default;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
+#include <QTimer>
 #include <memory>
+#include <vector>
 
 class CaptureConfigs;
 class Dialogs;
@@ -35,7 +38,18 @@ class TunerMode : public QObject {
   void ShowGrabFailure();
   TunerWindow& window() { return *window_; }
 
+  // "Find the text": copies of the chosen monitor, kFindCopies of them kFindPauseMs apart, then
+  // the layout found in them, its band in the fields and its style in a message.
+  static constexpr int kFindCopies = 6;
+  static constexpr int kFindPauseMs = 500;
+  void FindText();
+
  private:
+  void TakeCopyForFinding();
+  void ProposeLayout();
+
   Parts parts_;
   std::unique_ptr<TunerWindow> window_;
+  QTimer findTimer_;
+  std::vector<QImage> copies_;
 };

@@ -111,9 +111,9 @@ void CaptureCycle::StartCycleIfDue() {
 
   for (ReadStrip& read : strips_) read.print = TextPrint();
   // A text box is cleaned from the band as grabbed, row by row.
-  const bool wholeBand = !setup.tuner && !setup.style.IsSubtitle();
+  readsBox_ = !setup.style.IsSubtitle();
   auto grabbed =
-      GrabLines(screen_, setup.band, setup.oneLine && !wholeBand, setup.secondLineOffset);
+      GrabLines(screen_, setup.band, setup.oneLine && !readsBox_, setup.secondLineOffset);
   if (!grabbed) {
     Stop();
     emit grabFailed();
@@ -125,10 +125,11 @@ void CaptureCycle::StartCycleIfDue() {
   // holds another line.
   bool readFirst = false;
   readSecond_ = false;
-  if (tunerCycle_) {
+  if (tunerCycle_ && readsBox_) {
+    readFirst = SaveBoxForTuner(grabbed->band, setup);
+  } else if (tunerCycle_) {
     readFirst = SaveMarkedLineImage(grabbed->strip1, grabbed->bandWidth, setup.rows);
   } else {
-    readsBox_ = !setup.style.IsSubtitle();
     const int lines = setup.oneLine || readsBox_ ? 1 : 2;
     QImage* strips[] = {&grabbed->strip1, &grabbed->strip2};
     bool found[2] = {};
@@ -263,6 +264,21 @@ bool CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRo
   return false;
 }
 
+bool CaptureCycle::SaveBoxForTuner(const QImage& band, const CaptureSetup& setup) {
+  const CleanedBox box = CleanTextBox(band, setup.style, setup.rowHeight, setup.style.rowSpacing);
+  emit stripMarked(box.InOneRow());
+  strips_[0].saved = false;
+  if (box.empty()) return false;
+  const QImage stacked = box.Stacked(kPixelLineHeight);
+  if (!ocr_.ReadsLineImageFiles()) {
+    strips_[0].pixels = stacked;
+    return true;
+  }
+  if (WriteJpeg(stacked, LineImagePath(1))) return true;
+  RemoveFileIfPresent(LineImagePath(1));
+  return false;
+}
+
 void CaptureCycle::ReadLine(int line) {
   const ReadStrip& read = strips_[line - 1];
   if (!read.print.empty() && read.print.SameTextAs(read.lastRead)) {
@@ -308,7 +324,7 @@ void CaptureCycle::OnOcrFinished() {
 void CaptureCycle::TakeText(int line, const QString& text) {
   if (tunerCycle_) {
     state_ = State::Idle;
-    emit firstLineRead(text);
+    emit firstLineRead(readsBox_ ? JoinWrappedRows(text.split(u'\n')) : text);
     ScheduleNextCycle();
     return;
   }

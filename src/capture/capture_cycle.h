@@ -125,6 +125,8 @@ class CaptureCycle : public QObject {
   void SaveOrRemoveLineImage(int line, const QImage& cleaned, bool found, bool stacked = false);
   // False when the line could not be handed to the engine (its image not written).
   bool SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
+  // The tuner's look at a text box: its rows as cleaned, side by side, and their text.
+  bool SaveBoxForTuner(const QImage& band, const CaptureSetup& setup);
   // Reads the line's image, or takes the text read last time when its strip has not changed.
   void ReadLine(int line);
   void StartOcr(int line);

@@ -48,23 +48,35 @@ QRgb AtFullValue(QRgb colour) {
 }
 constexpr int kCutMargin = 5;
 
-int Strength(QRgb pixel, const TextStyle& style) {
-  const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+// Strengths of a row of pixels in the style's ink, with their histogram; one loop per ink, as
+// this runs over every pixel of the box at every check.
+void MeasureStrength(const QRgb* pixels, int count, const TextStyle& style, uchar* strength,
+                     std::array<int, 256>& histogram) {
+  const auto each = [&](auto strengthOf) {
+    for (int x = 0; x < count; ++x) {
+      const uchar value = uchar(strengthOf(qRed(pixels[x]), qGreen(pixels[x]), qBlue(pixels[x])));
+      strength[x] = value;
+      ++histogram[value];
+    }
+  };
   switch (style.ink) {
     case Ink::kDarkOnLight:
-      return 255 - std::min({r, g, b});
+      each([](int r, int g, int b) { return 255 - std::min({r, g, b}); });
+      return;
     case Ink::kChosen: {
-      const int distance = std::max({std::abs(r - qRed(style.colour)),
-                                     std::abs(g - qGreen(style.colour)),
-                                     std::abs(b - qBlue(style.colour))});
-      return 255 - std::min(distance, 255);
+      const int cr = qRed(style.colour), cg = qGreen(style.colour), cb = qBlue(style.colour);
+      each([&](int r, int g, int b) {
+        return 255 - std::min(std::max({std::abs(r - cr), std::abs(g - cg), std::abs(b - cb)}),
+                              255);
+      });
+      return;
     }
     case Ink::kSubtitle:
     case Ink::kAnyLight:
-      break;
+      // Light text of any hue: yellow and white are both at full value.
+      each([](int r, int g, int b) { return std::max({r, g, b}); });
+      return;
   }
-  // Light text of any hue: yellow and white are both at full value.
-  return std::max({r, g, b});
 }
 
 // A run of pixels on one row, columns [left, right], and the glyph it belongs to.
@@ -157,8 +169,8 @@ class RowReader {
         height_(row.height()),
         strength_(size_t(width_) * height_) {
     for (int y = 0; y < height_; ++y) {
-      const QRgb* line = reinterpret_cast<const QRgb*>(row.constScanLine(y));
-      for (int x = 0; x < width_; ++x) strength_[y * width_ + x] = uchar(Strength(line[x], style));
+      MeasureStrength(reinterpret_cast<const QRgb*>(row.constScanLine(y)), width_, style,
+                      &strength_[size_t(y) * width_], histogram_);
     }
   }
 
@@ -193,7 +205,6 @@ class RowReader {
     }
     KeepGlyphsOfTheTextColour();
     AcceptFaintGlyphsBesideText();
-    MarkAcceptedPixels();
     const auto [from, to] = TextColumns();
     if (to < from) return cleaned;
     cleaned.keptLeft = std::max(0, from - kCutMargin);
@@ -205,11 +216,9 @@ class RowReader {
 
  private:
   int TextStrength() const {
-    std::array<int, 256> histogram{};
-    for (uchar s : strength_) ++histogram[s];
     int seen = 0;
     for (int s = 255; s > 0; --s) {
-      seen += histogram[s];
+      seen += histogram_[s];
       if (seen >= kStrongestCount) return s;
     }
     return 0;
@@ -267,15 +276,6 @@ class RowReader {
       for (int x = left; x <= right; ++x) low = std::min<int>(low, strength[x]);
     }
     return low;
-  }
-
-  void MarkAcceptedPixels() {
-    accepted_.assign(strength_.size(), 0);
-    for (const Run& run : runs_) {
-      if (!glyphs_[run.glyph].accepted) continue;
-      std::fill_n(&accepted_[size_t(run.y) * width_ + run.left], run.right - run.left + 1,
-                  quint16(run.glyph + 1));
-    }
   }
 
   // The text's colour is what most of the accepted glyphs' pixels peak at, channel by channel;
@@ -363,34 +363,25 @@ class RowReader {
   }
 
   // Dark text on white over columns [from, end): each glyph pixel and its neighbours shaded by
-  // where its strength lies between the glyph's surroundings and its peak.
+  // where its strength lies between the glyph's surroundings and its peak. Walks the glyphs' runs,
+  // not the whole cut: this runs at every check.
   QImage InkBetween(int from, int end) const {
     QImage ink(end - from, height_, QImage::Format_Grayscale8);
     ink.fill(255);
-    for (int y = 0; y < height_; ++y) {
-      uchar* line = ink.scanLine(y);
-      for (int x = from; x < end; ++x) {
-        const Glyph* glyph = NearGlyph(x, y);
-        if (glyph == nullptr) continue;
-        const int span = std::max(1, glyph->peak - glyph->ringLow);
-        const int level = std::clamp((strength_[y * width_ + x] - glyph->ringLow) * 255 / span, 0,
-                                     255);
-        line[x - from] = uchar(255 - level);
+    for (const Run& run : runs_) {
+      const Glyph& glyph = glyphs_[run.glyph];
+      if (!glyph.accepted) continue;
+      const int span = std::max(1, glyph.peak - glyph.ringLow);
+      for (int y = std::max(0, run.y - 1); y <= std::min(height_ - 1, run.y + 1); ++y) {
+        uchar* line = ink.scanLine(y);
+        const uchar* strength = &strength_[size_t(y) * width_];
+        for (int x = std::max(from, run.left - 1); x <= std::min(end - 1, run.right + 1); ++x) {
+          const int level = std::clamp((strength[x] - glyph.ringLow) * 255 / span, 0, 255);
+          line[x - from] = std::min(line[x - from], uchar(255 - level));
+        }
       }
     }
     return ink;
-  }
-
-  const Glyph* NearGlyph(int x, int y) const {
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx < 0 || nx >= width_ || ny < 0 || ny >= height_) continue;
-        const int label = accepted_[ny * width_ + nx];
-        if (label != 0) return &glyphs_[label - 1];
-      }
-    }
-    return nullptr;
   }
 
   const QImage& row_;
@@ -398,10 +389,10 @@ class RowReader {
   const int width_;
   const int height_;
   std::vector<uchar> strength_;
+  std::array<int, 256> histogram_{};
   int strong_ = 0;
   std::vector<Glyph> glyphs_;
-  std::vector<Run> runs_;          // of every glyph, in the order they were found
-  std::vector<quint16> accepted_;  // index + 1 of the accepted glyph a pixel belongs to
+  std::vector<Run> runs_;  // of every glyph, in the order they were found
 };
 
 QImage ScaledGrey(const QImage& grey, int height) {
@@ -437,6 +428,27 @@ QImage CleanedBox::Stacked(int rowHeight) const {
     }
   }
   return stacked;
+}
+
+QImage CleanedBox::InOneRow() const {
+  constexpr int kGap = 12;
+  std::vector<const QImage*> inks;
+  int width = 0;
+  if (name) inks.push_back(&name->ink);
+  for (const CleanedRow& row : rows) inks.push_back(&row.ink);
+  for (const QImage* ink : inks) width += ink->width() + kGap;
+  QImage strip(std::max(width, 1), kStripHeight, QImage::Format_RGB32);
+  strip.fill(Qt::white);
+  int x = 0;
+  for (const QImage* ink : inks) {
+    for (int y = 0; y < std::min(kStripHeight, ink->height()); ++y) {
+      const uchar* from = ink->constScanLine(y);
+      QRgb* to = reinterpret_cast<QRgb*>(strip.scanLine(y)) + x;
+      for (int i = 0; i < ink->width(); ++i) to[i] = qRgb(from[i], from[i], from[i]);
+    }
+    x += ink->width() + kGap;
+  }
+  return strip;
 }
 
 CleanedBox CleanTextBox(const QImage& box, const TextStyle& style, int rowHeight, int rowSpacing) {

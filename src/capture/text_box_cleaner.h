@@ -24,6 +24,9 @@ struct CleanedBox {
   // The name row (when there is one) and the rows one under another, each `rowHeight` pixels
   // high and on white: the engine reads each such band as one row.
   QImage Stacked(int rowHeight) const;
+  // The name row and the rows side by side as cleaned, kStripHeight rows high, for the tuner's
+  // strip; an empty box gives a blank strip.
+  QImage InOneRow() const;
 };
 
 // Finds the text of each row of a grabbed box by its contrast with its own surroundings, whatever

@@ -12,25 +12,10 @@
 #include <set>
 #include <vector>
 
+#include "platform/qt_xcb.h"
 #include "platform/window_source.h"
 
 namespace {
-
-// Frees what xcb hands over with malloc.
-struct FreeDeleter {
-  void operator()(void* pointer) const { std::free(pointer); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t* Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t RootWindow(xcb_connection_t* connection) {
-  return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
 
 bool CompositeAvailable(xcb_connection_t* connection) {
   const xcb_query_extension_reply_t* extension =
@@ -155,7 +140,7 @@ void BlackenOutsideShape(xcb_connection_t* connection, xcb_window_t window, int 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
       connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr));
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 QString TextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
@@ -200,7 +185,8 @@ QImage BlackImage(const QSize& size) {
 // The chosen window and the connection it is read through.
 class WindowScreenSource::Reader {
  public:
-  Reader(xcb_connection_t* connection) : connection_(connection), root_(RootWindow(connection)) {}
+  Reader(xcb_connection_t* connection)
+      : connection_(connection), root_(XcbRootWindow(connection)) {}
   ~Reader() { Release(); }
 
   // The rectangle from the window under `aim`; null when no window can be read there.
@@ -312,7 +298,7 @@ class WindowScreenSource::Reader {
 };
 
 WindowScreenSource::WindowScreenSource(std::function<QPoint()> aim) : aim_(std::move(aim)) {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = QtXcbConnection();
   if (connection != nullptr && CompositeAvailable(connection)) {
     reader_ = std::make_unique<Reader>(connection);
   }
@@ -330,23 +316,24 @@ QImage WindowScreenSource::Grab(const QRect& physicalRect) {
 }
 
 bool ScreenReadable() {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = QtXcbConnection();
   // Not on X: the platform's own screen copy is the only reading there is.
   if (connection == nullptr) return true;
   xcb_generic_error_t* error = nullptr;
   XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
       connection,
-      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, RootWindow(connection), 0, 0, 1, 1, ~0u),
+      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, XcbRootWindow(connection), 0, 0, 1, 1,
+                    ~0u),
       &error));
   std::free(error);
   return image != nullptr;
 }
 
 QImage WindowContent(quintptr windowId) {
-  xcb_connection_t* connection = Connection();
+  xcb_connection_t* connection = QtXcbConnection();
   if (connection == nullptr || !CompositeAvailable(connection)) return {};
   const auto window = static_cast<xcb_window_t>(windowId);
-  const Placement place = Placements(connection, RootWindow(connection), {window}).front();
+  const Placement place = Placements(connection, XcbRootWindow(connection), {window}).front();
   if (!place.viewable) return {};
   xcb_composite_redirect_window(connection, window, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
   QImage content = ReadPart(connection, window, place.outer, place.outer);

@@ -216,6 +216,17 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {286, "Jmenovka nad textem"},
     {287, "Ustálení (ms)"},
     {288, "%1: barva „%2“ není zapsaná jako #rrggbb (například #ffd600). Nic nebylo uloženo."},
+    {289, "Najít text"},
+    {290, "Hledám text, nechte hru ukazovat titulky…"},
+    {291,
+     "Text nalezen: řádků %1, zarovnání %2, písmo textu: %3, jmenovka %4 px nad textem. Pásmo je "
+     "v polích; tyto hodnoty a styl zapište do konfigurace v nastavení překladu."},
+    {292, "Text nenalezen. Nechte hru několik sekund ukazovat titulky a zkuste to znovu."},
+    {293, "Klávesové zkratky"},
+    {294,
+     "%1 = %2: to není jedna klávesa s modifikátory (například Ctrl+Alt+T), kterou má tato "
+     "klávesnice. Zkratka je vypnutá."},
+    {295, "%1 = %2: tuto klávesu už zabral jiný program. Zkratka je vypnutá."},
 };
 
 }  // namespace

@@ -32,6 +32,9 @@ const SettingsKey kSettingsKeys[] = {
     {"tolerant_match", &Settings::tolerantMatch},
     {"capture", &Settings::capture},
     {"start_on_launch", &Settings::startOnLaunch},
+    {"shortcut_live", &Settings::shortcutLive},
+    {"shortcut_overlay", &Settings::shortcutOverlay},
+    {"shortcut_chapter", &Settings::shortcutChapter},
 };
 
 struct ReadValue {

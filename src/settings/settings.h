@@ -30,6 +30,11 @@ struct Settings {
   // Whether live translation starts as soon as the control window is up, with the chosen
   // configuration, monitor and chapter (a full-screen game needs no trip to the mouse).
   bool startOnLaunch = false;
+  // Keys taken from the whole desktop (QKeySequence's portable form; empty turns one off): Start
+  // and Stop, hiding and showing the overlay while live translation runs, the next chapter.
+  QString shortcutLive = "Ctrl+Alt+T";
+  QString shortcutOverlay = "Ctrl+Alt+H";
+  QString shortcutChapter = "Ctrl+Alt+N";
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };

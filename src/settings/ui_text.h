@@ -181,4 +181,11 @@ enum class UiText : int {
   kNameBoxAboveLabel = 286,
   kSettleLabel = 287,
   kColourNotValid = 288,
+  kFindTextCaption = 289,
+  kLookingForText = 290,
+  kTextFound = 291,
+  kNoTextFound = 292,
+  kShortcutsTitle = 293,
+  kShortcutNotAKey = 294,
+  kShortcutHeldElsewhere = 295,
 };

@@ -63,6 +63,10 @@ TunerWindow::TunerWindow(const LanguageTable& texts, QWidget* parent)
   moveDown_ = AddStepButton("moveDownButton", texts.uiText(UiText::kMoveDownCaption),
                             {950, 110, 80, 25}, top_, 1);
 
+  findText_ = new QPushButton(texts.uiText(UiText::kFindTextCaption), this);
+  findText_->setObjectName("findTextButton");
+  findText_->setGeometry(260, 130, 110, 25);
+
   auto* previewLabel = NewPlainLabel(texts.uiText(UiText::kPreviewLabel) + ":", this);
   previewLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
   previewLabel->setGeometry(260, 260, 100, 25);
@@ -129,6 +133,12 @@ void TunerWindow::FillFields(const CaptureConfig& config) {
   row1_->setText(QString::number(config.scanRow1));
   row2_->setText(QString::number(config.scanRow2));
   row3_->setText(QString::number(config.scanRow3));
+}
+
+void TunerWindow::FillBand(int top, int lineHeight, int width) {
+  top_->setText(QString::number(top));
+  lineHeight_->setText(QString::number(lineHeight));
+  width_->setText(QString::number(width));
 }
 
 TunerValues TunerWindow::values() const {

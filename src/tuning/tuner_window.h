@@ -27,6 +27,8 @@ class TunerWindow : public QWidget {
 
   // Writes the configuration's values into the fields; each counts as a change.
   void FillFields(const CaptureConfig& config);
+  // Writes a found band into its fields.
+  void FillBand(int top, int lineHeight, int width);
   TunerValues values() const;
 
   void ShowMarkedStrip(const QImage& strip);
@@ -50,6 +52,7 @@ class TunerWindow : public QWidget {
   QLineEdit* row3Field() const { return row3_; }
   QLabel* previewImage() const { return preview_; }
   QLabel* warningLine() const { return warnings_; }
+  QPushButton* findTextButton() const { return findText_; }
 
  signals:
   // A field changed (typed, stepped or filled): the preview is to be drawn again.
@@ -73,6 +76,7 @@ class TunerWindow : public QWidget {
   QPushButton* heightDown_;
   QPushButton* moveUp_;
   QPushButton* moveDown_;
+  QPushButton* findText_;
   QLineEdit* top_;
   QLineEdit* lineHeight_;
   QLineEdit* width_;

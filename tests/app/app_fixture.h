@@ -54,11 +54,13 @@ class AppTest : public ::testing::Test {
 
   Application& StartApp(RunMode mode = RunMode::Player, bool startLive = false) {
     app = std::make_unique<Application>(
-        mode, PlatformServices{dialogs, clock, monitors, screen, [this](const QString&) {
+        mode, PlatformServices{dialogs, clock, monitors, screen,
+                               [this](const QString&) {
                                  auto engine = std::make_unique<ScriptedOcr>(ocrScript);
                                  ocr = engine.get();
                                  return engine;
-                               }});
+                               },
+                               {}, makeShortcuts});
     startStatus = app->Start(startLive);
     return *app;
   }
@@ -85,6 +87,8 @@ class AppTest : public ::testing::Test {
   // What the OCR engine reads, in order; nothing once it runs out.
   std::deque<QString> ocrScript;
   ScriptedOcr* ocr = nullptr;  // the engine the application made
+  // The desktop's global shortcuts; none unless a test sets it.
+  std::function<std::unique_ptr<GlobalShortcuts>()> makeShortcuts;
   std::unique_ptr<Application> app;
   int startStatus = -1;
 };

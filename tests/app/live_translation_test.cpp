@@ -232,7 +232,9 @@ TEST_F(LiveTranslationTest, ATextBoxBandCoversItsRowsAndNameBox) {
   StartWith(Config1080(700), style);
   for (const bool running : {false, true}) {
     SCOPED_TRACE(running ? "live" : "stopped");
-    if (running) ASSERT_TRUE(live().StartLive());
+    if (running) {
+      ASSERT_TRUE(live().StartLive());
+    }
     const CaptureSetup setup = live().CurrentSetup();
     EXPECT_EQ(setup.style, style);
     EXPECT_EQ(setup.rowHeight, 31);

@@ -56,6 +56,31 @@ TEST_F(TunerModeTest, OpensBesideTheControlWindowWithTheActiveConfiguration) {
   EXPECT_FALSE(tuner().warningLine()->isVisibleTo(&tuner()));
 }
 
+// "Find the text" watches the monitor for a few seconds, puts the band it found into the fields and
+// names the style; a monitor without text says so and leaves the fields.
+TEST_F(TunerModeTest, FindTheTextFillsTheBandAndNamesTheStyle) {
+  StartTuner(Config1080(700));
+  screen.SetDesktop(DesktopWithTexts({}));
+  QPushButton* find = tuner().findTextButton();
+  find->click();
+  EXPECT_FALSE(find->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.empty(); }, kDeadlineMs));
+  EXPECT_EQ(dialogs.messages.back().text.left(15), "Text nenalezen.");
+  EXPECT_EQ(tuner().topField()->text(), "900");
+  EXPECT_TRUE(find->isEnabled());
+
+  screen.SetDesktop(
+      DesktopWithTexts({{QRect(560, 960, 800, 30), "Where is the ship, captain? Follow me now."}}));
+  find->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages.size() == 2; }, kDeadlineMs));
+  EXPECT_TRUE(dialogs.messages.back().text.startsWith("Text nalezen: řádků 1, zarovnání na střed"))
+      << dialogs.messages.back().text.toStdString();
+  const int top = tuner().topField()->text().toInt();
+  EXPECT_GE(top, 950);
+  EXPECT_LE(top, 970);
+  EXPECT_GE(tuner().widthField()->text().toInt(), 800);
+}
+
 // The notes name the fields as the configuration panel labels them, in the user's language.
 TEST_F(TunerModeTest, WarnsWhenTheOverlayOrAScanRowWouldSpoilTheCapture) {
   const struct {
@@ -113,7 +138,7 @@ TEST_F(TunerModeTest, EachCycleShowsTheMarkedStripAndTheTextReadFromIt) {
   QTest::mouseClick(tuner().heightDownButton(), Qt::LeftButton);
   EXPECT_EQ(tuner().lineHeightField()->text(), "-1");
   EXPECT_EQ(app->live()->CurrentSetup().band.height, 10);
-  screen.SetDesktop(QImage(3840, 1440, QImage::Format_RGB32));
+  screen.SetDesktop(DesktopWithTexts({}));
   clock.Advance(CaptureCycle::kCyclePeriodMs + 1);
   app->live()->cycle().StartCycleIfDue();
   WaitForText("Follow me!");

@@ -166,6 +166,22 @@ TEST_F(ChangeDrivenCaptureTest, ALineWhoseTextFoundNothingIsReadAgainTwiceAtMost
   EXPECT_EQ(finished.last()[0].toString(), "Stay here.");
 }
 
+// A dark 800x300 screen with `rows` drawn in `pen`, left-aligned at x 110, the first one's top at
+// `firstTop` and each next one 40 rows lower.
+QImage ScreenWithRows(const QColor& pen, const QStringList& rows, int firstTop) {
+  QImage screen(800, 300, QImage::Format_RGB32);
+  screen.fill(QColor(28, 30, 44));
+  QPainter painter(&screen);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(26);
+  painter.setFont(font);
+  painter.setPen(pen);
+  for (int row = 0; row < rows.size(); ++row) {
+    painter.drawText(110, firstTop + row * 40 + 29, rows[row]);
+  }
+  return screen;
+}
+
 // A dialogue box whose text is typed out a few letters at every check: nothing is read while it
 // grows, and the whole text once it stays, as one line of its rows.
 TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowingWithTheSpeakerOfItsNameBox) {
@@ -175,20 +191,12 @@ TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowingWithTheSpeakerOfItsNa
                             QStringLiteral("and welcome to the mill.")};
   const QString speaker = QStringLiteral("Mara");
   const auto screenTyped = [&](int letters) {
-    QImage screen(800, 300, QImage::Format_RGB32);
-    screen.fill(QColor(28, 30, 44));
-    QPainter painter(&screen);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(26);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(boxArea.left() + 10, boxArea.top() - kRowHeight + 29, speaker);
-    for (int row = 0; row < rows.size() && letters > 0; ++row) {
-      painter.drawText(boxArea.left() + 10, boxArea.top() + row * kRowHeight + 29,
-                       rows[row].left(letters));
-      letters -= int(rows[row].size());
+    QStringList shown = {speaker};
+    for (const QString& row : rows) {
+      shown << row.left(std::max(letters, 0));
+      letters -= int(row.size());
     }
-    return screen;
+    return ScreenWithRows(Qt::white, shown, boxArea.top() - kRowHeight);
   };
   TempWorkDir workDir;
   ManualClock clock;
@@ -223,6 +231,33 @@ TEST(TypedOutTextBoxTest, IsReadOnceWhenItHasStoppedGrowingWithTheSpeakerOfItsNa
   ASSERT_FALSE(finished.isEmpty());
   EXPECT_EQ(finished.last()[0].toString(), "Mara: Hello there, traveller and welcome to the mill.");
   EXPECT_EQ(finished.last()[2].toStringList(), rows);
+}
+
+// The tuner shows a text box as it is read: its rows cleaned side by side, and their joined text.
+TEST(TextBoxInTheTunerTest, ShowsTheRowsAsCleanedAndTheirJoinedText) {
+  TempWorkDir workDir;
+  ManualClock clock;
+  SwitchableScreen source(ScreenWithRows(QColor(255, 214, 0), {"Two rows", "of yellow."}, 100));
+  ScriptedOcr ocr({QStringLiteral("Two rows\nof yellow.")});
+  CaptureSetup setup;
+  setup.tuner = true;
+  setup.band = {100, 100, 600, 120};
+  setup.style.rows = 3;
+  setup.style.ink = TextStyle::Ink::kAnyLight;
+  setup.rowHeight = 40;
+  CaptureCycle cycle(source, ocr, clock, [setup] { return setup; });
+  QSignalSpy marked(&cycle, &CaptureCycle::stripMarked);
+  QSignalSpy read(&cycle, &CaptureCycle::firstLineRead);
+  cycle.Start();
+  clock.Advance(CaptureCycle::kCyclePeriodMs);
+  cycle.StartCycleIfDue();
+  ASSERT_TRUE(CycleComesToRest(cycle));
+  ASSERT_EQ(marked.count(), 1);
+  const QImage strip = marked[0][0].value<QImage>();
+  EXPECT_EQ(strip.height(), kStripHeight);
+  EXPECT_GT(strip.width(), 100);
+  ASSERT_EQ(read.count(), 1);
+  EXPECT_EQ(read[0][0].toString(), "Two rows of yellow.");
 }
 
 }  // namespace

@@ -104,6 +104,16 @@ class LiveTranslationOnDemoGame : public ::testing::Test {
     ASSERT_TRUE(SaveSettings(settings, varnolet.workDir().filePath("data/settings.txt")));
   }
 
+  // Whether the overlay shows the idle picture (live translation stopped) in its place.
+  bool IdlePictureShown() {
+    const QImage idle =
+        QImage(varnolet.workDir().filePath("data/bg.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QPoint middle(idle.width() / 2, idle.height() / 2);
+    return !idle.isNull() &&
+           x_desktop::Grab(QRect(kOverlayArea.topLeft(), idle.size())).pixel(middle) ==
+               idle.pixel(middle);
+  }
+
   DemoGameProcess game;
   VarnoletProcess varnolet;
 };
@@ -156,16 +166,7 @@ TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
   const TextSpan again = WaitForTranslation(Shown);
   ASSERT_TRUE(Shown(again));
   x_desktop::Click(QPoint(kOverlayArea.x() + (again.first + again.last) / 2, kOverlayTop + 50));
-  const QImage idle =
-      QImage(varnolet.workDir().filePath("data/bg.bmp")).convertToFormat(QImage::Format_RGB32);
-  ASSERT_FALSE(idle.isNull());
-  const QPoint middle(idle.width() / 2, idle.height() / 2);
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        return x_desktop::Grab(QRect(kOverlayArea.topLeft(), idle.size())).pixel(middle) ==
-               idle.pixel(middle);
-      },
-      kDeadlineMs))
+  EXPECT_TRUE(QTest::qWaitFor([&] { return IdlePictureShown(); }, kDeadlineMs))
       << "the overlay did not return to the idle picture";
 
   EXPECT_EQ(varnolet.Terminate(), 0);
@@ -173,6 +174,35 @@ TEST_P(LiveTranslationEndToEnd, TranslatesSubtitlesByContextHidesThemAndStopsOnA
 
 INSTANTIATE_TEST_SUITE_P(Engines, LiveTranslationEndToEnd,
                          ::testing::Values("resident", "process"));
+
+// The game keeps the keyboard, as a full-screen game does: the keys the program takes from the
+// desktop (the default settings) start live translation, hide and show the translation and stop.
+TEST_F(LiveTranslationOnDemoGame, GlobalKeysStartHideShowAndStopLiveTranslation) {
+  UseEngine("resident");
+  game.ShowSubtitle("Halt! Who goes there?");
+  varnolet.Start();
+  ASSERT_TRUE(x_desktop::WaitForWindow(varnolet.pid(), kControlWindowSize))
+      << "the control window did not appear";
+  ASSERT_TRUE(WaitUntilIdle(varnolet.pid()));
+  ASSERT_TRUE(IdlePictureShown());
+  x_desktop::PressKeyIn(game.pid(), "ctrl+alt+t");
+  // The idle picture has light-yellow letters too: the translation shows in its place.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !IdlePictureShown() && Shown(YellowSpan()); },
+                              kDeadlineMs))
+      << "Ctrl+Alt+T did not start live translation";
+
+  x_desktop::Xdotool({"key", "ctrl+alt+h"});
+  EXPECT_FALSE(Shown(WaitForTranslation([](const TextSpan& s) { return !Shown(s); })))
+      << "Ctrl+Alt+H did not hide the translation";
+  // NumLock on: the same key still reaches the program.
+  x_desktop::Xdotool({"key", "Num_Lock", "ctrl+alt+h", "Num_Lock"});
+  EXPECT_TRUE(Shown(WaitForTranslation(Shown))) << "Ctrl+Alt+H did not show it again";
+
+  x_desktop::Xdotool({"key", "ctrl+alt+t"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return IdlePictureShown(); }, kDeadlineMs))
+      << "Ctrl+Alt+T did not stop live translation";
+  EXPECT_EQ(varnolet.Terminate(), 0);
+}
 
 // The translation is on screen exactly as long as its line: a subtitle shown for nine seconds
 // stays translated until it leaves, and the translation goes within 0.2 s after it.

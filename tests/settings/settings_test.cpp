@@ -54,7 +54,10 @@ TEST(Settings, DefaultsAreWrittenExactly) {
             "overlay_follows_subtitle = 1\r\n"
             "tolerant_match = 1\r\n"
             "capture = auto\r\n"
-            "start_on_launch = 0\r\n");
+            "start_on_launch = 0\r\n"
+            "shortcut_live = Ctrl+Alt+T\r\n"
+            "shortcut_overlay = Ctrl+Alt+H\r\n"
+            "shortcut_chapter = Ctrl+Alt+N\r\n");
 }
 
 // Most editors save UTF-8 without a byte order mark; such a file must survive a save unchanged.
@@ -88,6 +91,8 @@ TEST(Settings, SavedValuesReadBack) {
   saved.tolerantMatch = false;
   saved.capture = "window";
   saved.startOnLaunch = true;
+  saved.shortcutLive = "";  // turned off, not back to the default
+  saved.shortcutOverlay = "Meta+Shift+F9";
   ASSERT_TRUE(SaveSettings(saved));
   EXPECT_EQ(LoadSettings(), saved);
 }

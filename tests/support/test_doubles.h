@@ -2,10 +2,13 @@
 
 #include <QString>
 #include <deque>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/global_shortcuts.h"
 
 // A clock that moves only when the test says so.
 class ManualClock : public Clock {
@@ -60,4 +63,18 @@ class RecordingDialogs : public Dialogs {
   std::vector<Shown> unsavedQuestions;
   std::deque<UnsavedEdits> unsavedAnswers;
   QString chosenFile;
+};
+
+// Global shortcuts that take every key but those a test says another program holds; the test
+// presses them with `emit pressed(id)`.
+class FakeShortcuts : public GlobalShortcuts {
+ public:
+  Grab Take(int id, const ShortcutKey& key) override {
+    if (heldElsewhere.count(key.key)) return Grab::kHeldByAnotherProgram;
+    taken[id] = key;
+    return Grab::kGrabbed;
+  }
+
+  std::map<int, ShortcutKey> taken;
+  std::set<Qt::Key> heldElsewhere;
 };
