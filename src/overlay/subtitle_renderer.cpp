@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "text/wrapped_rows.h"
+
 namespace {
 
 const QColor kTextColour(255, 255, 100);
@@ -58,6 +60,11 @@ void SubtitleRenderer::LookUp(const QString& text1, const QString& text2,
   QString row1 = lookup_.LookupTranslation(text1);
   const bool firstTolerant = lookup_.lastRule() == MatchRule::kTolerant;
   QString row2 = lookup_.LookupTranslation(text2);
+  if (row1.isEmpty() && rows1.size() > 1) {
+    // A game that hyphenates words to wrap them broke one that the file stores whole.
+    const QString unbroken = JoinWrappedRows(rows1, RowEndHyphen::kWordBroken);
+    if (unbroken != text1) row1 = lookup_.LookupTranslation(unbroken);
+  }
   if (row1.isEmpty() && rows1.size() > 1) {
     // A file made from the rows of a box one by one holds them as lines of their own.
     QStringList found;

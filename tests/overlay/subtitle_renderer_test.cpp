@@ -215,6 +215,8 @@ TEST_F(SubtitleRendererTest, TheRowsOfABoxAreLookedUpOneByOneWhenTheirSentenceIs
       {"Four Unknown Other", {"Four", "Unknown", "Other"}, "Ahoj", "Jiný"},
       {"Four Five Other", {"Four", "Five", "Other"}, "Ahoj Ahoj!", "Jiný"},
       {"Four", {}, "Ahoj", ""},
+      // Found whole once the row end's hyphen is taken as a word the game broke.
+      {"Four-teen", {"Four-", "teen"}, "abcdefghijklmn", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.joined);
