@@ -27,10 +27,12 @@
 #include <QTest>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "bench_stats.h"
 #include "capture/resident_ocr.h"
 #include "capture/text_box_cleaner.h"
+#include "e2e/openbox_process.h"
 #include "e2e/renpy_tutorial.h"
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
@@ -88,30 +90,19 @@ class PrivateDesktop {
     qputenv("DISPLAY", display_.toLatin1());
     return true;
   }
-  bool StartWindowManager() {
-    windowManager_.setStandardOutputFile(QProcess::nullDevice());
-    windowManager_.start("openbox", {"--sm-disable"});
-    // A window manager names its check window on the root window once it manages the screen.
-    return QTest::qWaitFor(
-        [] {
-          QProcess xprop;
-          xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-          xprop.waitForFinished(5000);
-          return xprop.readAllStandardOutput().contains("window id");
-        },
-        20000);
-  }
+  bool StartWindowManager() { return windowManager_->Start(); }
   ~PrivateDesktop() {
-    for (QProcess* process : {&windowManager_, &server_}) {
-      if (process->state() == QProcess::NotRunning) continue;
-      process->terminate();
-      if (!process->waitForFinished(5000)) process->kill();
-    }
+    // The window manager goes first, with its object.
+    windowManager_.reset();
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) server_.kill();
   }
   QString display() const { return display_; }
 
  private:
-  QProcess server_, windowManager_;
+  QProcess server_;
+  std::optional<OpenboxProcess> windowManager_{std::in_place};
   QString display_;
 };
 

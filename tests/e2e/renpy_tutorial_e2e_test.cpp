@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "e2e/openbox_process.h"
 #include "e2e/renpy_tutorial.h"
 #include "e2e/varnolet_process.h"
 #include "e2e/waits.h"
@@ -30,20 +31,10 @@ TEST(RenpyTutorialEndToEnd, EachLineOfItsDialogueBoxIsShownTranslated) {
   if (QGuiApplication::primaryScreen()->size() != QSize(1920, 1080)) {
     GTEST_SKIP() << "needs a 1920x1080 X screen";
   }
-  ASSERT_FALSE(QStandardPaths::findExecutable("openbox").isEmpty())
-      << "openbox is not installed (scripts/install-deps.sh installs it)";
   // Ren'Py goes full screen only under a window manager.
-  QProcess windowManager;
-  windowManager.start("openbox", {"--sm-disable"});
-  ASSERT_TRUE(QTest::qWaitFor(
-      [] {
-        QProcess xprop;
-        xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-        xprop.waitForFinished(kDeadlineMs);
-        return xprop.readAllStandardOutput().contains("window id");
-      },
-      kDeadlineMs))
-      << "openbox did not come up";
+  OpenboxProcess windowManager;
+  ASSERT_TRUE(windowManager.Start())
+      << "openbox is missing (scripts/install-deps.sh installs it) or did not come up";
   std::unique_ptr<XShmGrabber> screen = XShmGrabber::Open();
   ASSERT_TRUE(screen);
 
@@ -84,8 +75,6 @@ TEST(RenpyTutorialEndToEnd, EachLineOfItsDialogueBoxIsShownTranslated) {
   EXPECT_EQ(game.results().size(), 12u);
   EXPECT_EQ(varnolet.Terminate(), 0);
   game.Stop();
-  windowManager.terminate();
-  windowManager.waitForFinished(kDeadlineMs);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "demo_layout.h"
+#include "e2e/openbox_process.h"
 #include "e2e/varnolet_process.h"
 #include "e2e/waits.h"
 #include "e2e/x_desktop.h"
@@ -65,7 +66,7 @@ bool IsListOrBox(const QRect& window) {
 // The process's window for which `is` holds, once there is one.
 std::optional<QRect> WaitForWindowThat(qint64 pid, bool (*is)(const QRect&)) {
   std::optional<QRect> found;
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] {
         for (const QRect& window : WindowsOnScreen(pid)) {
           if (is(window)) found = window;
@@ -88,27 +89,12 @@ std::optional<QRect> WaitForWindowThat(qint64 pid, bool (*is)(const QRect&)) {
 class UnderAWindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(QStandardPaths::findExecutable("openbox").isEmpty())
-        << "openbox is not installed (scripts/install-deps.sh installs it)";
-    windowManager_.start("openbox", {"--sm-disable"});
-    // A window manager names its check window on the root window once it manages the screen.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] {
-          QProcess xprop;
-          xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-          xprop.waitForFinished(kDeadlineMs);
-          return xprop.readAllStandardOutput().contains("window id");
-        },
-        kDeadlineMs))
-        << "openbox did not come up";
-  }
-  void TearDown() override {
-    windowManager_.terminate();
-    windowManager_.waitForFinished(kDeadlineMs);
+    ASSERT_TRUE(windowManager_.Start())
+        << "openbox is missing (scripts/install-deps.sh installs it) or did not come up";
   }
 
  private:
-  QProcess windowManager_;
+  OpenboxProcess windowManager_;
 };
 
 TEST_F(UnderAWindowManager, ADropDownListAndABoxShowTheirOwnPixels) {
