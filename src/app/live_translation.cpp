@@ -140,16 +140,20 @@ void LiveTranslation::EndScanCapture() {
 QRect LiveTranslation::BandOnScreen() const {
   const CaptureConfig& config = parts_.configs.active();
   const Monitor monitor = ChosenMonitorOrNone();
-  const TextStyle& style = parts_.configs.activeStyle();
-  const Band band = ClipBand(
-      style.IsSubtitle() ? CaptureBand(config.bandTop, config.bandWidth, config.twoLineHeight,
-                                       monitor.left, monitor.width)
-                         : TextBoxBand(config.bandTop, config.bandWidth, config.lineHeight, style,
-                                       monitor.left, monitor.width),
-      QRect(monitor.left, monitor.top, monitor.width, monitor.height));
+  const Band band = ClipBand(StyledBand(config.bandTop, config.bandWidth, config.lineHeight,
+                                        config.twoLineHeight, monitor.left, monitor.width),
+                             QRect(monitor.left, monitor.top, monitor.width, monitor.height));
   if (band.width <= 0 || band.height <= 0) return {};
   return QRect(LogicalFromPhysical(QPoint(band.x, band.y)),
                LogicalFromPhysical(QPoint(band.x + band.width - 1, band.y + band.height - 1)));
+}
+
+Band LiveTranslation::StyledBand(int top, int width, int lineHeight, int subtitleHeight,
+                                 int monitorLeft, int monitorWidth) const {
+  const TextStyle& style = parts_.configs.activeStyle();
+  return style.IsSubtitle()
+             ? CaptureBand(top, width, subtitleHeight, monitorLeft, monitorWidth)
+             : TextBoxBand(top, width, lineHeight, style, monitorLeft, monitorWidth);
 }
 
 CaptureSetup LiveTranslation::CurrentSetup() const {
@@ -162,14 +166,12 @@ CaptureSetup LiveTranslation::CurrentSetup() const {
   if (tunerFields_) {
     const TunerValues values = tunerFields_();
     // A text box is calibrated as it is read: its rows from the fields' band.
-    setup.style = parts_.configs.activeStyle();
-    setup.rowHeight = values.lineHeight;
     const Band tunerBand =
         TunerBand(values.top, values.lineHeight, values.width, monitorLeft_, monitor.width);
-    setup.band = ClipBand(setup.style.IsSubtitle()
-                              ? tunerBand
-                              : TextBoxBand(values.top, tunerBand.width, tunerBand.height,
-                                            setup.style, monitorLeft_, monitor.width),
+    setup.style = parts_.configs.activeStyle();
+    setup.rowHeight = tunerBand.height;
+    setup.band = ClipBand(StyledBand(values.top, tunerBand.width, tunerBand.height,
+                                     tunerBand.height, monitorLeft_, monitor.width),
                           monitorArea);
     setup.rows = {values.row1, values.row2, values.row3};
     setup.tuner = true;
@@ -178,14 +180,10 @@ CaptureSetup LiveTranslation::CurrentSetup() const {
   setup.style = parts_.configs.activeStyle();
   setup.rowHeight = config.lineHeight;
   // A text box is read whole, live and while recording a scan alike.
-  setup.band = ClipBand(
-      setup.style.IsSubtitle()
-          ? CaptureBand(config.bandTop, config.bandWidth,
-                        liveRunning_ ? config.lineHeight : config.twoLineHeight, monitorLeft_,
-                        monitor.width)
-          : TextBoxBand(config.bandTop, config.bandWidth, config.lineHeight, setup.style,
-                        monitorLeft_, monitor.width),
-      monitorArea);
+  setup.band = ClipBand(StyledBand(config.bandTop, config.bandWidth, config.lineHeight,
+                                   liveRunning_ ? config.lineHeight : config.twoLineHeight,
+                                   monitorLeft_, monitor.width),
+                        monitorArea);
   setup.secondLineOffset = config.secondLineOffset;
   setup.rows = {config.scanRow1, config.scanRow2, config.scanRow3};
   return setup;

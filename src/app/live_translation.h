@@ -88,6 +88,10 @@ class LiveTranslation : public QObject, public ScanCapture {
 
  private:
   void OnCycleFinished(const QString& line1, const QString& line2, const QStringList& rows1);
+  // The band the active configuration's style reads: `subtitleHeight` high for the subtitle
+  // cleaning, the whole text box (rows of `lineHeight`, name box) otherwise.
+  Band StyledBand(int top, int width, int lineHeight, int subtitleHeight, int monitorLeft,
+                  int monitorWidth) const;
   void OnFirstLineLeft();
   void HideOverlay();
   bool FollowsSubtitle() const;

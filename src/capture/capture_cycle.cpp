@@ -110,10 +110,14 @@ void CaptureCycle::StartCycleIfDue() {
   lastSetupOneLine_ = setup.oneLine;
 
   for (ReadStrip& read : strips_) read.print = TextPrint();
-  // A text box is cleaned from the band as grabbed, row by row.
+  // A text box is cleaned from the band as grabbed, row by row: no strips are cut for it.
   readsBox_ = !setup.style.IsSubtitle();
-  auto grabbed =
-      GrabLines(screen_, setup.band, setup.oneLine && !readsBox_, setup.secondLineOffset);
+  std::optional<GrabbedLines> grabbed;
+  if (!readsBox_) {
+    grabbed = GrabLines(screen_, setup.band, setup.oneLine, setup.secondLineOffset);
+  } else if (std::optional<QImage> band = GrabBand(screen_, setup.band)) {
+    grabbed = GrabbedLines{std::move(*band), {}, {}, 0};
+  }
   if (!grabbed) {
     Stop();
     emit grabFailed();
@@ -152,12 +156,8 @@ void CaptureCycle::StartCycleIfDue() {
     }
     fullCycleDue_ = false;
     lastFullCycleAt_ = now;
-    if (readsBox_) {
-      // The box is read as one line whose image holds its rows stacked.
-      boxHasName_ = box.name.has_value();
-      boxRowsStacked_ = int(box.rows.size()) + (boxHasName_ ? 1 : 0);
-      if (found[0]) grabbed->strip1 = box.Stacked(kPixelLineHeight);
-    }
+    // The box is read as one line whose image holds its rows stacked.
+    if (readsBox_ && found[0]) grabbed->strip1 = StackForReading(box);
     for (int line = 1; line <= lines; ++line) {
       ReadStrip& read = strips_[line - 1];
       read.seen = read.print;
@@ -264,12 +264,18 @@ bool CaptureCycle::SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRo
   return false;
 }
 
+QImage CaptureCycle::StackForReading(const CleanedBox& box) {
+  boxHasName_ = box.name.has_value();
+  boxRowsStacked_ = int(box.rows.size()) + (boxHasName_ ? 1 : 0);
+  return box.Stacked(kPixelLineHeight);
+}
+
 bool CaptureCycle::SaveBoxForTuner(const QImage& band, const CaptureSetup& setup) {
   const CleanedBox box = CleanTextBox(band, setup.style, setup.rowHeight, setup.style.rowSpacing);
   emit stripMarked(box.InOneRow());
   strips_[0].saved = false;
   if (box.empty()) return false;
-  const QImage stacked = box.Stacked(kPixelLineHeight);
+  const QImage stacked = StackForReading(box);
   if (!ocr_.ReadsLineImageFiles()) {
     strips_[0].pixels = stacked;
     return true;
@@ -322,9 +328,10 @@ void CaptureCycle::OnOcrFinished() {
 }
 
 void CaptureCycle::TakeText(int line, const QString& text) {
+  const QString lineText = readsBox_ && line == 1 ? TakeBoxRows(text) : text;
   if (tunerCycle_) {
     state_ = State::Idle;
-    emit firstLineRead(readsBox_ ? JoinWrappedRows(text.split(u'\n')) : text);
+    emit firstLineRead(lineText);
     ScheduleNextCycle();
     return;
   }
@@ -332,25 +339,25 @@ void CaptureCycle::TakeText(int line, const QString& text) {
     FinishCycle(text);
     return;
   }
-  boxRows_.clear();
-  if (readsBox_) {
-    boxRows_ = text.split(u'\n', Qt::SkipEmptyParts);
-    // The name is known only when every stacked row was read.
-    QString speaker;
-    if (boxHasName_ && boxRows_.size() == boxRowsStacked_ && boxRows_.size() > 1) {
-      speaker = boxRows_.takeFirst();
-    }
-    strips_[0].text = PrefixSpeaker(JoinWrappedRows(boxRows_), speaker);
-    if (boxRows_.size() < 2) boxRows_.clear();
-  } else {
-    strips_[0].text = text;
-  }
+  strips_[0].text = lineText;
   state_ = State::ReadingSecond;
   if (readSecond_) {
     ReadLine(2);
     return;
   }
   FinishCycle(QString());
+}
+
+QString CaptureCycle::TakeBoxRows(const QString& text) {
+  boxRows_ = text.split(u'\n', Qt::SkipEmptyParts);
+  // The name is known only when every stacked row was read.
+  QString speaker;
+  if (boxHasName_ && boxRows_.size() == boxRowsStacked_ && boxRows_.size() > 1) {
+    speaker = boxRows_.takeFirst();
+  }
+  const QString line = PrefixSpeaker(JoinWrappedRows(boxRows_), speaker);
+  if (boxRows_.size() < 2) boxRows_.clear();
+  return line;
 }
 
 void CaptureCycle::FinishCycle(const QString& secondText) {
@@ -363,7 +370,7 @@ void CaptureCycle::FinishCycle(const QString& secondText) {
     }
   }
   state_ = State::Idle;
-  emit cycleFinished(strips_[0].text, strips_[1].text, boxRows_);
+  emit cycleFinished(strips_[0].text, strips_[1].text, readsBox_ ? boxRows_ : QStringList());
   ScheduleNextCycle();
 }
 

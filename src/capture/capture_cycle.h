@@ -127,6 +127,10 @@ class CaptureCycle : public QObject {
   bool SaveMarkedLineImage(QImage strip, int bandWidth, const ScanRows& rows);
   // The tuner's look at a text box: its rows as cleaned, side by side, and their text.
   bool SaveBoxForTuner(const QImage& band, const CaptureSetup& setup);
+  // The box's rows as the engine reads them, noting whether the first is a name box.
+  QImage StackForReading(const CleanedBox& box);
+  // The line a text box's rows read as (joined, with the name box's speaker); keeps the rows.
+  QString TakeBoxRows(const QString& text);
   // Reads the line's image, or takes the text read last time when its strip has not changed.
   void ReadLine(int line);
   void StartOcr(int line);

@@ -58,18 +58,24 @@ Band TunerBand(int fieldY, int fieldHeight, int fieldWidth, int monitorLeft, int
   return {CentredLeft(width, monitorLeft, monitorWidth), fieldY, width, height};
 }
 
-std::optional<GrabbedLines> GrabLines(ScreenSource& screen, const Band& band, bool oneLine,
-                                      int secondLineOffset) {
-  QImage image;
+std::optional<QImage> GrabBand(ScreenSource& screen, const Band& band) {
   if (band.width <= 0 || band.height <= 0) {
     // A band without size holds no subtitle: one black pixel, which the cleaning never accepts.
     // Its place may be anywhere, so nothing is computed from it.
-    image = QImage(1, 1, QImage::Format_RGB32);
-    image.fill(Qt::black);
-  } else {
-    image = screen.Grab(QRect(band.x, band.y, band.width, band.height));
-    if (image.isNull()) return std::nullopt;
+    QImage black(1, 1, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    return black;
   }
+  QImage image = screen.Grab(QRect(band.x, band.y, band.width, band.height));
+  if (image.isNull()) return std::nullopt;
+  return image;
+}
+
+std::optional<GrabbedLines> GrabLines(ScreenSource& screen, const Band& band, bool oneLine,
+                                      int secondLineOffset) {
+  std::optional<QImage> grabbed = GrabBand(screen, band);
+  if (!grabbed) return std::nullopt;
+  QImage image = std::move(*grabbed);
   if (oneLine && image.height() != kStripHeight) ScaleToHeight(image, kStripHeight);
   GrabbedLines lines;
   lines.bandWidth = image.width();

@@ -40,6 +40,10 @@ struct GrabbedLines {
   int bandWidth = 0;
 };
 
+// Copies the band as it is (a text box is cleaned from it row by row). A band without size gives a
+// black pixel without a copy. Nullopt only when there is no screen to copy from.
+std::optional<QImage> GrabBand(ScreenSource& screen, const Band& band);
+
 // Copies the band, clipped to a monitor (ClipBand), and cuts its line strips. One line: the band
 // is scaled to kStripHeight rows unless it has that height already (or is narrower than 10
 // pixels). Rows of a strip below the band are black. A band without size gives black strips
