@@ -1,9 +1,11 @@
 #include "app/tuner_mode.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPushButton>
 
 #include "app/live_translation.h"
+#include "app/own_windows.h"
 #include "capture/line_grabber.h"
 #include "capture/text_finder.h"
 #include "platform/dialogs.h"
@@ -72,15 +74,26 @@ void TunerMode::FindText() {
 
 void TunerMode::TakeCopyForFinding() {
   const Monitor monitor = parts_.live.ChosenMonitorOrNone();
-  const QImage copy =
-      parts_.screen.Grab(QRect(monitor.left, monitor.top, monitor.width, monitor.height));
-  if (!copy.isNull()) copies_.push_back(copy);
+  const QRect monitorRect(monitor.left, monitor.top, monitor.width, monitor.height);
+  QImage copy = parts_.screen.Grab(monitorRect);
+  if (!copy.isNull()) {
+    // The tuner stands over the game and is full of text: what a copy of the screen holds of
+    // Varnolet's own windows and overlay is no game's.
+    if (parts_.screen.ReadsScreen()) {
+      QPainter painter(&copy);
+      for (const QRect& own : OwnWindowRects()) {
+        painter.fillRect(own.translated(-monitorRect.topLeft()), Qt::black);
+      }
+    }
+    copies_.push_back(copy);
+  }
   if (int(copies_.size()) >= kFindCopies || copy.isNull()) ProposeLayout();
 }
 
 void TunerMode::ProposeLayout() {
   findTimer_.stop();
   window_->findTextButton()->setEnabled(true);
+  window_->ShowRecognisedText(QString());
   const std::optional<TextLayout> layout = FindTextLayout(copies_);
   copies_.clear();
   const QString title = parts_.texts.uiText(UiText::kFindTextCaption);

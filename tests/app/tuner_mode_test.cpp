@@ -69,8 +69,16 @@ TEST_F(TunerModeTest, FindTheTextFillsTheBandAndNamesTheStyle) {
   EXPECT_EQ(tuner().topField()->text(), "900");
   EXPECT_TRUE(find->isEnabled());
 
-  screen.SetDesktop(
-      DesktopWithTexts({{QRect(560, 960, 800, 30), "Where is the ship, captain? Follow me now."}}));
+  // A copy of the screen holds the tuner itself, with lines of text of its own: they are no
+  // game's, whatever they say.
+  const QRect tunerArea = tuner().frameGeometry();
+  std::vector<DesktopText> texts = {
+      {QRect(560, 960, 800, 30), "Where is the ship, captain? Follow me now."}};
+  for (int row = 0; row < 4; ++row) {
+    texts.push_back({QRect(tunerArea.left() + 20, tunerArea.top() + 60 + 24 * row, 700, 22),
+                     "Show the first subtitle line here and read it back"});
+  }
+  screen.SetDesktop(DesktopWithTexts(texts));
   find->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages.size() == 2; }, kDeadlineMs));
   EXPECT_TRUE(dialogs.messages.back().text.startsWith("Text nalezen: řádků 1, zarovnání na střed"))
@@ -79,6 +87,7 @@ TEST_F(TunerModeTest, FindTheTextFillsTheBandAndNamesTheStyle) {
   EXPECT_GE(top, 950);
   EXPECT_LE(top, 970);
   EXPECT_GE(tuner().widthField()->text().toInt(), 800);
+  EXPECT_EQ(tuner().recognisedText()->text(), "");
 }
 
 // The notes name the fields as the configuration panel labels them, in the user's language.
