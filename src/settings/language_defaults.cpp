@@ -219,8 +219,8 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {289, "Najít text"},
     {290, "Hledám text, nechte hru ukazovat titulky…"},
     {291,
-     "Text nalezen: řádků %1, zarovnání %2, písmo textu: %3, jmenovka %4 px nad textem. Pásmo je "
-     "v polích; tyto hodnoty a styl zapište do konfigurace v nastavení překladu."},
+     "Text nalezen. Řádků: %1, zarovnání: %2, písmo textu: %3, jmenovka: %4 px nad textem. Pásmo "
+     "je v polích; tyto hodnoty a styl zapište do konfigurace v nastavení překladu."},
     {292, "Text nenalezen. Nechte hru několik sekund ukazovat titulky a zkuste to znovu."},
     {293, "Klávesové zkratky"},
     {294,

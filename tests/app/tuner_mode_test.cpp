@@ -81,7 +81,7 @@ TEST_F(TunerModeTest, FindTheTextFillsTheBandAndNamesTheStyle) {
   screen.SetDesktop(DesktopWithTexts(texts));
   find->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages.size() == 2; }, kDeadlineMs));
-  EXPECT_TRUE(dialogs.messages.back().text.startsWith("Text nalezen: řádků 1, zarovnání na střed"))
+  EXPECT_TRUE(dialogs.messages.back().text.startsWith("Text nalezen. Řádků: 1, zarovnání: na střed"))
       << dialogs.messages.back().text.toStdString();
   const int top = tuner().topField()->text().toInt();
   EXPECT_GE(top, 950);
