@@ -263,13 +263,20 @@ void LiveTranslation::FollowTheWindowRead() {
     emit bandShifted(bandShift_);
   }
   // Every check comes here: the line is only worded anew when the window read changed.
+  const bool unreadable = screen_.DesktopUnreadable();
   const bool missing = screen_.WindowMissing();
   const QString title = missing ? QString() : screen_.WindowTitle();
-  if (missing == windowMissingShown_ && title == windowTitleShown_) return;
+  if (unreadable == desktopUnreadableShown_ && missing == windowMissingShown_ &&
+      title == windowTitleShown_) {
+    return;
+  }
+  desktopUnreadableShown_ = unreadable;
   windowMissingShown_ = missing;
   windowTitleShown_ = title;
   QString note;
-  if (missing) {
+  if (unreadable) {
+    note = parts_.texts.uiText(UiText::kDesktopUnreadable);
+  } else if (missing) {
     note = parts_.texts.uiText(UiText::kGameWindowNotFound);
   } else if (!title.isEmpty()) {
     note = FillPlaceholders(parts_.texts.uiText(UiText::kReadingWindow), {title});

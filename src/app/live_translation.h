@@ -116,6 +116,7 @@ class LiveTranslation : public QObject, public ScanCapture {
   // The user hid the overlay: translations are painted but not shown.
   bool overlayMuted_ = false;
   bool windowMissingShown_ = false;
+  bool desktopUnreadableShown_ = false;
   QString windowTitleShown_;
   QPoint bandShift_;
   qint64 overlayShownAt_ = 0;

@@ -16,6 +16,8 @@ class ScreenSource {
   virtual bool ReadsScreen() const { return true; }
   // A source that reads one window: the last grab found none, so it gave black.
   virtual bool WindowMissing() const { return false; }
+  // A source that reads the screen through the desktop: the desktop offers no way to read it.
+  virtual bool DesktopUnreadable() const { return false; }
   // The title of the window read, when the source reads one window.
   virtual QString WindowTitle() const { return {}; }
   // How far the band followed the window read, since it was first read (a windowed game moved).

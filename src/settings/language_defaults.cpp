@@ -227,6 +227,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
      "%1 = %2: to není jedna klávesa s modifikátory (například Ctrl+Alt+T), kterou má tato "
      "klávesnice. Zkratka je vypnutá."},
     {295, "%1 = %2: tuto klávesu už zabral jiný program. Zkratka je vypnutá."},
+    {296, "Plocha nedovolí číst obrazovku"},
 };
 
 }  // namespace

@@ -188,4 +188,5 @@ enum class UiText : int {
   kShortcutsTitle = 293,
   kShortcutNotAKey = 294,
   kShortcutHeldElsewhere = 295,
+  kDesktopUnreadable = 296,
 };

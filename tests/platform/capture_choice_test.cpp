@@ -15,9 +15,10 @@ TEST(CaptureChoice, TheSettingNamesTheCaptureAndAutoTriesTheScreen) {
       {"window", true, CaptureKind::Window, false},
       {" Window ", true, CaptureKind::Window, false},
       {"auto", true, CaptureKind::Screen, true},
-      {"auto", false, CaptureKind::Window, true},
+      {"auto", false, CaptureKind::WindowOrCompositor, true},
+      {"Compositor", true, CaptureKind::Compositor, false},
       // An unknown value reads as the default, auto.
-      {"", false, CaptureKind::Window, true},
+      {"", false, CaptureKind::WindowOrCompositor, true},
       {"desktop", true, CaptureKind::Screen, true},
   };
   for (const auto& c : cases) {

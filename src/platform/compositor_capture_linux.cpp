@@ -1,0 +1,9 @@
+#include "platform/compositor_capture.h"
+
+std::unique_ptr<CompositorCapture> OpenCompositorCapture() {
+  // Each desktop's own way first: none of them asks the player anything.
+  for (const auto open : {OpenWlrScreencopy, OpenKWinScreenShot, OpenMutterScreenCast}) {
+    if (std::unique_ptr<CompositorCapture> capture = open()) return capture;
+  }
+  return nullptr;
+}

@@ -1,0 +1,3 @@
+#include "platform/compositor_capture.h"
+
+std::unique_ptr<CompositorCapture> OpenMutterScreenCast() { return nullptr; }
