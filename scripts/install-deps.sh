@@ -18,6 +18,8 @@ packages=(
   # Wayland desktops for the end-to-end tests, started headless by the tests themselves; Qt's
   # Wayland back end as most desktops have it, which the tests must not depend on
   sway kwin-wayland xwayland qt6-wayland
+  # GNOME's compositor and the PipeWire its screencast streams through
+  mutter pipewire wireplumber libpipewire-0.3-dev
   # a real game for bench/renpy_demo_bench: the Ren'Py tutorial (it brings the engine, renpy)
   renpy-demo
 )

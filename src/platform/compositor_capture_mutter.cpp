@@ -1,3 +1,113 @@
-#include "platform/compositor_capture.h"
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QObject>
 
-std::unique_ptr<CompositorCapture> OpenMutterScreenCast() { return nullptr; }
+#include "platform/compositor_capture.h"
+#include "platform/pipewire_frames.h"
+
+namespace {
+
+const QString kService = QStringLiteral("org.gnome.Mutter.ScreenCast");
+const QString kSessionInterface = QStringLiteral("org.gnome.Mutter.ScreenCast.Session");
+const QString kStreamInterface = QStringLiteral("org.gnome.Mutter.ScreenCast.Stream");
+// Mutter's cursor modes: the pointer is left out of the picture.
+constexpr uint kCursorHidden = 0;
+// A stream that brought no frame this long after it was asked for is taken as refused.
+constexpr qint64 kFirstFrameWaitMs = 3000;
+
+QImage BlackImage(const QSize& size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  return image;
+}
+
+// GNOME: Mutter records an area of its stage into a PipeWire stream without asking the player
+// (the interface is Mutter's own, for the desktop's tools). Only the band's area is recorded, and
+// Mutter sends a frame only when that area changed, so a still subtitle costs nothing.
+class MutterScreenCast : public QObject, public CompositorCapture {
+  Q_OBJECT
+
+ public:
+  explicit MutterScreenCast(QDBusConnection bus) : bus_(std::move(bus)) {}
+  ~MutterScreenCast() override { Stop(); }
+
+  QImage Grab(const QRect& rect) override {
+    if (!area_.contains(rect)) Record(area_.isEmpty() ? rect : area_.united(rect));
+    const QImage frame = frames_ ? frames_->Newest() : QImage();
+    if (frame.isNull()) {
+      const bool refused = (frames_ && frames_->Ended()) || sessionPath_.isEmpty() ||
+                           sinceRecord_.elapsed() > kFirstFrameWaitMs;
+      return refused ? QImage() : BlackImage(rect.size());
+    }
+    // The stream holds the area at its own size; the band is the matching part of it.
+    const double scaleX = static_cast<double>(frame.width()) / area_.width();
+    const double scaleY = static_cast<double>(frame.height()) / area_.height();
+    const QRect part(qRound((rect.x() - area_.x()) * scaleX), qRound((rect.y() - area_.y()) * scaleY),
+                     qRound(rect.width() * scaleX), qRound(rect.height() * scaleY));
+    const QImage band = frame.copy(part);
+    return band.size() == rect.size()
+               ? band
+               : band.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+
+ private slots:
+  void OnStreamAdded(uint nodeId) {
+    QString problem;
+    frames_ = PipeWireFrames::Connect(nodeId, &problem);
+    if (!frames_) qWarning("Mutter's screencast: %s", qPrintable(problem));
+  }
+
+ private:
+  void Record(const QRect& area) {
+    Stop();
+    area_ = area;
+    sinceRecord_.start();
+    QDBusInterface screenCast(kService, QStringLiteral("/org/gnome/Mutter/ScreenCast"), kService,
+                              bus_);
+    const QDBusReply<QDBusObjectPath> session =
+        screenCast.call(QStringLiteral("CreateSession"), QVariantMap{});
+    if (!session.isValid()) return;
+    sessionPath_ = session.value().path();
+    QDBusInterface sessionObject(kService, sessionPath_, kSessionInterface, bus_);
+    const QDBusReply<QDBusObjectPath> stream = sessionObject.call(
+        QStringLiteral("RecordArea"), area.x(), area.y(), area.width(), area.height(),
+        QVariantMap{{QStringLiteral("cursor-mode"), kCursorHidden}});
+    if (!stream.isValid()) {
+      Stop();
+      return;
+    }
+    bus_.connect(kService, stream.value().path(), kStreamInterface,
+                 QStringLiteral("PipeWireStreamAdded"), this, SLOT(OnStreamAdded(uint)));
+    if (!QDBusReply<void>(sessionObject.call(QStringLiteral("Start"))).isValid()) Stop();
+  }
+
+  void Stop() {
+    frames_.reset();
+    if (sessionPath_.isEmpty()) return;
+    QDBusInterface(kService, sessionPath_, kSessionInterface, bus_).call(QStringLiteral("Stop"));
+    sessionPath_.clear();
+  }
+
+  QDBusConnection bus_;
+  QRect area_;
+  QString sessionPath_;
+  QElapsedTimer sinceRecord_;
+  std::unique_ptr<PipeWireFrames> frames_;
+};
+
+}  // namespace
+
+std::unique_ptr<CompositorCapture> OpenMutterScreenCast() {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected() || bus.interface() == nullptr ||
+      !bus.interface()->isServiceRegistered(kService).value()) {
+    return nullptr;
+  }
+  return std::make_unique<MutterScreenCast>(std::move(bus));
+}
+
+#include "compositor_capture_mutter.moc"

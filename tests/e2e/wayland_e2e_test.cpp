@@ -1,8 +1,10 @@
-// Varnolet on Wayland desktops, through XWayland: real compositors started by the test on a
-// headless output, the demo game full screen, Varnolet in front of it with the default capture.
+// Varnolet on Wayland desktops: real compositors started by the test on a headless output, the
+// demo game full screen (under XWayland, or as a native Wayland client), Varnolet in front of it
+// with the default capture, started with --start as a player would from a launcher.
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTest>
 #include <functional>
 
@@ -14,96 +16,116 @@
 
 namespace {
 
-const QSize kControlWindowSize(220, 355);
+const QSize kScreenSize(1920, 1080);
 const QSize kOverlaySize(1000, 80);
 // Where the demo translation's 1920x1080 configuration puts the overlay.
 const QPoint kOverlayPlace(460, 756);
+constexpr int kWindowTimeoutMs = 20000;
 constexpr int kTranslationTimeoutMs = 30000;
 
-void EndPrograms(QProcess& varnolet, QProcess& game) {
-  varnolet.terminate();
-  varnolet.waitForFinished(10000);
-  game.closeWriteChannel();
-  game.waitForFinished(5000);
-}
-
-class WaylandEndToEnd : public ::testing::TestWithParam<WaylandSession::Compositor> {};
-
-TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
-  WaylandSession session(GetParam());
-  if (const QString why = session.Unavailable(); !why.isEmpty()) {
-    GTEST_SKIP() << why.toStdString();
+class WaylandEndToEnd : public ::testing::TestWithParam<WaylandSession::Compositor> {
+ protected:
+  void SetUp() override {
+    if (const QString why = session.Unavailable(); !why.isEmpty()) {
+      GTEST_SKIP() << why.toStdString();
+    }
+    const QString failure = session.Start();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
   }
-  const QString failure = session.Start();
-  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
 
-  std::unique_ptr<QProcess> game = session.Run("varnolet-demo-game", {"--stdin"});
-  ASSERT_TRUE(session.WaitForWindow(game->processId(), QSize(1920, 1080), 20000))
-      << "the demo game did not come up full screen";
-  game->write("Halt! Who goes there?\n");
-
-  Settings settings;
-  settings.currentTitles = "demo";
-  settings.configCombo = DemoConfigPosition(QSize(1920, 1080));
-  settings.chapterCombo = 1;  // chapter 1
-  ASSERT_TRUE(SaveSettings(settings, session.runDir() + "/data/settings.txt"));
-  session.HandOverFiles();
-  std::unique_ptr<QProcess> varnolet = session.Run("varnolet", {});
-  const auto control = session.WaitForWindow(varnolet->processId(), kControlWindowSize, 20000);
-  ASSERT_TRUE(control) << "the control window did not appear";
-  // The overlay stands at its place from the start, showing its idle picture until Start.
-  const auto idle = session.WaitForWindow(varnolet->processId(), kOverlaySize, 20000);
-  ASSERT_TRUE(idle) << "the overlay did not appear";
-  EXPECT_EQ(idle->second.topLeft(), kOverlayPlace) << "the overlay is not at its place";
-  const int idleWidth = x_desktop::YellowTextWidth(session.WindowContent(idle->first));
-
-  if (!session.ClicksReachWindows()) {
-    // What Varnolet reads there without a click: the game's own window, subtitle included.
-    const auto gameWindow = session.WaitForWindow(game->processId(), QSize(1920, 1080), 0);
-    ASSERT_TRUE(gameWindow);
-    const QImage content = session.WindowContent(gameWindow->first);
-    ASSERT_EQ(content.size(), QSize(1920, 1080)) << "the game's window cannot be read";
-    EXPECT_GT(x_desktop::BrightPixels(content.copy(0, 880, 1920, 60)), 100)
-        << "the game's window is read without its subtitle";
-    EndPrograms(*varnolet, *game);
-    GTEST_SKIP() << "no input device here: Start cannot be pressed, so only the overlay's place "
-                    "and the reading of the game's window were checked";
+  void TearDown() override {
+    if (varnolet) {
+      varnolet->terminate();
+      varnolet->waitForFinished(10000);
+    }
+    if (game) {
+      game->closeWriteChannel();
+      game->waitForFinished(5000);
+    }
   }
-  session.Click(control->second.topLeft() + QPoint(160, 207));
 
-  // Waits until the overlay's own content shows a translation whose width `accept` takes.
-  QRect overlayPlace;
-  int shownWidth = 0;
-  const auto translated = [&](const std::function<bool(int)>& accept) {
-    return QTest::qWaitFor(
+  // Varnolet with the demo translation's configuration for the screen, live from the start.
+  void StartVarnolet() {
+    Settings settings;
+    settings.currentTitles = "demo";
+    settings.configCombo = DemoConfigPosition(kScreenSize);
+    settings.chapterCombo = 1;  // chapter 1
+    ASSERT_TRUE(SaveSettings(settings, session.runDir() + "/data/settings.txt"));
+    // Without its picture the idle overlay is plain grey, so no yellow text in the overlay can be
+    // anything but a translation, however soon after start it is read.
+    QFile::remove(session.runDir() + "/data/bg.bmp");
+    session.HandOverFiles();
+    varnolet = session.Run("varnolet", {"--start"});
+  }
+
+  // Waits until the overlay shows a translation whose width `accept` takes; that width, or 0.
+  // The overlay stays hidden until there is a translation to show.
+  int WaitForTranslation(const std::function<bool(int)>& accept) {
+    int shown = 0;
+    (void)QTest::qWaitFor(
         [&] {
           const auto overlay = session.WaitForWindow(varnolet->processId(), kOverlaySize, 0);
           if (!overlay) return false;
+          EXPECT_EQ(overlay->second.topLeft(), kOverlayPlace) << "the overlay left its place";
           const int width = x_desktop::YellowTextWidth(session.WindowContent(overlay->first));
-          if (width == idleWidth || !accept(width)) return false;
-          overlayPlace = overlay->second;
-          shownWidth = width;
+          if (width == 0 || !accept(width)) return false;
+          shown = width;
           return true;
         },
         kTranslationTimeoutMs);
-  };
-  ASSERT_TRUE(translated([](int width) { return width > 0; }))
-      << "no translation appeared in the overlay";
-  EXPECT_EQ(overlayPlace.topLeft(), kOverlayPlace) << "the overlay is not at its place";
+    return shown;
+  }
 
-  const int halt = shownWidth;
-  game->write("Will you let me pass?\n");
-  EXPECT_TRUE(translated([&](int width) { return width > 0 && width < halt; }))
-      << "the next subtitle was not translated";
+  // Two subtitles in a row, the first shown before Varnolet starts, each translated at the
+  // overlay's place; the second translation is the shorter one.
+  void ExpectTwoSubtitlesTranslated(const char* what) {
+    game->write("Halt! Who goes there?\n");
+    StartVarnolet();
+    const int halt = WaitForTranslation([](int) { return true; });
+    ASSERT_GT(halt, 0) << "no translation of " << what << " appeared in the overlay";
+    game->write("Will you let me pass?\n");
+    EXPECT_GT(WaitForTranslation([&](int width) { return width < halt; }), 0)
+        << "the next subtitle of " << what << " was not translated";
+  }
 
-  EndPrograms(*varnolet, *game);
+  WaylandSession session{GetParam()};
+  std::unique_ptr<QProcess> game;
+  std::unique_ptr<QProcess> varnolet;
+};
+
+// A game under XWayland: Varnolet reads its X window, so the overlay may cover anything.
+TEST_P(WaylandEndToEnd, TranslatesAGameUnderXWaylandInTheOverlayAtItsPlace) {
+  game = session.Run("varnolet-demo-game", {"--stdin"});
+  ASSERT_TRUE(session.WaitForWindow(game->processId(), kScreenSize, kWindowTimeoutMs))
+      << "the demo game did not come up full screen";
+  ExpectTwoSubtitlesTranslated("the XWayland game");
+}
+
+// A game in a native Wayland window, which XWayland never sees: Varnolet finds no X window under
+// the band and reads the compositor's copy of the screen.
+TEST_P(WaylandEndToEnd, TranslatesANativeWaylandGameThroughTheCompositor) {
+  game = session.Run("varnolet-demo-game", {"--stdin", "--wayland"});
+  ExpectTwoSubtitlesTranslated("the native Wayland game");
+  EXPECT_TRUE(session.Windows(game->processId()).empty())
+      << "the game opened an X window, not a native Wayland one";
+}
+
+std::string CompositorName(const ::testing::TestParamInfo<WaylandSession::Compositor>& info) {
+  switch (info.param) {
+    case WaylandSession::Compositor::Sway:
+      return "Sway";
+    case WaylandSession::Compositor::KWin:
+      return "KWin";
+    case WaylandSession::Compositor::Mutter:
+      break;
+  }
+  return "Mutter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandEndToEnd,
                          ::testing::Values(WaylandSession::Compositor::Sway,
-                                           WaylandSession::Compositor::KWin),
-                         [](const auto& info) {
-                           return info.param == WaylandSession::Compositor::Sway ? "Sway" : "KWin";
-                         });
+                                           WaylandSession::Compositor::KWin,
+                                           WaylandSession::Compositor::Mutter),
+                         CompositorName);
 
 }  // namespace

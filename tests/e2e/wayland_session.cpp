@@ -2,12 +2,14 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <csignal>
@@ -43,11 +45,35 @@ std::optional<SessionUser> FindSessionUser() {
 }
 
 QString CompositorProgram(WaylandSession::Compositor compositor) {
-  return compositor == WaylandSession::Compositor::Sway ? "sway" : "kwin_wayland";
+  switch (compositor) {
+    case WaylandSession::Compositor::Sway:
+      return "sway";
+    case WaylandSession::Compositor::KWin:
+      return "kwin_wayland";
+    case WaylandSession::Compositor::Mutter:
+      break;
+  }
+  return "mutter";
 }
 
 QString CompositorPackage(WaylandSession::Compositor compositor) {
-  return compositor == WaylandSession::Compositor::Sway ? "sway" : "kwin-wayland";
+  return compositor == WaylandSession::Compositor::KWin ? "kwin-wayland"
+                                                         : CompositorProgram(compositor);
+}
+
+// Mutter starts XWayland only where the X socket folder is the shared one every desktop has
+// (world-writable, sticky); an X server started by root may have made it for root alone.
+void MakeXSocketFolderShared() {
+  if (geteuid() != 0) return;
+  QDir().mkpath(kXSocketFolder);
+  (void)::chown(kXSocketFolder, 0, 0);
+  (void)::chmod(kXSocketFolder, 01777);
+}
+
+QString ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
 }
 
 // The process will lead its own process group, so that ending the group ends what it started,
@@ -109,6 +135,8 @@ QProcessEnvironment WaylandSession::Environment() const {
   environment.insert("XDG_RUNTIME_DIR", folder_.filePath("runtime"));
   if (!waylandDisplay_.isEmpty()) environment.insert("WAYLAND_DISPLAY", waylandDisplay_);
   if (!display_.isEmpty()) environment.insert("DISPLAY", display_);
+  if (!busAddress_.isEmpty()) environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress_);
+  if (!xAuthority_.isEmpty()) environment.insert("XAUTHORITY", xAuthority_);
   return environment;
 }
 
@@ -151,6 +179,8 @@ QString WaylandSession::Start() {
     extra.insert("WLR_BACKENDS", "headless");
     extra.insert("WLR_RENDERER", "pixman");
     extra.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+  } else if (compositor_ == Compositor::Mutter) {
+    command = MutterCommand();
   } else {
     // The installed program carries a file capability that exec refuses here; a copy has none.
     // Its platform plugin is chosen by the program's name, so the copy keeps it.
@@ -164,6 +194,7 @@ QString WaylandSession::Start() {
                "wayland-test"};
   }
   HandOverFiles();
+  MakeXSocketFolderShared();
 
   const QStringList socketsBefore = XSockets();
   compositorProcess_ = std::make_unique<QProcess>();
@@ -176,15 +207,27 @@ QString WaylandSession::Start() {
   compositorProcess_->start(command.first(), command.mid(1));
   if (!compositorProcess_->waitForStarted(5000)) return command.first() + " did not start";
 
-  // XWayland's socket is the one that was not there before.
+  // Mutter names its XWayland display in its log; elsewhere XWayland's socket is the one that
+  // was not there before.
   const bool found = QTest::qWaitFor(
       [&] {
-        for (const QString& socket : XSockets()) {
-          if (!socketsBefore.contains(socket)) display_ = ":" + socket.mid(1);
+        if (compositor_ == Compositor::Mutter) {
+          display_ = ReportedDisplay();
+        } else {
+          for (const QString& socket : XSockets()) {
+            if (!socketsBefore.contains(socket)) display_ = ":" + socket.mid(1);
+          }
         }
         return !display_.isEmpty() || compositorProcess_->state() == QProcess::NotRunning;
       },
       kStartTimeoutMs);
+  if (compositor_ == Compositor::Mutter) {
+    busAddress_ = ReadFile(folder_.filePath("bus")).trimmed();
+    // Mutter's XWayland lets in only the clients that show its cookie.
+    const QStringList cookies =
+        QDir(folder_.filePath("runtime")).entryList({".mutter-Xwaylandauth.*"}, QDir::Files | QDir::Hidden);
+    if (!cookies.isEmpty()) xAuthority_ = folder_.filePath("runtime/" + cookies.first());
+  }
   QFile log(folder_.filePath("compositor.log"));
   log.open(QIODevice::ReadOnly);
   if (!found || display_.isEmpty()) {
@@ -209,11 +252,33 @@ QString WaylandSession::Start() {
   return {};
 }
 
+QStringList WaylandSession::MutterCommand() {
+  // One shell leads the group: the private bus, PipeWire and WirePlumber for the screencast, then
+  // Mutter itself, all ended with the group. The bus's address is left in a file for the programs.
+  const QString script = QStringLiteral(
+      "dbus-daemon --session --nofork --print-address=3 3>\"$1/bus.new\" &\n"
+      "while [ ! -s \"$1/bus.new\" ]; do sleep 0.05; done\n"
+      "mv \"$1/bus.new\" \"$1/bus\"\n"
+      "export DBUS_SESSION_BUS_ADDRESS=$(cat \"$1/bus\")\n"
+      "pipewire & wireplumber &\n"
+      "exec mutter --headless --wayland --virtual-monitor 1920x1080 --wayland-display wayland-test\n");
+  return {"sh", "-c", script, "session", folder_.path()};
+}
+
+QString WaylandSession::ReportedDisplay() const {
+  static const QRegularExpression reported(QStringLiteral("Using public X11 display (:\\d+)"));
+  const QRegularExpressionMatch match = reported.match(ReadFile(folder_.filePath("compositor.log")));
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
 std::vector<std::pair<quintptr, QRect>> WaylandSession::Windows(qint64 pid) const {
   std::vector<std::pair<quintptr, QRect>> windows;
   const QString ids =
       RunToEnd("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
   for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+    // xdotool's search also takes windows without a _NET_WM_PID (the root window among them).
+    const QString owner = RunToEnd("xprop", {"-id", id, "_NET_WM_PID"});
+    if (owner.section('=', 1).trimmed() != QString::number(pid)) continue;
     const auto geometry =
         x_desktop::ParseWindowGeometry(RunToEnd("xdotool", {"getwindowgeometry", "--shell", id}));
     if (geometry) windows.emplace_back(id.toULongLong(), *geometry);
@@ -234,11 +299,6 @@ std::optional<std::pair<quintptr, QRect>> WaylandSession::WaitForWindow(qint64 p
       },
       timeoutMs);
   return found;
-}
-
-void WaylandSession::Click(const QPoint& point) const {
-  RunToEnd("xdotool", {"mousemove", "--sync", QString::number(point.x()),
-                       QString::number(point.y()), "click", "1"});
 }
 
 QImage WaylandSession::WindowContent(quintptr window) const {

@@ -11,10 +11,11 @@
 // A Wayland compositor with XWayland, started by the test on its own headless output, and the
 // programs run in it. Compositors refuse to run as root: when the test runs as root, everything
 // in the session runs as an unprivileged user (made when missing). The session's folder holds a
-// copy of the runnable folder that user may write to.
+// copy of the runnable folder that user may write to. GNOME's compositor gets a private session
+// bus, PipeWire and WirePlumber, as a GNOME session has them.
 class WaylandSession {
  public:
-  enum class Compositor { Sway, KWin };
+  enum class Compositor { Sway, KWin, Mutter };
 
   explicit WaylandSession(Compositor compositor);
   ~WaylandSession();
@@ -35,23 +36,25 @@ class WaylandSession {
   // Runs it to its end; its standard output.
   QString RunToEnd(const QString& program, const QStringList& arguments) const;
 
-  // The XWayland windows of a process, visible ones only, with their native ids.
+  // The XWayland windows of a process (those whose _NET_WM_PID names it), visible ones only, with
+  // their native ids.
   std::vector<std::pair<quintptr, QRect>> Windows(qint64 pid) const;
   std::optional<std::pair<quintptr, QRect>> WaitForWindow(qint64 pid, const QSize& size,
                                                           int timeoutMs) const;
-  void Click(const QPoint& point) const;
-  // Headless sway has no input device, so XWayland gets no pointer focus and an X test click
-  // reaches no window; KWin's virtual output comes with a pointer.
-  bool ClicksReachWindows() const { return compositor_ != Compositor::Sway; }
   // What the window itself shows, read by the window probe in the session.
   QImage WindowContent(quintptr window) const;
 
  private:
   QProcessEnvironment Environment() const;
+  QStringList MutterCommand();
+  // The X display the compositor says its XWayland serves, from its log; empty until it says.
+  QString ReportedDisplay() const;
 
   Compositor compositor_;
   QTemporaryDir folder_;
   QString display_;
   QString waylandDisplay_;
+  QString busAddress_;
+  QString xAuthority_;
   std::unique_ptr<QProcess> compositorProcess_;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// The newest picture of a PipeWire video stream (a desktop's screencast), kept for whoever asks.
+// PipeWire delivers frames on a thread of its own and only when the picture changed; they are
+// asked for in this process's memory, so no GPU is needed.
+class PipeWireFrames {
+ public:
+  // Connects to the stream's node `nodeId` on the user's PipeWire daemon. Null, with the reason in
+  // `problem`, when PipeWire cannot be reached.
+  static std::unique_ptr<PipeWireFrames> Connect(uint32_t nodeId, QString* problem);
+  ~PipeWireFrames();
+
+  // The newest frame as Format_RGB32; null before the first one.
+  QImage Newest() const;
+  // The stream was refused or ended: no frame will come any more.
+  bool Ended() const;
+
+  struct State;
+
+ private:
+  explicit PipeWireFrames(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+// One frame of raw video in memory (PipeWire's byte orders of 32-bit pixels, `spaFormat` being an
+// spa_video_format) as Format_RGB32; null for a format it does not know or too few bytes.
+QImage ImageFromRawVideo(const uchar* bytes, qsizetype byteCount, QSize size, int stride,
+                         uint32_t spaFormat);
