@@ -10,6 +10,8 @@ packages=(
   tesseract-ocr tesseract-ocr-eng libtesseract-dev libleptonica-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  # xrdb: the Wayland tests set the Xft.dpi a desktop gives its X programs, as its session does
+  x11-xserver-utils
   libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-shape0-dev x11proto-dev xvfb xauth xdotool x11-utils
   # a window manager, for the end-to-end test of lists and boxes on a managed desktop
   openbox

@@ -31,6 +31,7 @@
 #include "overlay/outlined_text.h"
 #include "overlay/overlay_window.h"
 #include "overlay/subtitle_renderer.h"
+#include "platform/desktop_scale.h"
 #include "platform/dialogs.h"
 #include "platform/global_shortcuts.h"
 #include "platform/screen_source.h"
@@ -85,6 +86,8 @@ int Application::Start(bool startLive) {
   lookup_ = std::make_unique<Lookup>(*file_);
   lookup_->SetTolerant(settings_.tolerantMatch);
   renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
+  overlayScale_ = DesktopScale();
+  renderer_->SetScale(overlayScale_);
 
   if (mode_ == RunMode::Editor) BuildEditor();
   BuildControlWindow();
@@ -122,7 +125,7 @@ int Application::Start(bool startLive) {
   if (editor_) BuildScanRecording();
   if (mode_ == RunMode::Tuner) {
     tuner_ = std::make_unique<TunerMode>(
-        TunerMode::Parts{texts_, services_.dialogs, capture(), *configs_, *live_});
+        TunerMode::Parts{texts_, services_.dialogs, capture(), *configs_, *live_, overlayScale_});
     // Centred, the control window would cover the tuner's preview.
     PlaceControlWindowBeside(tuner_->window(), TunerWindow::kWidth, nullptr);
   }
@@ -355,15 +358,16 @@ void Application::LoadAssets() {
 void Application::PlaceOverlay() {
   if (!overlay_) return;
   const auto monitor = OverlayMonitor(monitors_, controlWindow_->monitorPosition());
-  int top = configs_->active().overlayTop;
+  const QSize size = ScaledOverlaySize(overlayScale_);
+  QPoint place = OverlayPosition(monitor, configs_->active().overlayTop, overlayScale_);
   // A window placed far beyond every screen overflows the toolkit's geometry, and nobody would
   // see it there: it stays within the rows of its monitor.
   if (monitor) {
-    top =
-        std::clamp(top, monitor->top, monitor->top + std::max(monitor->height - kOverlayHeight, 0));
+    place.setY(std::clamp(place.y(), monitor->top,
+                          monitor->top + std::max(monitor->height - size.height(), 0)));
   }
-  idleOverlay_->SetPlace(LogicalFromPhysical(OverlayPosition(monitor, top) + bandShift_));
-  overlay_->ResizePhysical(QSize(kOverlayWidth, kOverlayHeight));
+  idleOverlay_->SetPlace(LogicalFromPhysical(place + bandShift_));
+  overlay_->ResizePhysical(size);
 }
 
 TranslationSettingsWindow* Application::OpenTranslationSettings(QWidget* owner) {
@@ -454,7 +458,9 @@ QImage Application::LoadIdlePicture() const {
     picture.fill(QColor(40, 40, 40));
   }
   DrawIdleHint(picture, texts_.uiText(UiText::kIdleHint));
-  return picture;
+  if (overlayScale_ == 1) return picture;
+  return picture.scaled(ScaledOverlaySize(overlayScale_), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
 }
 
 bool Application::RestartProgram() {

@@ -151,6 +151,8 @@ class Application : public QObject {
   std::unique_ptr<OverlayWindow> overlay_;
   // How far the band followed a windowed game's window; the overlay moves with it.
   QPoint bandShift_;
+  // The desktop's scale for its programs, which the overlay follows.
+  double overlayScale_ = 1;
   std::unique_ptr<LiveTranslation> live_;
   // Presses of global keys reach live_ and the control window: declared after them.
   std::unique_ptr<GlobalShortcuts> shortcuts_;

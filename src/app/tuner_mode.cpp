@@ -120,10 +120,11 @@ void TunerMode::DrawPreview() {
   const Monitor monitor = parts_.live.ChosenMonitorOrNone();
   const TunerValues values = window_->values();
   const int overlayTop = parts_.configs.active().overlayTop;
-  window_->ShowPreview(
-      DrawTunerPreview(parts_.screen, parts_.live.monitorLeft(), monitor, values, overlayTop));
+  const double scale = parts_.overlayScale;
+  window_->ShowPreview(DrawTunerPreview(parts_.screen, parts_.live.monitorLeft(), monitor, values,
+                                        overlayTop, scale));
   window_->ShowWarnings(BandWarnings(parts_.texts, values,
-                                     TunerPreviewGeometry(values, monitor.width, overlayTop),
+                                     TunerPreviewGeometry(values, monitor.width, overlayTop, scale),
                                      parts_.screen.ReadsScreen()));
 }
 

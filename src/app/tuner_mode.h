@@ -28,6 +28,7 @@ class TunerMode : public QObject {
     ScreenSource& screen;
     const CaptureConfigs& configs;
     LiveTranslation& live;
+    double overlayScale = 1;  // the desktop's, which the overlay follows
   };
 
   explicit TunerMode(const Parts& parts, QObject* parent = nullptr);

@@ -14,7 +14,7 @@ const QColor kBackground(0, 0, 0);
 
 constexpr int kCentre = kOverlayWidth / 2;
 constexpr int kTopRowY = 5;
-constexpr int kBottomRowY = 41;
+constexpr int kBottomRowY = kOneRowTextTop;
 constexpr int kBoxMargin = 5;
 // Translations keep two rows in one stored text, joined by a backslash and the letter n.
 const QString kRowSeparator = QStringLiteral("\\n");
@@ -106,10 +106,11 @@ void SubtitleRenderer::SplitWiderThanTheOverlay(QString* row1, QString* row2) co
 }
 
 bool SubtitleRenderer::Paint(const QString& row1, const QString& row2, const QColor& textColour) {
-  QImage picture(kOverlayWidth, kOverlayHeight, QImage::Format_ARGB32_Premultiplied);
+  QImage picture(ScaledOverlaySize(scale_), QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::transparent);
   QPainter painter;
   if (!painter.begin(&picture)) return false;
+  painter.scale(scale_, scale_);
   painter.setFont(font_);
   painter.setPen(textColour);
 

@@ -5,9 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/overlay_geometry.h"
 #include "translation/lookup.h"
-
-inline constexpr int kOverlayWidth = 1000, kOverlayHeight = 80;
 
 // Turns the two recognised lines of a capture cycle into the overlay picture: the translation on
 // a transparent ground, and how long it stays on show.
@@ -16,6 +15,8 @@ class SubtitleRenderer {
   explicit SubtitleRenderer(Lookup& lookup);
 
   void SetFont(const QFont& font) { font_ = font; }
+  // The picture is drawn this many times larger (the desktop's scale), its layout unchanged.
+  void SetScale(double scale) { scale_ = scale; }
   const QFont& font() const { return font_; }
 
   // Looks both lines up and paints the translation; true when a new picture was painted. False
@@ -58,6 +59,7 @@ class SubtitleRenderer {
 
   Lookup& lookup_;
   LookedUp looked_;
+  double scale_ = 1;
   QFont font_;
   QImage picture_;
   qint64 displayTime_ = 0;

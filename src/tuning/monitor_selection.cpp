@@ -1,5 +1,8 @@
 #include "tuning/monitor_selection.h"
 
+#include <cmath>
+
+#include "platform/overlay_geometry.h"
 #include "settings/language_table.h"
 
 std::vector<QString> MonitorLabels(const LanguageTable& texts, size_t count) {
@@ -19,9 +22,11 @@ std::optional<Monitor> OverlayMonitor(const std::vector<Monitor>& monitors, int 
   return chosen || monitors.empty() ? chosen : monitors.front();
 }
 
-QPoint OverlayPosition(const std::optional<Monitor>& chosen, int overlayTop) {
+QPoint OverlayPosition(const std::optional<Monitor>& chosen, int overlayTop, double scale) {
   const Monitor monitor = chosen.value_or(Monitor{});
-  return {monitor.left + monitor.width / 2 - kOverlayHalfWidth, overlayTop};
+  const int grownAbove = static_cast<int>(std::lround(kOneRowTextTop * (scale - 1)));
+  return {monitor.left + monitor.width / 2 - ScaledOverlaySize(scale).width() / 2,
+          overlayTop - grownAbove};
 }
 
 QString ResolutionMismatchMessage(const LanguageTable& texts, int monitorWidth, int monitorHeight,

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "capture/line_grabber.h"
+#include "platform/overlay_geometry.h"
 #include "platform/screen_source.h"
 #include "tuning/monitor_selection.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr QRgb kOutlineColour = qRgb(255, 255, 0);
 constexpr QRgb kOverlayColour = qRgb(0, 255, 255);
-constexpr int kOverlayHeight = 80;
 // Far beyond any monitor, yet small enough that no sum of two coordinates overflows, also in
 // the painter's fixed-point numbers (26 bits before the point).
 constexpr int kFarOutside = 1 << 20;
@@ -44,7 +44,7 @@ void DrawOutline(QPainter& painter, const QRect& rect, QRgb colour) {
 }  // namespace
 
 PreviewGeometry TunerPreviewGeometry(const TunerValues& fieldValues, int monitorWidth,
-                                     int overlayTop) {
+                                     int overlayTop, double overlayScale) {
   const TunerValues values = WithinDrawingRange(fieldValues);
   overlayTop = WithinDrawingRange(overlayTop);
   PreviewGeometry geometry;
@@ -52,8 +52,9 @@ PreviewGeometry TunerPreviewGeometry(const TunerValues& fieldValues, int monitor
   geometry.outline = QRect(left, values.top, values.width, values.outlineHeight);
   const Band band = TunerBand(values.top, values.lineHeight, values.width, 0, monitorWidth);
   geometry.band = QRect(band.x, band.y, band.width, band.height);
-  geometry.overlay = QRect(OverlayPosition(Monitor{0, 0, monitorWidth, 0}, overlayTop),
-                           QSize(2 * kOverlayHalfWidth, kOverlayHeight));
+  geometry.overlay =
+      QRect(OverlayPosition(Monitor{0, 0, monitorWidth, 0}, overlayTop, overlayScale),
+            ScaledOverlaySize(overlayScale));
   return geometry;
 }
 
@@ -64,14 +65,15 @@ bool OverlayCoversBand(const PreviewGeometry& geometry) {
 }
 
 QImage DrawTunerPreview(ScreenSource& screen, int monitorLeft, const Monitor& monitor,
-                        const TunerValues& values, int overlayTop) {
+                        const TunerValues& values, int overlayTop, double overlayScale) {
   const QSize size(std::max(monitor.width, 1), std::max(monitor.height, 1));
   QImage picture = screen.Grab(QRect(QPoint(monitorLeft, 0), size));
   if (picture.isNull()) {
     picture = QImage(size, QImage::Format_RGB32);
     picture.fill(Qt::black);
   }
-  const PreviewGeometry geometry = TunerPreviewGeometry(values, monitor.width, overlayTop);
+  const PreviewGeometry geometry =
+      TunerPreviewGeometry(values, monitor.width, overlayTop, overlayScale);
   {
     QPainter painter(&picture);
     DrawOutline(painter, geometry.overlay, kOverlayColour);

@@ -22,10 +22,12 @@ struct TunerValues {
 struct PreviewGeometry {
   QRect outline;  // the two-line band, top-left pixel at the band's, outlineHeight rows high
   QRect band;     // the one-line band as the grab takes it
-  QRect overlay;  // where the overlay window stands, 1000 x 80 at the configuration's overlayTop
+  QRect overlay;  // where the overlay window stands, placed by the configuration's overlayTop
 };
 
-PreviewGeometry TunerPreviewGeometry(const TunerValues& values, int monitorWidth, int overlayTop);
+// The overlay is as large as the desktop's `overlayScale` makes it.
+PreviewGeometry TunerPreviewGeometry(const TunerValues& values, int monitorWidth, int overlayTop,
+                                     double overlayScale = 1);
 
 // Whether the capture would copy our own overlay: the screen grab sees it wherever it covers the
 // one-line band or the two-line band.
@@ -34,4 +36,4 @@ bool OverlayCoversBand(const PreviewGeometry& geometry);
 // The chosen monitor from `monitorLeft` at row 0, the band outlined in yellow and the overlay's
 // place in cyan, scaled to kTunerPreviewHeight rows. A screen that cannot be copied gives black.
 QImage DrawTunerPreview(ScreenSource& screen, int monitorLeft, const Monitor& monitor,
-                        const TunerValues& values, int overlayTop);
+                        const TunerValues& values, int overlayTop, double overlayScale = 1);

@@ -23,32 +23,32 @@ const QPoint kOverlayPlace(460, 756);
 constexpr int kWindowTimeoutMs = 20000;
 constexpr int kTranslationTimeoutMs = 30000;
 
-class WaylandEndToEnd : public ::testing::TestWithParam<WaylandSession::Compositor> {
- protected:
-  void SetUp() override {
-    if (const QString why = session.Unavailable(); !why.isEmpty()) {
-      GTEST_SKIP() << why.toStdString();
-    }
-    const QString failure = session.Start();
-    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-  }
+// The demo game and Varnolet in a session of one compositor.
+class VarnoletOnWayland {
+ public:
+  VarnoletOnWayland(WaylandSession::Compositor compositor, QSize screen, int xwaylandScale = 1)
+      : session(compositor, xwaylandScale), screen_(screen) {}
 
-  void TearDown() override {
-    if (varnolet) {
-      varnolet->terminate();
-      varnolet->waitForFinished(10000);
-    }
+  ~VarnoletOnWayland() {
+    EndVarnolet();
     if (game) {
       game->closeWriteChannel();
       game->waitForFinished(5000);
     }
   }
 
+  void EndVarnolet() {
+    if (!varnolet) return;
+    varnolet->terminate();
+    varnolet->waitForFinished(10000);
+    varnolet.reset();
+  }
+
   // Varnolet with the demo translation's configuration for the screen, live from the start.
   void StartVarnolet() {
     Settings settings;
     settings.currentTitles = "demo";
-    settings.configCombo = DemoConfigPosition(kScreenSize);
+    settings.configCombo = DemoConfigPosition(screen_);
     settings.chapterCombo = 1;  // chapter 1
     ASSERT_TRUE(SaveSettings(settings, session.runDir() + "/data/settings.txt"));
     // Without its picture the idle overlay is plain grey, so no yellow text in the overlay can be
@@ -58,16 +58,16 @@ class WaylandEndToEnd : public ::testing::TestWithParam<WaylandSession::Composit
     varnolet = session.Run("varnolet", {"--start"});
   }
 
-  // Waits until the overlay shows a translation whose width `accept` takes; that width, or 0.
-  // The overlay stays hidden until there is a translation to show.
-  int WaitForTranslation(const std::function<bool(int)>& accept) {
+  // Waits until the overlay, `overlay` in size and place, shows a translation whose width
+  // `accept` takes; that width, or 0. The overlay stays hidden until there is a translation.
+  int WaitForTranslation(const QRect& overlay, const std::function<bool(int)>& accept) {
     int shown = 0;
     (void)QTest::qWaitFor(
         [&] {
-          const auto overlay = session.WaitForWindow(varnolet->processId(), kOverlaySize, 0);
-          if (!overlay) return false;
-          EXPECT_EQ(overlay->second.topLeft(), kOverlayPlace) << "the overlay left its place";
-          const int width = x_desktop::YellowTextWidth(session.WindowContent(overlay->first));
+          const auto window = session.WaitForWindow(varnolet->processId(), overlay.size(), 0);
+          if (!window) return false;
+          EXPECT_EQ(window->second.topLeft(), overlay.topLeft()) << "the overlay left its place";
+          const int width = x_desktop::YellowTextWidth(session.WindowContent(window->first));
           if (width == 0 || !accept(width)) return false;
           shown = width;
           return true;
@@ -76,27 +76,45 @@ class WaylandEndToEnd : public ::testing::TestWithParam<WaylandSession::Composit
     return shown;
   }
 
+  WaylandSession session;
+  std::unique_ptr<QProcess> game;
+  std::unique_ptr<QProcess> varnolet;
+
+ private:
+  QSize screen_;
+};
+
+class WaylandEndToEnd : public ::testing::TestWithParam<WaylandSession::Compositor> {
+ protected:
+  void SetUp() override {
+    if (const QString why = desktop.session.Unavailable(); !why.isEmpty()) {
+      GTEST_SKIP() << why.toStdString();
+    }
+    const QString failure = desktop.session.Start();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+  }
+
   // Two subtitles in a row, the first shown before Varnolet starts, each translated at the
   // overlay's place; the second translation is the shorter one.
   void ExpectTwoSubtitlesTranslated(const char* what) {
-    game->write("Halt! Who goes there?\n");
-    StartVarnolet();
-    const int halt = WaitForTranslation([](int) { return true; });
+    const QRect overlay(kOverlayPlace, kOverlaySize);
+    desktop.game->write("Halt! Who goes there?\n");
+    desktop.StartVarnolet();
+    const int halt = desktop.WaitForTranslation(overlay, [](int) { return true; });
     ASSERT_GT(halt, 0) << "no translation of " << what << " appeared in the overlay";
-    game->write("Will you let me pass?\n");
-    EXPECT_GT(WaitForTranslation([&](int width) { return width < halt; }), 0)
+    desktop.game->write("Will you let me pass?\n");
+    EXPECT_GT(desktop.WaitForTranslation(overlay, [&](int width) { return width < halt; }), 0)
         << "the next subtitle of " << what << " was not translated";
   }
 
-  WaylandSession session{GetParam()};
-  std::unique_ptr<QProcess> game;
-  std::unique_ptr<QProcess> varnolet;
+  VarnoletOnWayland desktop{GetParam(), kScreenSize};
+  WaylandSession& session = desktop.session;
 };
 
 // A game under XWayland: Varnolet reads its X window, so the overlay may cover anything.
 TEST_P(WaylandEndToEnd, TranslatesAGameUnderXWaylandInTheOverlayAtItsPlace) {
-  game = session.Run("varnolet-demo-game", {"--stdin"});
-  ASSERT_TRUE(session.WaitForWindow(game->processId(), kScreenSize, kWindowTimeoutMs))
+  desktop.game = session.Run("varnolet-demo-game", {"--stdin"});
+  ASSERT_TRUE(session.WaitForWindow(desktop.game->processId(), kScreenSize, kWindowTimeoutMs))
       << "the demo game did not come up full screen";
   ExpectTwoSubtitlesTranslated("the XWayland game");
 }
@@ -104,9 +122,9 @@ TEST_P(WaylandEndToEnd, TranslatesAGameUnderXWaylandInTheOverlayAtItsPlace) {
 // A game in a native Wayland window, which XWayland never sees: Varnolet finds no X window under
 // the band and reads the compositor's copy of the screen.
 TEST_P(WaylandEndToEnd, TranslatesANativeWaylandGameThroughTheCompositor) {
-  game = session.Run("varnolet-demo-game", {"--stdin", "--wayland"});
+  desktop.game = session.Run("varnolet-demo-game", {"--stdin", "--wayland"});
   ExpectTwoSubtitlesTranslated("the native Wayland game");
-  EXPECT_TRUE(session.Windows(game->processId()).empty())
+  EXPECT_TRUE(session.Windows(desktop.game->processId()).empty())
       << "the game opened an X window, not a native Wayland one";
 }
 
@@ -127,5 +145,37 @@ INSTANTIATE_TEST_SUITE_P(Compositors, WaylandEndToEnd,
                                            WaylandSession::Compositor::KWin,
                                            WaylandSession::Compositor::Mutter),
                          CompositorName);
+
+// KDE Plasma's XWayland where X programs scale themselves: XWayland at the output's 3840x2160,
+// Xft.dpi 192. The game fills those pixels; the translation is drawn twice as large as where the
+// desktop asks for no scale, so it keeps its size relative to the game.
+TEST(KdeScaledXWayland, TheTranslationIsAsMuchLargerAsTheDesktopScalesItsPrograms) {
+  const QSize screen(3840, 2160);
+  VarnoletOnWayland desktop(WaylandSession::Compositor::KWin, screen, 2);
+  if (const QString why = desktop.session.Unavailable(); !why.isEmpty()) {
+    GTEST_SKIP() << why.toStdString();
+  }
+  const QString failure = desktop.session.Start();
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+  desktop.game = desktop.session.Run("varnolet-demo-game", {"--stdin"});
+  ASSERT_TRUE(desktop.session.WaitForWindow(desktop.game->processId(), screen, kWindowTimeoutMs))
+      << "the demo game did not come up full screen at the output's full resolution";
+  desktop.game->write("Halt! Who goes there?\n");
+
+  // Centred, grown around the row its one-row translation is drawn in.
+  const int overlayTop = DemoCaptureConfig(screen).overlayTop;
+  const QRect scaledOverlay(920, overlayTop - 41, 2000, 160);
+  desktop.StartVarnolet();
+  const int scaledWidth = desktop.WaitForTranslation(scaledOverlay, [](int) { return true; });
+  ASSERT_GT(scaledWidth, 0) << "no translation appeared in an overlay of twice the size";
+  desktop.EndVarnolet();
+
+  desktop.session.SetXftDpi(96);
+  desktop.StartVarnolet();
+  const int unscaledWidth =
+      desktop.WaitForTranslation(QRect(1420, overlayTop, 1000, 80), [](int) { return true; });
+  ASSERT_GT(unscaledWidth, 0) << "no translation appeared without the desktop's scale";
+  EXPECT_NEAR(static_cast<double>(scaledWidth) / unscaledWidth, 2.0, 0.1);
+}
 
 }  // namespace

@@ -94,7 +94,8 @@ QStringList XSockets() { return QDir(kXSocketFolder).entryList({"X*"}, QDir::Sys
 
 }  // namespace
 
-WaylandSession::WaylandSession(Compositor compositor) : compositor_(compositor) {}
+WaylandSession::WaylandSession(Compositor compositor, int xwaylandScale)
+    : compositor_(compositor), xwaylandScale_(xwaylandScale) {}
 
 WaylandSession::~WaylandSession() {
   if (!compositorProcess_) return;
@@ -153,8 +154,11 @@ std::unique_ptr<QProcess> WaylandSession::Run(const QString& program,
   return process;
 }
 
-QString WaylandSession::RunToEnd(const QString& program, const QStringList& arguments) const {
+QString WaylandSession::RunToEnd(const QString& program, const QStringList& arguments,
+                                 const QByteArray& input) const {
   std::unique_ptr<QProcess> process = Run(program, arguments);
+  process->write(input);
+  process->closeWriteChannel();
   process->waitForFinished(10000);
   return QString::fromUtf8(process->readAllStandardOutput());
 }
@@ -192,6 +196,14 @@ QString WaylandSession::Start() {
     command = {"dbus-run-session", "--",   copy,       "--virtual", "--xwayland",
                "--width",          "1920", "--height", "1080",      "--socket",
                "wayland-test"};
+    if (xwaylandScale_ != 1) {
+      // KWin reads this from its configuration: XWayland then runs at full resolution.
+      QDir().mkpath(folder_.filePath(".config"));
+      QFile config(folder_.filePath(".config/kwinrc"));
+      if (!config.open(QIODevice::WriteOnly)) return "cannot write kwinrc";
+      config.write(QStringLiteral("[Xwayland]\nScale=%1\n").arg(xwaylandScale_).toUtf8());
+      command << "--scale" << QString::number(xwaylandScale_);
+    }
   }
   HandOverFiles();
   MakeXSocketFolderShared();
@@ -249,6 +261,7 @@ QString WaylandSession::Start() {
                        kStartTimeoutMs)) {
     return "XWayland on " + display_ + " does not answer";
   }
+  if (xwaylandScale_ != 1) SetXftDpi(96 * xwaylandScale_);
   return {};
 }
 
@@ -269,6 +282,10 @@ QString WaylandSession::ReportedDisplay() const {
   static const QRegularExpression reported(QStringLiteral("Using public X11 display (:\\d+)"));
   const QRegularExpressionMatch match = reported.match(ReadFile(folder_.filePath("compositor.log")));
   return match.hasMatch() ? match.captured(1) : QString();
+}
+
+void WaylandSession::SetXftDpi(int dpi) const {
+  RunToEnd("xrdb", {"-merge"}, QStringLiteral("Xft.dpi: %1\n").arg(dpi).toUtf8());
 }
 
 std::vector<std::pair<quintptr, QRect>> WaylandSession::Windows(qint64 pid) const {

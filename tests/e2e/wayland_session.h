@@ -17,7 +17,9 @@ class WaylandSession {
  public:
   enum class Compositor { Sway, KWin, Mutter };
 
-  explicit WaylandSession(Compositor compositor);
+  // `xwaylandScale` (KWin only) scales the output, and has XWayland's programs scale themselves as
+  // KDE Plasma sets them up: XWayland at the output's full resolution, Xft.dpi raised as much.
+  explicit WaylandSession(Compositor compositor, int xwaylandScale = 1);
   ~WaylandSession();
 
   // Why the session cannot be had here (the compositor's package is not installed, no
@@ -33,8 +35,11 @@ class WaylandSession {
 
   // Starts a program of the runnable folder (or a program on the PATH) in the session.
   std::unique_ptr<QProcess> Run(const QString& program, const QStringList& arguments) const;
-  // Runs it to its end; its standard output.
-  QString RunToEnd(const QString& program, const QStringList& arguments) const;
+  // Runs it to its end; its standard output. `input` goes to its standard input.
+  QString RunToEnd(const QString& program, const QStringList& arguments,
+                   const QByteArray& input = {}) const;
+  // Sets the Xft.dpi the desktop tells its X programs, as the desktop's session does with xrdb.
+  void SetXftDpi(int dpi) const;
 
   // The XWayland windows of a process (those whose _NET_WM_PID names it), visible ones only, with
   // their native ids.
@@ -51,6 +56,7 @@ class WaylandSession {
   QString ReportedDisplay() const;
 
   Compositor compositor_;
+  int xwaylandScale_;
   QTemporaryDir folder_;
   QString display_;
   QString waylandDisplay_;

@@ -133,6 +133,22 @@ TEST_F(SubtitleRendererTest, OneRowIsABlackBandWithSpacesAroundTheCentredText) {
   EXPECT_FALSE(HasColour(picture, kRed));
 }
 
+// On a desktop that scales its programs the picture is the same translation, only larger.
+TEST_F(SubtitleRendererTest, ADesktopScaleEnlargesThePictureAndItsLayoutAlike) {
+  ASSERT_TRUE(renderer_->RenderSubtitle("Four", ""));
+  const QRect unscaled = NonTransparentBounds(renderer_->picture());
+  renderer_->SetScale(2);
+  renderer_->ResetShown();
+  ASSERT_TRUE(renderer_->RenderSubtitle("Four", ""));
+  const QImage& picture = renderer_->picture();
+  ASSERT_EQ(picture.size(), QSize(2 * kOverlayWidth, 2 * kOverlayHeight));
+  const QRect scaled = NonTransparentBounds(picture);
+  EXPECT_NEAR(scaled.left(), 2 * unscaled.left(), 2);
+  EXPECT_NEAR(scaled.top(), 2 * kOneRowTextTop, 1);
+  EXPECT_NEAR(scaled.width(), 2 * unscaled.width(), 4);
+  EXPECT_NEAR(scaled.height(), 2 * unscaled.height(), 2);
+}
+
 TEST_F(SubtitleRendererTest, TwoRowsLieOnABoxAsWideAsTheWiderRowPlusTen) {
   struct Case {
     const char* source;

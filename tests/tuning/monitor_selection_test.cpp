@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/overlay_geometry.h"
+
 #include "settings/language_table.h"
 #include "support/qt_printers.h"
 
@@ -33,6 +35,21 @@ TEST(MonitorSelection, OverlayIsCentredOnTheChosenMonitorAtTheConfiguredHeight) 
   for (const Case& c : cases) {
     EXPECT_EQ(OverlayPosition(ChosenMonitor(monitors, c.position), c.top), c.expected)
         << "position " << c.position;
+  }
+}
+
+// Enlarged by the desktop's scale, the overlay stays centred and grows around the row a one-row
+// translation is drawn in, which stays where the configuration puts it.
+TEST(MonitorSelection, AScaledOverlayKeepsItsCentreAndItsOneRowTextWhereTheyWere) {
+  const Monitor monitor{0, 0, 3840, 2160};
+  const struct {
+    double scale;
+    QPoint expected;
+  } cases[] = {{1, {1420, 1500}}, {2, {920, 1459}}, {1.5, {1170, 1479}}};
+  for (const auto& c : cases) {
+    const QPoint place = OverlayPosition(monitor, 1500, c.scale);
+    EXPECT_EQ(place, c.expected) << c.scale;
+    EXPECT_NEAR(place.y() + kOneRowTextTop * c.scale, 1500 + kOneRowTextTop, 0.5) << c.scale;
   }
 }
 
