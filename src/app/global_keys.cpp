@@ -13,16 +13,20 @@ GlobalKeys::GlobalKeys(const Parts& parts, QObject* parent) : QObject(parent), p
     Action action;
     const char* settingKey;
     const QString& value;
+    UiText description;
   } shortcuts[] = {
-      {kLive, "shortcut_live", parts.settings.shortcutLive},
-      {kOverlay, "shortcut_overlay", parts.settings.shortcutOverlay},
-      {kChapter, "shortcut_chapter", parts.settings.shortcutChapter},
+      {kLive, "shortcut_live", parts.settings.shortcutLive, UiText::kShortcutLiveDescription},
+      {kOverlay, "shortcut_overlay", parts.settings.shortcutOverlay,
+       UiText::kShortcutOverlayDescription},
+      {kChapter, "shortcut_chapter", parts.settings.shortcutChapter,
+       UiText::kShortcutChapterDescription},
   };
-  for (const auto& [action, settingKey, value] : shortcuts) {
+  for (const auto& [action, settingKey, value, description] : shortcuts) {
     if (value.trimmed().isEmpty()) continue;  // turned off
     const std::optional<ShortcutKey> key = ParseShortcut(value);
     const GlobalShortcuts::Grab grab =
-        key ? parts.shortcuts.Take(action, *key) : GlobalShortcuts::Grab::kNoSuchKey;
+        key ? parts.shortcuts.Take(action, *key, parts.texts.uiText(description))
+            : GlobalShortcuts::Grab::kNoSuchKey;
     if (grab == GlobalShortcuts::Grab::kGrabbed) continue;
     const UiText text = grab == GlobalShortcuts::Grab::kHeldByAnotherProgram
                             ? UiText::kShortcutHeldElsewhere

@@ -52,7 +52,7 @@ class X11GlobalShortcuts : public GlobalShortcuts, public QAbstractNativeEventFi
     xcb_flush(connection_);
   }
 
-  Grab Take(int id, const ShortcutKey& key) override {
+  Grab Take(int id, const ShortcutKey& key, const QString&) override {
     const std::uint32_t keysym = KeysymOf(key.key);
     const std::vector<xcb_keycode_t> keycodes =
         keysym == 0 ? std::vector<xcb_keycode_t>{} : KeycodesOf(connection_, keysym);
@@ -165,7 +165,7 @@ std::uint32_t KeysymOf(Qt::Key key) {
   return 0;
 }
 
-std::unique_ptr<GlobalShortcuts> MakeGlobalShortcuts() {
+std::unique_ptr<GlobalShortcuts> OpenX11GlobalShortcuts() {
   xcb_connection_t* connection = QtXcbConnection();
   if (connection == nullptr) return nullptr;
   return std::make_unique<X11GlobalShortcuts>(connection);

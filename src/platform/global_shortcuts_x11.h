@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Qt>
+#include <memory>
 #include <array>
 #include <cstdint>
 
@@ -12,3 +13,7 @@ std::uint16_t XModifierMask(Qt::KeyboardModifiers modifiers);
 std::array<std::uint16_t, 4> KeyGrabMasks(Qt::KeyboardModifiers modifiers);
 // The X keysym of a Qt key; 0 when there is none.
 std::uint32_t KeysymOf(Qt::Key key);
+
+class GlobalShortcuts;
+// Passive grabs on the root window of Qt's X connection; null when the program is not on X.
+std::unique_ptr<GlobalShortcuts> OpenX11GlobalShortcuts();

@@ -228,6 +228,9 @@ constexpr BuiltInText kBuiltInTexts[] = {
      "klávesnice. Zkratka je vypnutá."},
     {295, "%1 = %2: tuto klávesu už zabral jiný program. Zkratka je vypnutá."},
     {296, "Plocha nedovolí číst obrazovku"},
+    {297, "Spustit nebo zastavit překlad"},
+    {298, "Skrýt nebo ukázat překlad"},
+    {299, "Další kapitola"},
 };
 
 }  // namespace

@@ -189,4 +189,7 @@ enum class UiText : int {
   kShortcutNotAKey = 294,
   kShortcutHeldElsewhere = 295,
   kDesktopUnreadable = 296,
+  kShortcutLiveDescription = 297,
+  kShortcutOverlayDescription = 298,
+  kShortcutChapterDescription = 299,
 };

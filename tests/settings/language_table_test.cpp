@@ -83,7 +83,7 @@ TEST(LanguageTable, EnglishFileTranslatesEveryText) {
       EXPECT_NE(TextOf(table, key), BuiltInUiText(key)) << key;
     }
   }
-  EXPECT_EQ(translated, 187);
+  EXPECT_EQ(translated, 191);
 }
 
 // A translated text must take the same values as the Czech one, or a box loses a file name.

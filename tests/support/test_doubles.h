@@ -69,12 +69,14 @@ class RecordingDialogs : public Dialogs {
 // presses them with `emit pressed(id)`.
 class FakeShortcuts : public GlobalShortcuts {
  public:
-  Grab Take(int id, const ShortcutKey& key) override {
+  Grab Take(int id, const ShortcutKey& key, const QString& description) override {
     if (heldElsewhere.count(key.key)) return Grab::kHeldByAnotherProgram;
     taken[id] = key;
+    descriptions[id] = description;
     return Grab::kGrabbed;
   }
 
   std::map<int, ShortcutKey> taken;
+  std::map<int, QString> descriptions;
   std::set<Qt::Key> heldElsewhere;
 };
