@@ -5,11 +5,10 @@
 
 #include <QTest>
 #include <functional>
+#include <optional>
 
-#include "demo_layout.h"
 #include "e2e/wayland_session.h"
 #include "e2e/x_desktop.h"
-#include "settings/settings.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -19,6 +18,49 @@ const QSize kOverlaySize(1000, 80);
 // Where the demo translation's 1920x1080 configuration puts the overlay.
 const QPoint kOverlayPlace(460, 756);
 constexpr int kTranslationTimeoutMs = 30000;
+
+// The translations Varnolet shows in its overlay, read from the overlay window's own content.
+class OverlayReader {
+ public:
+  OverlayReader(const WaylandSession& session, qint64 varnoletPid)
+      : session_(session),
+        pid_(varnoletPid),
+        idle_(QImage(session.runDir() + "/data/bg.bmp").convertToFormat(QImage::Format_RGB32)) {}
+
+  // Waits until the overlay shows a translation, not the idle picture, whose width `accept`
+  // takes; that width.
+  std::optional<int> WaitForTranslation(const std::function<bool(int)>& accept) {
+    std::optional<int> shown;
+    (void)QTest::qWaitFor(
+        [&] {
+          const auto overlay = session_.WaitForWindow(pid_, kOverlaySize, 0);
+          if (!overlay) return false;
+          const QImage content = session_.WindowContent(overlay->first);
+          const int width = x_desktop::YellowTextWidth(content);
+          if (content.isNull() || ShowsIdlePicture(content) || width == 0 || !accept(width)) {
+            return false;
+          }
+          place = overlay->second.topLeft();
+          shown = width;
+          return true;
+        },
+        kTranslationTimeoutMs);
+    return shown;
+  }
+
+  // Where the overlay stood when it last showed a translation.
+  QPoint place;
+
+ private:
+  bool ShowsIdlePicture(const QImage& content) const {
+    const QPoint middle(idle_.width() / 2, idle_.height() / 2);
+    return content.size() == idle_.size() && content.pixel(middle) == idle_.pixel(middle);
+  }
+
+  const WaylandSession& session_;
+  qint64 pid_;
+  QImage idle_;
+};
 
 void EndPrograms(QProcess& varnolet, QProcess& game) {
   varnolet.terminate();
@@ -42,12 +84,7 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
       << "the demo game did not come up full screen";
   game->write("Halt! Who goes there?\n");
 
-  Settings settings;
-  settings.currentTitles = "demo";
-  settings.configCombo = DemoConfigPosition(QSize(1920, 1080));
-  settings.chapterCombo = 1;  // chapter 1
-  ASSERT_TRUE(SaveSettings(settings, session.runDir() + "/data/settings.txt"));
-  session.HandOverFiles();
+  ASSERT_TRUE(session.UseDemoTranslation());
   std::unique_ptr<QProcess> varnolet = session.Run("varnolet", {});
   const auto control = session.WaitForWindow(varnolet->processId(), kControlWindowSize, 20000);
   ASSERT_TRUE(control) << "the control window did not appear";
@@ -55,7 +92,6 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
   const auto idle = session.WaitForWindow(varnolet->processId(), kOverlaySize, 20000);
   ASSERT_TRUE(idle) << "the overlay did not appear";
   EXPECT_EQ(idle->second.topLeft(), kOverlayPlace) << "the overlay is not at its place";
-  const int idleWidth = x_desktop::YellowTextWidth(session.WindowContent(idle->first));
 
   if (!session.ClicksReachWindows()) {
     // What Varnolet reads there without a click: the game's own window, subtitle included.
@@ -71,33 +107,54 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
   }
   session.Click(control->second.topLeft() + QPoint(160, 207));
 
-  // Waits until the overlay's own content shows a translation whose width `accept` takes.
-  QRect overlayPlace;
-  int shownWidth = 0;
-  const auto translated = [&](const std::function<bool(int)>& accept) {
-    return QTest::qWaitFor(
-        [&] {
-          const auto overlay = session.WaitForWindow(varnolet->processId(), kOverlaySize, 0);
-          if (!overlay) return false;
-          const int width = x_desktop::YellowTextWidth(session.WindowContent(overlay->first));
-          if (width == idleWidth || !accept(width)) return false;
-          overlayPlace = overlay->second;
-          shownWidth = width;
-          return true;
-        },
-        kTranslationTimeoutMs);
-  };
-  ASSERT_TRUE(translated([](int width) { return width > 0; }))
-      << "no translation appeared in the overlay";
-  EXPECT_EQ(overlayPlace.topLeft(), kOverlayPlace) << "the overlay is not at its place";
+  OverlayReader overlay(session, varnolet->processId());
+  const std::optional<int> halt = overlay.WaitForTranslation([](int) { return true; });
+  ASSERT_TRUE(halt) << "no translation appeared in the overlay";
+  EXPECT_EQ(overlay.place, kOverlayPlace) << "the overlay is not at its place";
 
-  const int halt = shownWidth;
   game->write("Will you let me pass?\n");
-  EXPECT_TRUE(translated([&](int width) { return width > 0 && width < halt; }))
+  EXPECT_TRUE(overlay.WaitForTranslation([&](int width) { return width < *halt; }))
       << "the next subtitle was not translated";
 
   EndPrograms(*varnolet, *game);
 }
+
+// A game in a native Wayland window, which XWayland never sees: Varnolet started with --start and
+// the default capture reads it through the compositor's own copy of the screen.
+class NativeWaylandGame : public ::testing::TestWithParam<WaylandSession::Compositor> {};
+
+TEST_P(NativeWaylandGame, TranslatesTwoSubtitlesInARow) {
+  WaylandSession session(GetParam());
+  if (const QString why = session.Unavailable(); !why.isEmpty()) {
+    GTEST_SKIP() << why.toStdString();
+  }
+  const QString failure = session.Start();
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+  std::unique_ptr<QProcess> game = session.Run("varnolet-demo-game", {"--stdin", "--wayland"});
+  game->write("Halt! Who goes there?\n");
+  ASSERT_TRUE(session.UseDemoTranslation());
+  std::unique_ptr<QProcess> varnolet = session.Run("varnolet", {"--start"});
+  ASSERT_TRUE(session.WaitForWindow(varnolet->processId(), kControlWindowSize, 20000))
+      << "the control window did not appear";
+  EXPECT_TRUE(session.Windows(game->processId()).empty())
+      << "the demo game opened an X window, not a native Wayland one";
+
+  OverlayReader overlay(session, varnolet->processId());
+  const std::optional<int> halt = overlay.WaitForTranslation([](int) { return true; });
+  ASSERT_TRUE(halt) << "no translation appeared in the overlay";
+  EXPECT_EQ(overlay.place, kOverlayPlace) << "the overlay is not at its place";
+
+  game->write("Will you let me pass?\n");
+  EXPECT_TRUE(overlay.WaitForTranslation([&](int width) { return width < *halt; }))
+      << "the next subtitle was not translated";
+
+  EndPrograms(*varnolet, *game);
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositors, NativeWaylandGame,
+                         ::testing::Values(WaylandSession::Compositor::KWin),
+                         [](const auto&) { return "KWin"; });
 
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandEndToEnd,
                          ::testing::Values(WaylandSession::Compositor::Sway,

@@ -19,6 +19,10 @@ class WaylandSession {
   explicit WaylandSession(Compositor compositor);
   ~WaylandSession();
 
+  // Lets the program of the runnable folder copy the screen through KWin, as the shipped desktop
+  // entry lets the installed one; before Start. Varnolet itself may.
+  void AllowScreenCopies(const QString& program);
+
   // Why the session cannot be had here (the compositor's package is not installed, no
   // unprivileged user can be used); empty when it can.
   QString Unavailable() const;
@@ -29,13 +33,18 @@ class WaylandSession {
   QString runDir() const { return folder_.filePath("run"); }
   // Makes the files below the session's folder the session user's own again.
   void HandOverFiles() const;
+  // Varnolet's settings for the demo translation at 1920x1080, chapter 1; false when not saved.
+  bool UseDemoTranslation() const;
+  // The compositor's own process.
+  qint64 compositorPid() const;
 
   // Starts a program of the runnable folder (or a program on the PATH) in the session.
   std::unique_ptr<QProcess> Run(const QString& program, const QStringList& arguments) const;
   // Runs it to its end; its standard output.
   QString RunToEnd(const QString& program, const QStringList& arguments) const;
 
-  // The XWayland windows of a process, visible ones only, with their native ids.
+  // The XWayland windows of a process (by their _NET_WM_PID), visible ones only, with their
+  // native ids.
   std::vector<std::pair<quintptr, QRect>> Windows(qint64 pid) const;
   std::optional<std::pair<quintptr, QRect>> WaitForWindow(qint64 pid, const QSize& size,
                                                           int timeoutMs) const;
@@ -48,10 +57,15 @@ class WaylandSession {
 
  private:
   QProcessEnvironment Environment() const;
+  QString WriteDesktopEntries() const;
+  QString StartBus();
 
   Compositor compositor_;
   QTemporaryDir folder_;
   QString display_;
   QString waylandDisplay_;
+  QString busAddress_;
+  QStringList screenCopiers_{"varnolet"};
+  std::unique_ptr<QProcess> busProcess_;
   std::unique_ptr<QProcess> compositorProcess_;
 };
