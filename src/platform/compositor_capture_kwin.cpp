@@ -22,12 +22,13 @@ constexpr char kService[] = "org.kde.KWin";
 constexpr char kPath[] = "/org/kde/KWin/ScreenShot2";
 constexpr char kInterface[] = "org.kde.KWin.ScreenShot2";
 constexpr char kConnectionName[] = "varnolet-kwin-screenshot";
-// KWin answers at its next frame (53-133 ms for a band on a software-rendered desktop); a desktop
-// that takes longer is treated as not answering.
+// KWin answers at its next frame (70-400 ms for a band on a busy software-rendered desktop); a
+// desktop that takes longer is treated as not answering.
 constexpr int kCallTimeoutMs = 2000;
-// The change check asks 30 times a second; a copy every 100 ms keeps a standing subtitle cheap
-// for KWin and for Varnolet, and a new one is seen at most a copy's time later.
-constexpr auto kPace = 100ms;
+// The change check asks 30 times a second, but each copy costs KWin about as much processor time
+// as it takes: copies back to back (which a 100 ms pace amounts to) cost KWin a quarter of a core
+// more over a still subtitle, one every 250 ms a tenth; a new subtitle waits that much longer.
+constexpr auto kPace = 250ms;
 // Live reading has stopped when nobody asked for a second.
 constexpr auto kRest = 1s;
 
