@@ -72,7 +72,6 @@ class KWinScreenShot : public CompositorCapture {
   explicit KWinScreenShot(QDBusConnection bus)
       : bus_(std::move(bus)),
         copier_([this](const QRect& rect) { return CaptureArea(bus_, rect); }, kPace, kRest) {}
-  ~KWinScreenShot() override = default;
 
   QImage Grab(const QRect& rect) override { return copier_.Latest(rect); }
   bool CopyPending() const override { return copier_.Pending(); }
