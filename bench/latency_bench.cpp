@@ -55,16 +55,6 @@ double Ms(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// The program's children (its OCR helper).
-std::vector<qint64> ChildrenOf(qint64 pid) {
-  std::vector<qint64> children;
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    const QList<QByteArray> fields = ProcessStatFields(entry.toLongLong());
-    if (fields.size() > 1 && fields[1].toLongLong() == pid) children.push_back(entry.toLongLong());
-  }
-  return children;
-}
-
 // Processor time of the program and of its OCR helper apart: a still subtitle read again shows in
 // the helper's.
 struct CpuShare {

@@ -13,6 +13,9 @@ class CompositorCapture {
   // `rect` in the desktop's coordinates as X programs see them (XWayland's root window), as
   // Format_RGB32 of the rectangle's size; null when this copy failed.
   virtual QImage Grab(const QRect& rect) = 0;
+  // A compositor that copies slowly answers from copies made in the background: its null then
+  // only means that the first copy of the rectangle is still being made.
+  virtual bool CopyPending() const { return false; }
 };
 
 // Each desktop's way; null where that desktop is not the one running or refuses the copy.

@@ -19,12 +19,6 @@ constexpr uint kCursorHidden = 0;
 // A stream that brought no frame this long after it was asked for is taken as refused.
 constexpr qint64 kFirstFrameWaitMs = 3000;
 
-QImage BlackImage(const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  return image;
-}
-
 // GNOME: Mutter records an area of its stage into a PipeWire stream without asking the player
 // (the interface is Mutter's own, for the desktop's tools). Only the band's area is recorded, and
 // Mutter sends a frame only when that area changed, so a still subtitle costs nothing.
@@ -38,11 +32,7 @@ class MutterScreenCast : public QObject, public CompositorCapture {
   QImage Grab(const QRect& rect) override {
     if (!area_.contains(rect)) Record(area_.isEmpty() ? rect : area_.united(rect));
     const QImage frame = frames_ ? frames_->Newest() : QImage();
-    if (frame.isNull()) {
-      const bool refused = (frames_ && frames_->Ended()) || sessionPath_.isEmpty() ||
-                           sinceRecord_.elapsed() > kFirstFrameWaitMs;
-      return refused ? QImage() : BlackImage(rect.size());
-    }
+    if (frame.isNull()) return {};
     // The stream holds the area at its own size; the band is the matching part of it.
     const double scaleX = static_cast<double>(frame.width()) / area_.width();
     const double scaleY = static_cast<double>(frame.height()) / area_.height();
@@ -52,6 +42,13 @@ class MutterScreenCast : public QObject, public CompositorCapture {
     return band.size() == rect.size()
                ? band
                : band.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+
+  // The stream was asked for and has brought no frame yet, nor failed.
+  bool CopyPending() const override {
+    const bool frameless = !frames_ || frames_->Newest().isNull();
+    return frameless && !sessionPath_.isEmpty() && !(frames_ && frames_->Ended()) &&
+           sinceRecord_.elapsed() <= kFirstFrameWaitMs;
   }
 
  private slots:

@@ -21,8 +21,12 @@ CompositorScreenSource::~CompositorScreenSource() = default;
 QImage CompositorScreenSource::Grab(const QRect& physicalRect) {
   if (!capture_ && (grabsSinceLastLook_++ % kGrabsBetweenLooks) == 0) capture_ = open_();
   QImage copy = capture_ ? capture_->Grab(physicalRect) : QImage();
-  unreadable_ = copy.isNull();
-  if (unreadable_) return BlackImage(physicalRect.size());
+  if (copy.isNull()) {
+    // Black meanwhile, but the desktop is not said to refuse while its first copy is on the way.
+    unreadable_ = !capture_ || !capture_->CopyPending();
+    return BlackImage(physicalRect.size());
+  }
+  unreadable_ = false;
   if (copy.size() != physicalRect.size() || copy.format() != QImage::Format_RGB32) {
     return copy.scaled(physicalRect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB32);

@@ -11,7 +11,6 @@
 #include "demo_layout.h"
 #include "e2e/wayland_session.h"
 #include "e2e/x_desktop.h"
-#include "settings/settings.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -46,15 +45,10 @@ class VarnoletOnWayland {
 
   // Varnolet with the demo translation's configuration for the screen, live from the start.
   void StartVarnolet() {
-    Settings settings;
-    settings.currentTitles = "demo";
-    settings.configCombo = DemoConfigPosition(screen_);
-    settings.chapterCombo = 1;  // chapter 1
-    ASSERT_TRUE(SaveSettings(settings, session.runDir() + "/data/settings.txt"));
     // Without its picture the idle overlay is plain grey, so no yellow text in the overlay can be
     // anything but a translation, however soon after start it is read.
     QFile::remove(session.runDir() + "/data/bg.bmp");
-    session.HandOverFiles();
+    ASSERT_TRUE(session.UseDemoTranslation(screen_));
     varnolet = session.Run("varnolet", {"--start"});
   }
 

@@ -9,13 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <csignal>
 
+#include "demo_layout.h"
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
+#include "settings/settings.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -23,6 +24,7 @@ namespace {
 constexpr char kSessionUser[] = "varnolet-test";
 constexpr char kXSocketFolder[] = "/tmp/.X11-unix";
 constexpr int kStartTimeoutMs = 30000;
+constexpr char kDesktopEntryTemplate[] = "/data/desktop/org.varnolet.Varnolet.desktop.in";
 
 // Whose rights the session's programs run with.
 struct SessionUser {
@@ -70,12 +72,6 @@ void MakeXSocketFolderShared() {
   (void)::chmod(kXSocketFolder, 01777);
 }
 
-QString ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(file.readAll());
-}
-
 // The process will lead its own process group, so that ending the group ends what it started,
 // and have the session user's rights only.
 void ConfineToSessionUser(QProcess& process) {
@@ -90,7 +86,13 @@ void ConfineToSessionUser(QProcess& process) {
   });
 }
 
-QStringList XSockets() { return QDir(kXSocketFolder).entryList({"X*"}, QDir::System); }
+// Ends a process that leads its own group, and what it started.
+void EndGroup(QProcess& process) {
+  const auto group = static_cast<pid_t>(process.processId());
+  if (group > 0) ::kill(-group, SIGTERM);
+  if (!process.waitForFinished(5000) && group > 0) ::kill(-group, SIGKILL);
+  process.waitForFinished(3000);
+}
 
 }  // namespace
 
@@ -98,13 +100,12 @@ WaylandSession::WaylandSession(Compositor compositor, int xwaylandScale)
     : compositor_(compositor), xwaylandScale_(xwaylandScale) {}
 
 WaylandSession::~WaylandSession() {
-  if (!compositorProcess_) return;
-  // The compositor leads its own process group, with its XWayland (and D-Bus for KWin).
-  const auto group = static_cast<pid_t>(compositorProcess_->processId());
-  if (group > 0) ::kill(-group, SIGTERM);
-  if (!compositorProcess_->waitForFinished(5000) && group > 0) ::kill(-group, SIGKILL);
-  compositorProcess_->waitForFinished(3000);
+  // The compositor leads its own process group, with its XWayland.
+  if (compositorProcess_) EndGroup(*compositorProcess_);
+  if (busProcess_) EndGroup(*busProcess_);
 }
+
+void WaylandSession::AllowScreenCopies(const QString& program) { screenCopiers_ << program; }
 
 QString WaylandSession::Unavailable() const {
   if (QStandardPaths::findExecutable(CompositorProgram(compositor_)).isEmpty() ||
@@ -119,6 +120,16 @@ QString WaylandSession::Unavailable() const {
         .arg(kSessionUser);
   }
   return {};
+}
+
+bool WaylandSession::UseDemoTranslation(const QSize& screen) const {
+  Settings settings;
+  settings.currentTitles = "demo";
+  settings.configCombo = DemoConfigPosition(screen);
+  settings.chapterCombo = 1;  // chapter 1
+  if (!SaveSettings(settings, runDir() + "/data/settings.txt")) return false;
+  HandOverFiles();
+  return true;
 }
 
 void WaylandSession::HandOverFiles() const {
@@ -163,6 +174,37 @@ QString WaylandSession::RunToEnd(const QString& program, const QStringList& argu
   return QString::fromUtf8(process->readAllStandardOutput());
 }
 
+QString WaylandSession::WriteDesktopEntries() const {
+  QFile shipped(SourceDir() + kDesktopEntryTemplate);
+  if (!shipped.open(QIODevice::ReadOnly)) return "cannot read " + shipped.fileName();
+  const QByteArray entry = shipped.readAll();
+  const QString folder = folder_.filePath(".local/share/applications");
+  QDir().mkpath(folder);
+  for (const QString& program : screenCopiers_) {
+    QFile file(folder + "/" + program + ".desktop");
+    QByteArray forCopy = entry;
+    forCopy.replace("@VARNOLET_PROGRAM@", (runDir() + "/" + program).toUtf8());
+    if (!file.open(QIODevice::WriteOnly) || file.write(forCopy) != forCopy.size()) {
+      return "cannot write " + file.fileName();
+    }
+  }
+  return {};
+}
+
+QString WaylandSession::StartBus() {
+  busProcess_ = std::make_unique<QProcess>();
+  busProcess_->setProcessEnvironment(Environment());
+  ConfineToSessionUser(*busProcess_);
+  busProcess_->start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+  if (!busProcess_->waitForReadyRead(10000)) return "the session's dbus-daemon did not start";
+  busAddress_ = QString::fromUtf8(busProcess_->readLine()).trimmed();
+  return {};
+}
+
+qint64 WaylandSession::compositorPid() const {
+  return compositorProcess_ ? compositorProcess_->processId() : 0;
+}
+
 QString WaylandSession::Start() {
   if (!folder_.isValid()) return "no temporary folder";
   QDir(folder_.path()).mkpath("runtime");
@@ -172,19 +214,39 @@ QString WaylandSession::Start() {
   if (!QFile::copy(QString::fromUtf8(VARNOLET_WINDOW_PROBE), runDir() + "/window-probe")) {
     return "cannot copy the window probe";
   }
+  // KWin reads the desktop entries when it starts.
+  if (const QString failure = WriteDesktopEntries(); !failure.isEmpty()) return failure;
+  // The compositor's first program writes down the displays the compositor gives its programs.
+  const QString report = folder_.filePath("session-displays");
+  QFile reporter(folder_.filePath("report-displays"));
+  if (!reporter.open(QIODevice::WriteOnly)) return "cannot write the display reporter";
+  reporter.write(
+      QStringLiteral("#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$WAYLAND_DISPLAY\" "
+                     "\"$XAUTHORITY\" > %1.part && mv %1.part %1\n")
+          .arg(report)
+          .toUtf8());
+  reporter.close();
+  reporter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QStringList command;
   QProcessEnvironment extra;
   if (compositor_ == Compositor::Sway) {
     QFile config(folder_.filePath("sway.conf"));
     if (!config.open(QIODevice::WriteOnly)) return "cannot write the sway configuration";
     config.write("xwayland enable\noutput HEADLESS-1 mode 1920x1080\n");
+    config.write("exec " + reporter.fileName().toUtf8() + "\n");
     config.close();
     command = {"sway", "-c", config.fileName()};
     extra.insert("WLR_BACKENDS", "headless");
     extra.insert("WLR_RENDERER", "pixman");
     extra.insert("WLR_LIBINPUT_NO_DEVICES", "1");
   } else if (compositor_ == Compositor::Mutter) {
-    command = MutterCommand();
+    // PipeWire and WirePlumber carry Mutter's screencasts; one shell leads the group, so they end
+    // with it. Mutter ends with the program it runs, so that one stays once it has reported.
+    command = {"sh", "-c",
+               "pipewire & wireplumber & exec mutter --headless --wayland --virtual-monitor "
+               "1920x1080 --wayland-display wayland-test -- sh -c \"\\\"$0\\\"; exec sleep "
+               "infinity\" \"$0\"",
+               reporter.fileName()};
   } else {
     // The installed program carries a file capability that exec refuses here; a copy has none.
     // Its platform plugin is chosen by the program's name, so the copy keeps it.
@@ -193,9 +255,8 @@ QString WaylandSession::Start() {
     if (!QFile::copy(QStandardPaths::findExecutable("kwin_wayland"), copy)) {
       return "cannot copy kwin_wayland";
     }
-    command = {"dbus-run-session", "--",   copy,       "--virtual", "--xwayland",
-               "--width",          "1920", "--height", "1080",      "--socket",
-               "wayland-test"};
+    command = {copy,       "--virtual", "--xwayland", "--width",      "1920",
+               "--height", "1080",      "--socket",   "wayland-test", reporter.fileName()};
     if (xwaylandScale_ != 1) {
       // KWin reads this from its configuration: XWayland then runs at full resolution.
       QDir().mkpath(folder_.filePath(".config"));
@@ -207,8 +268,9 @@ QString WaylandSession::Start() {
   }
   HandOverFiles();
   MakeXSocketFolderShared();
+  // The session's own bus, which the compositor and every program of the session are told.
+  if (const QString failure = StartBus(); !failure.isEmpty()) return failure;
 
-  const QStringList socketsBefore = XSockets();
   compositorProcess_ = std::make_unique<QProcess>();
   QProcessEnvironment environment = Environment();
   environment.insert(extra);
@@ -219,43 +281,22 @@ QString WaylandSession::Start() {
   compositorProcess_->start(command.first(), command.mid(1));
   if (!compositorProcess_->waitForStarted(5000)) return command.first() + " did not start";
 
-  // Mutter names its XWayland display in its log; elsewhere XWayland's socket is the one that
-  // was not there before.
-  const bool found = QTest::qWaitFor(
-      [&] {
-        if (compositor_ == Compositor::Mutter) {
-          display_ = ReportedDisplay();
-        } else {
-          for (const QString& socket : XSockets()) {
-            if (!socketsBefore.contains(socket)) display_ = ":" + socket.mid(1);
-          }
-        }
-        return !display_.isEmpty() || compositorProcess_->state() == QProcess::NotRunning;
-      },
+  const bool reported = QTest::qWaitFor(
+      [&] { return QFile::exists(report) || compositorProcess_->state() == QProcess::NotRunning; },
       kStartTimeoutMs);
-  if (compositor_ == Compositor::Mutter) {
-    busAddress_ = ReadFile(folder_.filePath("bus")).trimmed();
+  QFile displays(report);
+  if (reported && displays.open(QIODevice::ReadOnly)) {
+    const QStringList names = QString::fromUtf8(displays.readAll()).split('\n');
+    display_ = names.value(0);
+    waylandDisplay_ = names.value(1);
     // Mutter's XWayland lets in only the clients that show its cookie.
-    const QStringList cookies =
-        QDir(folder_.filePath("runtime")).entryList({".mutter-Xwaylandauth.*"}, QDir::Files | QDir::Hidden);
-    if (!cookies.isEmpty()) xAuthority_ = folder_.filePath("runtime/" + cookies.first());
+    xAuthority_ = names.value(2);
   }
-  QFile log(folder_.filePath("compositor.log"));
-  log.open(QIODevice::ReadOnly);
-  if (!found || display_.isEmpty()) {
+  if (display_.isEmpty() || waylandDisplay_.isEmpty()) {
+    QFile log(folder_.filePath("compositor.log"));
+    log.open(QIODevice::ReadOnly);
     return command.first() + " gave no XWayland display:\n" + QString::fromUtf8(log.readAll());
   }
-  // The compositor names its Wayland socket itself; the programs are told it, as on a desktop.
-  (void)QTest::qWaitFor(
-      [&] {
-        const QStringList sockets =
-            QDir(folder_.filePath("runtime")).entryList({"wayland-*"}, QDir::System);
-        for (const QString& socket : sockets) {
-          if (!socket.endsWith(".lock")) waylandDisplay_ = socket;
-        }
-        return !waylandDisplay_.isEmpty();
-      },
-      10000);
   // The display answers once XWayland runs (sway starts it with the first client).
   if (!QTest::qWaitFor([&] { return !RunToEnd("xdotool", {"getdisplaygeometry"}).isEmpty(); },
                        kStartTimeoutMs)) {
@@ -263,25 +304,6 @@ QString WaylandSession::Start() {
   }
   if (xwaylandScale_ != 1) SetXftDpi(96 * xwaylandScale_);
   return {};
-}
-
-QStringList WaylandSession::MutterCommand() {
-  // One shell leads the group: the private bus, PipeWire and WirePlumber for the screencast, then
-  // Mutter itself, all ended with the group. The bus's address is left in a file for the programs.
-  const QString script = QStringLiteral(
-      "dbus-daemon --session --nofork --print-address=3 3>\"$1/bus.new\" &\n"
-      "while [ ! -s \"$1/bus.new\" ]; do sleep 0.05; done\n"
-      "mv \"$1/bus.new\" \"$1/bus\"\n"
-      "export DBUS_SESSION_BUS_ADDRESS=$(cat \"$1/bus\")\n"
-      "pipewire & wireplumber &\n"
-      "exec mutter --headless --wayland --virtual-monitor 1920x1080 --wayland-display wayland-test\n");
-  return {"sh", "-c", script, "session", folder_.path()};
-}
-
-QString WaylandSession::ReportedDisplay() const {
-  static const QRegularExpression reported(QStringLiteral("Using public X11 display (:\\d+)"));
-  const QRegularExpressionMatch match = reported.match(ReadFile(folder_.filePath("compositor.log")));
-  return match.hasMatch() ? match.captured(1) : QString();
 }
 
 void WaylandSession::SetXftDpi(int dpi) const {
@@ -293,9 +315,9 @@ std::vector<std::pair<quintptr, QRect>> WaylandSession::Windows(qint64 pid) cons
   const QString ids =
       RunToEnd("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
   for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
-    // xdotool's search also takes windows without a _NET_WM_PID (the root window among them).
-    const QString owner = RunToEnd("xprop", {"-id", id, "_NET_WM_PID"});
-    if (owner.section('=', 1).trimmed() != QString::number(pid)) continue;
+    // The search also answers with windows that carry no process id at all (the root window when
+    // the process has no X window): only the process's own are kept.
+    if (RunToEnd("xdotool", {"getwindowpid", id}).trimmed() != QString::number(pid)) continue;
     const auto geometry =
         x_desktop::ParseWindowGeometry(RunToEnd("xdotool", {"getwindowgeometry", "--shell", id}));
     if (geometry) windows.emplace_back(id.toULongLong(), *geometry);

@@ -11,8 +11,8 @@
 // A Wayland compositor with XWayland, started by the test on its own headless output, and the
 // programs run in it. Compositors refuse to run as root: when the test runs as root, everything
 // in the session runs as an unprivileged user (made when missing). The session's folder holds a
-// copy of the runnable folder that user may write to. GNOME's compositor gets a private session
-// bus, PipeWire and WirePlumber, as a GNOME session has them.
+// copy of the runnable folder that user may write to. The session has a bus of its own, and
+// GNOME's compositor PipeWire and WirePlumber for its screencasts, as a GNOME session has them.
 class WaylandSession {
  public:
   enum class Compositor { Sway, KWin, Mutter };
@@ -21,6 +21,10 @@ class WaylandSession {
   // KDE Plasma sets them up: XWayland at the output's full resolution, Xft.dpi raised as much.
   explicit WaylandSession(Compositor compositor, int xwaylandScale = 1);
   ~WaylandSession();
+
+  // Lets the program of the runnable folder copy the screen through KWin, as the shipped desktop
+  // entry lets the installed one; before Start. Varnolet itself may.
+  void AllowScreenCopies(const QString& program);
 
   // Why the session cannot be had here (the compositor's package is not installed, no
   // unprivileged user can be used); empty when it can.
@@ -32,6 +36,11 @@ class WaylandSession {
   QString runDir() const { return folder_.filePath("run"); }
   // Makes the files below the session's folder the session user's own again.
   void HandOverFiles() const;
+  // Varnolet's settings for the demo translation's configuration for `screen`, chapter 1; false
+  // when not saved.
+  bool UseDemoTranslation(const QSize& screen = QSize(1920, 1080)) const;
+  // The compositor's own process.
+  qint64 compositorPid() const;
 
   // Starts a program of the runnable folder (or a program on the PATH) in the session.
   std::unique_ptr<QProcess> Run(const QString& program, const QStringList& arguments) const;
@@ -41,8 +50,8 @@ class WaylandSession {
   // Sets the Xft.dpi the desktop tells its X programs, as the desktop's session does with xrdb.
   void SetXftDpi(int dpi) const;
 
-  // The XWayland windows of a process (those whose _NET_WM_PID names it), visible ones only, with
-  // their native ids.
+  // The XWayland windows of a process (by their _NET_WM_PID), visible ones only, with their
+  // native ids.
   std::vector<std::pair<quintptr, QRect>> Windows(qint64 pid) const;
   std::optional<std::pair<quintptr, QRect>> WaitForWindow(qint64 pid, const QSize& size,
                                                           int timeoutMs) const;
@@ -51,9 +60,8 @@ class WaylandSession {
 
  private:
   QProcessEnvironment Environment() const;
-  QStringList MutterCommand();
-  // The X display the compositor says its XWayland serves, from its log; empty until it says.
-  QString ReportedDisplay() const;
+  QString WriteDesktopEntries() const;
+  QString StartBus();
 
   Compositor compositor_;
   int xwaylandScale_;
@@ -62,5 +70,7 @@ class WaylandSession {
   QString waylandDisplay_;
   QString busAddress_;
   QString xAuthority_;
+  QStringList screenCopiers_{"varnolet"};
+  std::unique_ptr<QProcess> busProcess_;
   std::unique_ptr<QProcess> compositorProcess_;
 };

@@ -65,11 +65,15 @@ check_contents() {
   desktop-file-validate "$desktop"
   appstreamcli validate --no-net "$root"/usr/share/metainfo/org.varnolet.Varnolet.metainfo.xml
   grep -qx 'Icon=varnolet' "$desktop" || fail "the menu entry names another icon"
+  # KWin lets the program whose full path an entry runs use the interfaces the entry names.
+  grep -qx 'Exec=/usr/bin/varnolet' "$desktop" || fail "the menu entry does not run /usr/bin/varnolet"
+  grep -qx 'X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2' "$desktop" ||
+    fail "the menu entry does not ask KWin for screen copies"
   for command in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop" | sort -u); do
-    [[ -x $root/usr/bin/$command ]] || fail "the menu entry runs $command, which is not installed"
+    [[ -x $root$command ]] || fail "the menu entry runs $command, which is not installed"
   done
   for mode in editor tuner; do
-    grep -qx "Exec=varnolet $mode" "$desktop" || fail "the menu entry has no $mode action"
+    grep -qx "Exec=/usr/bin/varnolet $mode" "$desktop" || fail "the menu entry has no $mode action"
   done
   for page in varnolet varnolet-tr; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" \

@@ -12,15 +12,18 @@ QImage Filled(const QSize& size, QColor colour) {
   return image;
 }
 
-// A compositor whose copy is one colour, or that refuses every copy.
+// A compositor whose copy is one colour, or that refuses every copy; or whose first copy is still
+// on its way.
 class FakeCapture : public CompositorCapture {
  public:
   explicit FakeCapture(bool gives) : gives_(gives) {}
   QImage Grab(const QRect& rect) override {
     asked.push_back(rect);
-    return gives_ ? Filled(rect.size(), Qt::green) : QImage();
+    return gives_ && !pending ? Filled(rect.size(), Qt::green) : QImage();
   }
+  bool CopyPending() const override { return pending; }
   std::vector<QRect> asked;
+  bool pending = false;
 
  private:
   bool gives_;
@@ -79,8 +82,7 @@ TEST(WindowOrCompositorSource, ReadsTheGamesXWindowAndTheCompositorWhereThereIsN
   auto window = std::make_unique<FakeWindow>();
   FakeWindow& game = *window;
   FakeCapture* capture = nullptr;
-  WindowOrCompositorSource source(std::move(window),
-                                  std::make_unique<CompositorScreenSource>([&] {
+  WindowOrCompositorSource source(std::move(window), std::make_unique<CompositorScreenSource>([&] {
                                     auto made = std::make_unique<FakeCapture>(true);
                                     capture = made.get();
                                     return made;
@@ -107,11 +109,32 @@ TEST(WindowOrCompositorSource, ReadsTheGamesXWindowAndTheCompositorWhereThereIsN
   EXPECT_FALSE(source.ReadsScreen());
 }
 
+// A compositor that copies in the background has no copy of a new band at first: the band is
+// black meanwhile, and neither the desktop nor the game's window is said to be missing.
+TEST(WindowOrCompositorSource, AFirstCopyOnItsWayIsBlackAndNotAProblem) {
+  auto window = std::make_unique<FakeWindow>();
+  window->present = false;
+  FakeCapture* capture = nullptr;
+  WindowOrCompositorSource source(std::move(window), std::make_unique<CompositorScreenSource>([&] {
+                                    auto made = std::make_unique<FakeCapture>(true);
+                                    made->pending = true;
+                                    capture = made.get();
+                                    return made;
+                                  }));
+  EXPECT_EQ(source.Grab(kBand).pixelColor(0, 0), QColor(Qt::black));
+  EXPECT_FALSE(source.WindowMissing());
+  EXPECT_TRUE(source.ReadsScreen());
+
+  ASSERT_NE(capture, nullptr);
+  capture->pending = false;
+  EXPECT_EQ(source.Grab(kBand).pixelColor(0, 0), QColor(Qt::green));
+}
+
 TEST(WindowOrCompositorSource, NeitherWindowNorCompositorIsAMissingWindow) {
   auto window = std::make_unique<FakeWindow>();
   window->present = false;
-  WindowOrCompositorSource source(
-      std::move(window), std::make_unique<CompositorScreenSource>([] { return nullptr; }));
+  WindowOrCompositorSource source(std::move(window),
+                                  std::make_unique<CompositorScreenSource>([] { return nullptr; }));
   EXPECT_EQ(source.Grab(kBand).pixelColor(0, 0), QColor(Qt::black));
   EXPECT_TRUE(source.WindowMissing());
   EXPECT_FALSE(source.DesktopUnreadable());
