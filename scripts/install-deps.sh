@@ -11,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-shape0-dev x11proto-dev xvfb xauth xdotool x11-utils
+  # the compositor's copy on wlroots desktops: a Wayland connection, wayland-scanner and the
+  # xdg-output protocol description
+  libwayland-dev libwayland-bin wayland-protocols
   # a window manager, for the end-to-end test of lists and boxes on a managed desktop
   openbox
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation openssl

@@ -1,5 +1,6 @@
-// Varnolet on Wayland desktops, through XWayland: real compositors started by the test on a
-// headless output, the demo game full screen, Varnolet in front of it with the default capture.
+// Varnolet on Wayland desktops: real compositors started by the test on a headless output, the
+// demo game full screen, Varnolet in front of it with the default capture. The game runs under
+// XWayland, or as a native Wayland window that only the compositor's copy can read.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,13 @@
 
 namespace {
 
+const QSize kScreen(1920, 1080);
 const QSize kControlWindowSize(220, 355);
 const QSize kOverlaySize(1000, 80);
 // Where the demo translation's 1920x1080 configuration puts the overlay.
 const QPoint kOverlayPlace(460, 756);
+const QPoint kStartButton(160, 207);
+constexpr int kWindowTimeoutMs = 20000;
 constexpr int kTranslationTimeoutMs = 30000;
 
 void EndPrograms(QProcess& varnolet, QProcess& game) {
@@ -27,9 +31,70 @@ void EndPrograms(QProcess& varnolet, QProcess& game) {
   game.waitForFinished(5000);
 }
 
+// Varnolet with the demo translation for the game's screen, up to its overlay at its place.
+struct RunningVarnolet {
+  std::unique_ptr<QProcess> process;
+  std::pair<quintptr, QRect> control;
+  // How wide the overlay's idle picture shows yellow text, before any translation.
+  int idleWidth = 0;
+};
+
+RunningVarnolet StartVarnolet(const WaylandSession& session, const QStringList& arguments) {
+  Settings settings;
+  settings.currentTitles = "demo";
+  settings.configCombo = DemoConfigPosition(kScreen);
+  settings.chapterCombo = 1;  // chapter 1
+  EXPECT_TRUE(SaveSettings(settings, session.runDir() + "/data/settings.txt"));
+  session.HandOverFiles();
+  RunningVarnolet varnolet;
+  varnolet.process = session.Run("varnolet", arguments);
+  const qint64 pid = varnolet.process->processId();
+  const auto control = session.WaitForWindow(pid, kControlWindowSize, kWindowTimeoutMs);
+  EXPECT_TRUE(control) << "the control window did not appear";
+  if (control) varnolet.control = *control;
+  // The overlay stands at its place from the start, showing its idle picture until Start.
+  const auto idle = session.WaitForWindow(pid, kOverlaySize, kWindowTimeoutMs);
+  EXPECT_TRUE(idle) << "the overlay did not appear";
+  if (!idle) return varnolet;
+  EXPECT_EQ(idle->second.topLeft(), kOverlayPlace) << "the overlay is not at its place";
+  varnolet.idleWidth = x_desktop::YellowTextWidth(session.WindowContent(idle->first));
+  return varnolet;
+}
+
+// Two subtitles in a row, each read back from the overlay's own content as a translation of its
+// own width: the first line's translation, then the shorter one of the next.
+void ExpectTwoSubtitlesTranslated(const WaylandSession& session, const RunningVarnolet& varnolet,
+                                  QProcess& game) {
+  const qint64 pid = varnolet.process->processId();
+  QRect overlayPlace;
+  int shownWidth = 0;
+  const auto translated = [&](const std::function<bool(int)>& accept) {
+    return QTest::qWaitFor(
+        [&] {
+          const auto overlay = session.WaitForWindow(pid, kOverlaySize, 0);
+          if (!overlay) return false;
+          const int width = x_desktop::YellowTextWidth(session.WindowContent(overlay->first));
+          if (width == varnolet.idleWidth || !accept(width)) return false;
+          overlayPlace = overlay->second;
+          shownWidth = width;
+          return true;
+        },
+        kTranslationTimeoutMs);
+  };
+  game.write("Halt! Who goes there?\n");
+  ASSERT_TRUE(translated([](int width) { return width > 0; }))
+      << "no translation appeared in the overlay";
+  EXPECT_EQ(overlayPlace.topLeft(), kOverlayPlace) << "the overlay is not at its place";
+
+  const int halt = shownWidth;
+  game.write("Will you let me pass?\n");
+  EXPECT_TRUE(translated([&](int width) { return width > 0 && width < halt; }))
+      << "the next subtitle was not translated";
+}
+
 class WaylandEndToEnd : public ::testing::TestWithParam<WaylandSession::Compositor> {};
 
-TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
+TEST_P(WaylandEndToEnd, TranslatesTheXWaylandGameInTheOverlayAtItsPlace) {
   WaylandSession session(GetParam());
   if (const QString why = session.Unavailable(); !why.isEmpty()) {
     GTEST_SKIP() << why.toStdString();
@@ -38,65 +103,17 @@ TEST_P(WaylandEndToEnd, TranslatesTheGameInTheOverlayAtItsPlace) {
   ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
 
   std::unique_ptr<QProcess> game = session.Run("varnolet-demo-game", {"--stdin"});
-  ASSERT_TRUE(session.WaitForWindow(game->processId(), QSize(1920, 1080), 20000))
+  ASSERT_TRUE(session.WaitForWindow(game->processId(), kScreen, kWindowTimeoutMs))
       << "the demo game did not come up full screen";
-  game->write("Halt! Who goes there?\n");
 
-  Settings settings;
-  settings.currentTitles = "demo";
-  settings.configCombo = DemoConfigPosition(QSize(1920, 1080));
-  settings.chapterCombo = 1;  // chapter 1
-  ASSERT_TRUE(SaveSettings(settings, session.runDir() + "/data/settings.txt"));
-  session.HandOverFiles();
-  std::unique_ptr<QProcess> varnolet = session.Run("varnolet", {});
-  const auto control = session.WaitForWindow(varnolet->processId(), kControlWindowSize, 20000);
-  ASSERT_TRUE(control) << "the control window did not appear";
-  // The overlay stands at its place from the start, showing its idle picture until Start.
-  const auto idle = session.WaitForWindow(varnolet->processId(), kOverlaySize, 20000);
-  ASSERT_TRUE(idle) << "the overlay did not appear";
-  EXPECT_EQ(idle->second.topLeft(), kOverlayPlace) << "the overlay is not at its place";
-  const int idleWidth = x_desktop::YellowTextWidth(session.WindowContent(idle->first));
-
-  if (!session.ClicksReachWindows()) {
-    // What Varnolet reads there without a click: the game's own window, subtitle included.
-    const auto gameWindow = session.WaitForWindow(game->processId(), QSize(1920, 1080), 0);
-    ASSERT_TRUE(gameWindow);
-    const QImage content = session.WindowContent(gameWindow->first);
-    ASSERT_EQ(content.size(), QSize(1920, 1080)) << "the game's window cannot be read";
-    EXPECT_GT(x_desktop::BrightPixels(content.copy(0, 880, 1920, 60)), 100)
-        << "the game's window is read without its subtitle";
-    EndPrograms(*varnolet, *game);
-    GTEST_SKIP() << "no input device here: Start cannot be pressed, so only the overlay's place "
-                    "and the reading of the game's window were checked";
-  }
-  session.Click(control->second.topLeft() + QPoint(160, 207));
-
-  // Waits until the overlay's own content shows a translation whose width `accept` takes.
-  QRect overlayPlace;
-  int shownWidth = 0;
-  const auto translated = [&](const std::function<bool(int)>& accept) {
-    return QTest::qWaitFor(
-        [&] {
-          const auto overlay = session.WaitForWindow(varnolet->processId(), kOverlaySize, 0);
-          if (!overlay) return false;
-          const int width = x_desktop::YellowTextWidth(session.WindowContent(overlay->first));
-          if (width == idleWidth || !accept(width)) return false;
-          overlayPlace = overlay->second;
-          shownWidth = width;
-          return true;
-        },
-        kTranslationTimeoutMs);
-  };
-  ASSERT_TRUE(translated([](int width) { return width > 0; }))
-      << "no translation appeared in the overlay";
-  EXPECT_EQ(overlayPlace.topLeft(), kOverlayPlace) << "the overlay is not at its place";
-
-  const int halt = shownWidth;
-  game->write("Will you let me pass?\n");
-  EXPECT_TRUE(translated([&](int width) { return width > 0 && width < halt; }))
-      << "the next subtitle was not translated";
-
-  EndPrograms(*varnolet, *game);
+  // Where a click cannot reach the control window, Varnolet is told to start by itself.
+  const bool click = session.ClicksReachWindows();
+  const RunningVarnolet varnolet =
+      StartVarnolet(session, click ? QStringList() : QStringList{"--start"});
+  ASSERT_FALSE(HasFailure());
+  if (click) session.Click(varnolet.control.second.topLeft() + kStartButton);
+  ExpectTwoSubtitlesTranslated(session, varnolet, *game);
+  EndPrograms(*varnolet.process, *game);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandEndToEnd,
@@ -105,5 +122,33 @@ INSTANTIATE_TEST_SUITE_P(Compositors, WaylandEndToEnd,
                          [](const auto& info) {
                            return info.param == WaylandSession::Compositor::Sway ? "Sway" : "KWin";
                          });
+
+// A native Wayland game on sway: no X window shows it, so Varnolet's default capture falls back
+// to the compositor's copy of the screen (wlroots' screencopy).
+TEST(WaylandNativeGame, TranslatesTheGameThroughSwaysScreenCopy) {
+  WaylandSession session(WaylandSession::Compositor::Sway);
+  if (const QString why = session.Unavailable(); !why.isEmpty()) {
+    GTEST_SKIP() << why.toStdString();
+  }
+  const QString failure = session.Start();
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+
+  std::unique_ptr<QProcess> game = session.Run("varnolet-demo-game", {"--stdin", "--wayland"});
+  std::optional<WaylandSession::View> view;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        view = session.WaylandView(game->processId());
+        return view && view->fullscreen && view->rect.size() == kScreen;
+      },
+      kWindowTimeoutMs))
+      << "the demo game did not come up full screen";
+  EXPECT_EQ(view->shell, "xdg_shell") << "the demo game is not a native Wayland window";
+  EXPECT_TRUE(session.Windows(game->processId()).empty()) << "the demo game has an X window";
+
+  const RunningVarnolet varnolet = StartVarnolet(session, {"--start"});
+  ASSERT_FALSE(HasFailure());
+  ExpectTwoSubtitlesTranslated(session, varnolet, *game);
+  EndPrograms(*varnolet.process, *game);
+}
 
 }  // namespace

@@ -8,9 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTest>
 #include <csignal>
+#include <functional>
 
 #include "e2e/varnolet_process.h"
 #include "e2e/x_desktop.h"
@@ -19,7 +23,6 @@
 namespace {
 
 constexpr char kSessionUser[] = "varnolet-test";
-constexpr char kXSocketFolder[] = "/tmp/.X11-unix";
 constexpr int kStartTimeoutMs = 30000;
 
 // Whose rights the session's programs run with.
@@ -64,7 +67,20 @@ void ConfineToSessionUser(QProcess& process) {
   });
 }
 
-QStringList XSockets() { return QDir(kXSocketFolder).entryList({"X*"}, QDir::System); }
+// The compositor runs this as its first client: what it finds in its environment is where the
+// compositor put its XWayland and its own socket. Written whole, then renamed, so that a reader
+// never sees half of it.
+constexpr char kReportScript[] =
+    "#!/bin/sh\n"
+    "printf '%s\\n%s\\n' \"$DISPLAY\" \"$WAYLAND_DISPLAY\" > \"$0.part\" && mv \"$0.part\" \"$0.env\"\n";
+
+// A node of sway's tree and those below it, tiled and floating, depth first.
+void ForEachNode(const QJsonObject& node, const std::function<void(const QJsonObject&)>& visit) {
+  visit(node);
+  for (const char* children : {"nodes", "floating_nodes"}) {
+    for (const QJsonValue child : node.value(children).toArray()) ForEachNode(child.toObject(), visit);
+  }
+}
 
 }  // namespace
 
@@ -106,9 +122,10 @@ QProcessEnvironment WaylandSession::Environment() const {
   environment.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
   environment.insert("HOME", folder_.path());
   environment.insert("LANG", "C.UTF-8");
-  environment.insert("XDG_RUNTIME_DIR", folder_.filePath("runtime"));
+  environment.insert("XDG_RUNTIME_DIR", runtimeDir());
   if (!waylandDisplay_.isEmpty()) environment.insert("WAYLAND_DISPLAY", waylandDisplay_);
   if (!display_.isEmpty()) environment.insert("DISPLAY", display_);
+  if (!swaySocket_.isEmpty()) environment.insert("SWAYSOCK", swaySocket_);
   return environment;
 }
 
@@ -134,18 +151,26 @@ QString WaylandSession::RunToEnd(const QString& program, const QStringList& argu
 QString WaylandSession::Start() {
   if (!folder_.isValid()) return "no temporary folder";
   QDir(folder_.path()).mkpath("runtime");
-  QFile::setPermissions(folder_.filePath("runtime"),
+  QFile::setPermissions(runtimeDir(),
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   CopyTree(RunDir(), runDir());
   if (!QFile::copy(QString::fromUtf8(VARNOLET_WINDOW_PROBE), runDir() + "/window-probe")) {
     return "cannot copy the window probe";
   }
+  const QString report = folder_.filePath("report");
+  QFile script(report);
+  if (!script.open(QIODevice::WriteOnly) || script.write(kReportScript) < 0) {
+    return "cannot write the report script";
+  }
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QStringList command;
   QProcessEnvironment extra;
   if (compositor_ == Compositor::Sway) {
     QFile config(folder_.filePath("sway.conf"));
     if (!config.open(QIODevice::WriteOnly)) return "cannot write the sway configuration";
-    config.write("xwayland enable\noutput HEADLESS-1 mode 1920x1080\n");
+    config.write("xwayland enable\noutput HEADLESS-1 mode 1920x1080\nexec " + report.toUtf8() +
+                 "\n");
     config.close();
     command = {"sway", "-c", config.fileName()};
     extra.insert("WLR_BACKENDS", "headless");
@@ -159,13 +184,13 @@ QString WaylandSession::Start() {
     if (!QFile::copy(QStandardPaths::findExecutable("kwin_wayland"), copy)) {
       return "cannot copy kwin_wayland";
     }
+    // KWin starts the programs named after its options once XWayland is up.
     command = {"dbus-run-session", "--",   copy,       "--virtual", "--xwayland",
                "--width",          "1920", "--height", "1080",      "--socket",
-               "wayland-test"};
+               "wayland-test",     report};
   }
   HandOverFiles();
 
-  const QStringList socketsBefore = XSockets();
   compositorProcess_ = std::make_unique<QProcess>();
   QProcessEnvironment environment = Environment();
   environment.insert(extra);
@@ -176,31 +201,29 @@ QString WaylandSession::Start() {
   compositorProcess_->start(command.first(), command.mid(1));
   if (!compositorProcess_->waitForStarted(5000)) return command.first() + " did not start";
 
-  // XWayland's socket is the one that was not there before.
+  // The compositor's own word on its displays, not a guess from the sockets that came: another
+  // program may start an X server meanwhile.
+  QFile reported(report + ".env");
   const bool found = QTest::qWaitFor(
       [&] {
-        for (const QString& socket : XSockets()) {
-          if (!socketsBefore.contains(socket)) display_ = ":" + socket.mid(1);
-        }
-        return !display_.isEmpty() || compositorProcess_->state() == QProcess::NotRunning;
+        return reported.exists() || compositorProcess_->state() == QProcess::NotRunning;
       },
       kStartTimeoutMs);
+  if (found && reported.open(QIODevice::ReadOnly)) {
+    const QStringList lines = QString::fromUtf8(reported.readAll()).split('\n');
+    display_ = lines.value(0);
+    waylandDisplay_ = lines.value(1);
+  }
   QFile log(folder_.filePath("compositor.log"));
   log.open(QIODevice::ReadOnly);
-  if (!found || display_.isEmpty()) {
+  if (display_.isEmpty() || waylandDisplay_.isEmpty()) {
     return command.first() + " gave no XWayland display:\n" + QString::fromUtf8(log.readAll());
   }
-  // The compositor names its Wayland socket itself; the programs are told it, as on a desktop.
-  (void)QTest::qWaitFor(
-      [&] {
-        const QStringList sockets =
-            QDir(folder_.filePath("runtime")).entryList({"wayland-*"}, QDir::System);
-        for (const QString& socket : sockets) {
-          if (!socket.endsWith(".lock")) waylandDisplay_ = socket;
-        }
-        return !waylandDisplay_.isEmpty();
-      },
-      10000);
+  if (compositor_ == Compositor::Sway) {
+    const QStringList sockets =
+        QDir(runtimeDir()).entryList({"sway-ipc.*.sock"}, QDir::System);
+    if (sockets.size() == 1) swaySocket_ = runtimeDir() + "/" + sockets.first();
+  }
   // The display answers once XWayland runs (sway starts it with the first client).
   if (!QTest::qWaitFor([&] { return !RunToEnd("xdotool", {"getdisplaygeometry"}).isEmpty(); },
                        kStartTimeoutMs)) {
@@ -214,6 +237,9 @@ std::vector<std::pair<quintptr, QRect>> WaylandSession::Windows(qint64 pid) cons
   const QString ids =
       RunToEnd("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
   for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+    // xdotool's search also answers with the root window when the process has no window at all:
+    // only a window that names the process as its own is taken.
+    if (RunToEnd("xdotool", {"getwindowpid", id}).trimmed() != QString::number(pid)) continue;
     const auto geometry =
         x_desktop::ParseWindowGeometry(RunToEnd("xdotool", {"getwindowgeometry", "--shell", id}));
     if (geometry) windows.emplace_back(id.toULongLong(), *geometry);
@@ -246,4 +272,19 @@ QImage WaylandSession::WindowContent(quintptr window) const {
   QFile::remove(file);
   RunToEnd("window-probe", {QString::number(window), file});
   return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<WaylandSession::View> WaylandSession::WaylandView(qint64 pid) const {
+  const QJsonDocument tree =
+      QJsonDocument::fromJson(RunToEnd("swaymsg", {"--raw", "-t", "get_tree"}).toUtf8());
+  std::optional<View> found;
+  ForEachNode(tree.object(), [&](const QJsonObject& node) {
+    if (node.value("pid").toInteger() != pid) return;
+    const QJsonObject rect = node.value("rect").toObject();
+    found = View{node.value("shell").toString(),
+                 QRect(rect.value("x").toInt(), rect.value("y").toInt(),
+                       rect.value("width").toInt(), rect.value("height").toInt()),
+                 node.value("fullscreen_mode").toInt() != 0};
+  });
+  return found;
 }

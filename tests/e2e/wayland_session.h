@@ -27,6 +27,9 @@ class WaylandSession {
 
   // The session's copy of the runnable folder (working folder of the programs started).
   QString runDir() const { return folder_.filePath("run"); }
+  // Where the compositor's socket is: XDG_RUNTIME_DIR and WAYLAND_DISPLAY of its clients.
+  QString runtimeDir() const { return folder_.filePath("runtime"); }
+  QString waylandDisplay() const { return waylandDisplay_; }
   // Makes the files below the session's folder the session user's own again.
   void HandOverFiles() const;
 
@@ -43,6 +46,16 @@ class WaylandSession {
   // Headless sway has no input device, so XWayland gets no pointer focus and an X test click
   // reaches no window; KWin's virtual output comes with a pointer.
   bool ClicksReachWindows() const { return compositor_ != Compositor::Sway; }
+
+  // A window as sway shows it: which protocol it came through ("xdg_shell" for a native Wayland
+  // window, "xwayland"), where it is, whether full screen.
+  struct View {
+    QString shell;
+    QRect rect;
+    bool fullscreen = false;
+  };
+  // The window of the process in sway's tree (sway only); none while it has none.
+  std::optional<View> WaylandView(qint64 pid) const;
   // What the window itself shows, read by the window probe in the session.
   QImage WindowContent(quintptr window) const;
 
@@ -53,5 +66,6 @@ class WaylandSession {
   QTemporaryDir folder_;
   QString display_;
   QString waylandDisplay_;
+  QString swaySocket_;
   std::unique_ptr<QProcess> compositorProcess_;
 };
