@@ -31,7 +31,9 @@ void EndPrograms(QProcess& varnolet, QProcess& game) {
   game.waitForFinished(5000);
 }
 
-// Varnolet with the demo translation for the game's screen, up to its overlay at its place.
+// Varnolet with the demo translation for the game's screen, up to its control window; told to
+// start live translation at once (where a click cannot reach the control window), or up to its
+// overlay standing at its place with its idle picture, waiting for Start.
 struct RunningVarnolet {
   std::unique_ptr<QProcess> process;
   std::pair<quintptr, QRect> control;
@@ -39,7 +41,7 @@ struct RunningVarnolet {
   int idleWidth = 0;
 };
 
-RunningVarnolet StartVarnolet(const WaylandSession& session, const QStringList& arguments) {
+RunningVarnolet StartVarnolet(const WaylandSession& session, bool startAtOnce) {
   Settings settings;
   settings.currentTitles = "demo";
   settings.configCombo = DemoConfigPosition(kScreen);
@@ -47,12 +49,13 @@ RunningVarnolet StartVarnolet(const WaylandSession& session, const QStringList& 
   EXPECT_TRUE(SaveSettings(settings, session.runDir() + "/data/settings.txt"));
   session.HandOverFiles();
   RunningVarnolet varnolet;
-  varnolet.process = session.Run("varnolet", arguments);
+  varnolet.process =
+      session.Run("varnolet", startAtOnce ? QStringList{"--start"} : QStringList());
   const qint64 pid = varnolet.process->processId();
   const auto control = session.WaitForWindow(pid, kControlWindowSize, kWindowTimeoutMs);
   EXPECT_TRUE(control) << "the control window did not appear";
   if (control) varnolet.control = *control;
-  // The overlay stands at its place from the start, showing its idle picture until Start.
+  if (startAtOnce) return varnolet;
   const auto idle = session.WaitForWindow(pid, kOverlaySize, kWindowTimeoutMs);
   EXPECT_TRUE(idle) << "the overlay did not appear";
   if (!idle) return varnolet;
@@ -108,8 +111,7 @@ TEST_P(WaylandEndToEnd, TranslatesTheXWaylandGameInTheOverlayAtItsPlace) {
 
   // Where a click cannot reach the control window, Varnolet is told to start by itself.
   const bool click = session.ClicksReachWindows();
-  const RunningVarnolet varnolet =
-      StartVarnolet(session, click ? QStringList() : QStringList{"--start"});
+  const RunningVarnolet varnolet = StartVarnolet(session, !click);
   ASSERT_FALSE(HasFailure());
   if (click) session.Click(varnolet.control.second.topLeft() + kStartButton);
   ExpectTwoSubtitlesTranslated(session, varnolet, *game);
@@ -145,7 +147,7 @@ TEST(WaylandNativeGame, TranslatesTheGameThroughSwaysScreenCopy) {
   EXPECT_EQ(view->shell, "xdg_shell") << "the demo game is not a native Wayland window";
   EXPECT_TRUE(session.Windows(game->processId()).empty()) << "the demo game has an X window";
 
-  const RunningVarnolet varnolet = StartVarnolet(session, {"--start"});
+  const RunningVarnolet varnolet = StartVarnolet(session, true);
   ASSERT_FALSE(HasFailure());
   ExpectTwoSubtitlesTranslated(session, varnolet, *game);
   EndPrograms(*varnolet.process, *game);

@@ -239,7 +239,8 @@ std::vector<std::pair<quintptr, QRect>> WaylandSession::Windows(qint64 pid) cons
   for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
     // xdotool's search also answers with the root window when the process has no window at all:
     // only a window that names the process as its own is taken.
-    if (RunToEnd("xdotool", {"getwindowpid", id}).trimmed() != QString::number(pid)) continue;
+    const QString owner = RunToEnd("xprop", {"-id", id, "_NET_WM_PID"}).section('=', 1).trimmed();
+    if (owner != QString::number(pid)) continue;
     const auto geometry =
         x_desktop::ParseWindowGeometry(RunToEnd("xdotool", {"getwindowgeometry", "--shell", id}));
     if (geometry) windows.emplace_back(id.toULongLong(), *geometry);
