@@ -43,6 +43,23 @@ bool DispatchUntil(wl_display* display, const std::function<bool()>& done,
   }
 }
 
+bool DispatchArrived(wl_display* display) {
+  while (wl_display_prepare_read(display) != 0) {
+    if (wl_display_dispatch_pending(display) < 0) return false;
+  }
+  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+    wl_display_cancel_read(display);
+    return false;
+  }
+  pollfd socket{wl_display_get_fd(display), POLLIN, 0};
+  if (::poll(&socket, 1, 0) > 0 && (socket.revents & POLLIN) != 0) {
+    if (wl_display_read_events(display) < 0) return false;
+  } else {
+    wl_display_cancel_read(display);
+  }
+  return wl_display_dispatch_pending(display) >= 0;
+}
+
 bool RoundTrip(wl_display* display, std::chrono::steady_clock::time_point deadline) {
   bool handled = false;
   static const wl_callback_listener kListener = {

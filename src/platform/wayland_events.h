@@ -11,6 +11,10 @@ struct wl_display;
 bool DispatchUntil(wl_display* display, const std::function<bool()>& done,
                    std::chrono::steady_clock::time_point deadline);
 
+// Sends what was asked and handles the events that have already come, without waiting for more.
+// False on a broken connection.
+bool DispatchArrived(wl_display* display);
+
 // Until the compositor has handled every request sent so far, and the events they brought have
 // been handled here.
 bool RoundTrip(wl_display* display, std::chrono::steady_clock::time_point deadline);
