@@ -84,7 +84,8 @@ void ForEachNode(const QJsonObject& node, const std::function<void(const QJsonOb
 
 }  // namespace
 
-WaylandSession::WaylandSession(Compositor compositor) : compositor_(compositor) {}
+WaylandSession::WaylandSession(Compositor compositor, int outputScale)
+    : compositor_(compositor), outputScale_(outputScale) {}
 
 WaylandSession::~WaylandSession() {
   if (!compositorProcess_) return;
@@ -169,8 +170,11 @@ QString WaylandSession::Start() {
   if (compositor_ == Compositor::Sway) {
     QFile config(folder_.filePath("sway.conf"));
     if (!config.open(QIODevice::WriteOnly)) return "cannot write the sway configuration";
-    config.write("xwayland enable\noutput HEADLESS-1 mode 1920x1080\nexec " + report.toUtf8() +
-                 "\n");
+    config.write(QStringLiteral("xwayland enable\noutput HEADLESS-1 mode 1920x1080 scale %1\n"
+                                "exec %2\n")
+                     .arg(outputScale_)
+                     .arg(report)
+                     .toUtf8());
     config.close();
     command = {"sway", "-c", config.fileName()};
     extra.insert("WLR_BACKENDS", "headless");

@@ -16,7 +16,9 @@ class WaylandSession {
  public:
   enum class Compositor { Sway, KWin };
 
-  explicit WaylandSession(Compositor compositor);
+  // `outputScale`: sway's output scale (its 1920x1080 pixels then span 1920/scale x 1080/scale
+  // of the desktop's coordinates).
+  explicit WaylandSession(Compositor compositor, int outputScale = 1);
   ~WaylandSession();
 
   // Why the session cannot be had here (the compositor's package is not installed, no
@@ -63,6 +65,7 @@ class WaylandSession {
   QProcessEnvironment Environment() const;
 
   Compositor compositor_;
+  int outputScale_;
   QTemporaryDir folder_;
   QString display_;
   QString waylandDisplay_;
