@@ -1,10 +1,11 @@
 // The compositor's copy on a real wlroots desktop: headless sway at output scales 1 and 2, the
 // demo game a native Wayland window full screen with a subtitle, the test itself one of sway's
-// Wayland clients copying rectangles of the desktop.
+// Wayland clients copying rectangles of the desktop. KWin, which has no screencopy, offers none.
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <optional>
 
 #include "e2e/wayland_session.h"
 #include "e2e/x_desktop.h"
@@ -41,22 +42,34 @@ bool AllBlack(const QImage& image) {
   return true;
 }
 
-// This process joins the session's compositor for the test's length.
+// This process joins the session's compositor, or none, for the test's length.
 class JoinedSession {
  public:
-  explicit JoinedSession(const WaylandSession& session)
-      : runtime_(qgetenv("XDG_RUNTIME_DIR")), display_(qgetenv("WAYLAND_DISPLAY")) {
+  explicit JoinedSession(const WaylandSession& session) {
     qputenv("XDG_RUNTIME_DIR", session.runtimeDir().toUtf8());
     qputenv("WAYLAND_DISPLAY", session.waylandDisplay().toUtf8());
   }
+  // No Wayland desktop named.
+  JoinedSession() { qunsetenv("WAYLAND_DISPLAY"); }
   ~JoinedSession() {
-    qputenv("XDG_RUNTIME_DIR", runtime_);
-    qputenv("WAYLAND_DISPLAY", display_);
+    Restore("XDG_RUNTIME_DIR", runtime_);
+    Restore("WAYLAND_DISPLAY", display_);
   }
 
  private:
-  QByteArray runtime_;
-  QByteArray display_;
+  static std::optional<QByteArray> Saved(const char* name) {
+    return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+  }
+  static void Restore(const char* name, const std::optional<QByteArray>& value) {
+    if (value) {
+      qputenv(name, *value);
+    } else {
+      qunsetenv(name);
+    }
+  }
+
+  std::optional<QByteArray> runtime_ = Saved("XDG_RUNTIME_DIR");
+  std::optional<QByteArray> display_ = Saved("WAYLAND_DISPLAY");
 };
 
 class WlrScreencopyOnSway : public ::testing::TestWithParam<int> {};
@@ -110,6 +123,21 @@ TEST_P(WlrScreencopyOnSway, CopiesRectanglesOfTheDesktopAtTheirSizeBlackOffTheOu
 
   game->closeWriteChannel();
   game->waitForFinished(5000);
+}
+
+TEST(WlrScreencopy, IsNotOfferedWhereTheDesktopHasNoScreencopyOrNoWaylandDesktopIsNamed) {
+  {
+    const JoinedSession none;
+    EXPECT_FALSE(OpenWlrScreencopy());
+  }
+  WaylandSession session(WaylandSession::Compositor::KWin);
+  if (const QString why = session.Unavailable(); !why.isEmpty()) {
+    GTEST_SKIP() << why.toStdString();
+  }
+  const QString failure = session.Start();
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+  const JoinedSession joined(session);
+  EXPECT_FALSE(OpenWlrScreencopy());
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputScales, WlrScreencopyOnSway, ::testing::Values(1, 2),
