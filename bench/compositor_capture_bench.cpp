@@ -13,8 +13,8 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <tuple>
 
@@ -37,8 +37,8 @@ const QSize kScreen(1920, 1080);
 
 QRect DemoBand() {
   const CaptureConfig config = DemoCaptureConfig(kScreen);
-  const Band band = CaptureBand(config.bandTop, config.bandWidth, config.lineHeight, 0,
-                                kScreen.width());
+  const Band band =
+      CaptureBand(config.bandTop, config.bandWidth, config.lineHeight, 0, kScreen.width());
   return QRect(band.x, band.y, band.width, band.height);
 }
 
@@ -50,7 +50,7 @@ struct Side {
   std::function<QImage(const QRect&)> grab;
   std::function<void(const char*)> show;
   // Each line's letters (kLines), counted in a copy taken well after it was shown.
-  std::vector<int> letterPixels;
+  std::vector<int> letterPixels = {};
   int shown = 0;
 };
 
@@ -149,14 +149,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no %s\n", screencopy ? "XShm" : "screencopy");
     return 1;
   }
+  const auto showOnSway = [&](const char* line) {
+    waylandGame->write(QByteArray(line) + "\n");
+    waylandGame->waitForBytesWritten();
+  };
   Side xshmSide{[&](const QRect& rect) { return xshm->Grab(rect); },
-                [&](const char* line) { xGame.ShowSubtitle(line); }, {}, 0};
-  Side screencopySide{[&](const QRect& rect) { return screencopy->Grab(rect); },
-                      [&](const char* line) {
-                        waylandGame->write(QByteArray(line) + "\n");
-                        waylandGame->waitForBytesWritten();
-                      },
-                      {}, 0};
+                [&](const char* line) { xGame.ShowSubtitle(line); }};
+  Side screencopySide{[&](const QRect& rect) { return screencopy->Grab(rect); }, showOnSway};
   screencopySide.show(kLines[0]);
   QTest::qWait(500);
   start = std::chrono::steady_clock::now();
@@ -186,12 +185,12 @@ int main(int argc, char** argv) {
   waylandGame->closeWriteChannel();
   waylandGame->waitForFinished(3000);
 
-  std::printf("screencopy connection: opened in %.2f ms, first copy of the band %.2f ms\n",
-              openMs, firstGrabMs);
+  std::printf("screencopy connection: opened in %.2f ms, first copy of the band %.2f ms\n", openMs,
+              firstGrabMs);
   for (const auto& [name, grabs] : runs) {
     std::printf("%s: median %.3f ms, p95 %.3f ms, max %.3f ms; %d of %zu copies current\n", name,
-                Median(grabs->ms), Percentile(grabs->ms, 95), Max(grabs->ms),
-                grabs->currentCopies, grabs->ms.size());
+                Median(grabs->ms), Percentile(grabs->ms, 95), Max(grabs->ms), grabs->currentCopies,
+                grabs->ms.size());
   }
   for (const auto& [name, screencopyGrabs, xshmGrabs] :
        {std::tuple("same line", &screencopySame, &xshmSame),

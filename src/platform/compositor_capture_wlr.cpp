@@ -45,8 +45,7 @@ struct Destroyer {
 template <typename Object, auto Destroy>
 using Owned = std::unique_ptr<Object, Destroyer<Destroy>>;
 
-using ScreencopyManager =
-    Owned<zwlr_screencopy_manager_v1, zwlr_screencopy_manager_v1_destroy>;
+using ScreencopyManager = Owned<zwlr_screencopy_manager_v1, zwlr_screencopy_manager_v1_destroy>;
 
 // A rectangle asked for: its latest copy, and the next one under way. The compositor tracks
 // changes for a copy at the next change per manager object, and one copy made clears them for
@@ -105,10 +104,8 @@ const wl_registry_listener WlrScreencopy::kRegistryListener = {
         [](void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
           static_cast<WlrScreencopy*>(data)->Bind(name, interface, version);
         },
-    .global_remove =
-        [](void* data, wl_registry*, uint32_t name) {
-          static_cast<WlrScreencopy*>(data)->Unbind(name);
-        },
+    .global_remove = [](void* data, wl_registry*,
+                        uint32_t name) { static_cast<WlrScreencopy*>(data)->Unbind(name); },
 };
 
 std::unique_ptr<WlrScreencopy> WlrScreencopy::Connect() {
@@ -179,11 +176,9 @@ Watch& WlrScreencopy::WatchOf(const QRect& rect, const OutputRegion& region) {
     watches_.splice(watches_.begin(), watches_, same);
   } else {
     const auto [name, version] = *screencopy_;
-    watches_.push_front(Watch{rect, region,
-                              ScreencopyManager(static_cast<zwlr_screencopy_manager_v1*>(
-                                  wl_registry_bind(registry_.get(), name,
-                                                   &zwlr_screencopy_manager_v1_interface, version))),
-                              {}, {}, {}});
+    ScreencopyManager manager(static_cast<zwlr_screencopy_manager_v1*>(
+        wl_registry_bind(registry_.get(), name, &zwlr_screencopy_manager_v1_interface, version)));
+    watches_.push_front(Watch{rect, region, std::move(manager), {}, {}, {}});
     if (watches_.size() > kWatchedRectangles) watches_.pop_back();
   }
   return watches_.front();
@@ -193,7 +188,8 @@ bool WlrScreencopy::RequestCopy(Watch& watch, bool onChange, steady_clock::time_
   watch.next = std::make_unique<WlrScreencopyFrame>(
       watch.manager.get(), outputs_.Output(watch.region.output), watch.region.local);
   // The compositor names the buffer it writes into right away: one round trip.
-  if (DispatchUntil(display(), [&] { return watch.next->Offered(); }, deadline)) {
+  const auto offered = [&] { return watch.next->Offered(); };
+  if (DispatchUntil(display(), offered, deadline)) {
     watch.buffer = watch.next->FittingBuffer(shm_.get(), std::move(watch.buffer));
   }
   if (!watch.buffer) {
@@ -206,14 +202,16 @@ bool WlrScreencopy::RequestCopy(Watch& watch, bool onChange, steady_clock::time_
 
 void WlrScreencopy::TakeArrived(Watch& watch) {
   if (!watch.next || !watch.next->Finished()) return;
-  if (watch.next->Ready()) watch.latest = watch.next->Image(*watch.buffer, watch.region.local.size());
+  if (watch.next->Ready()) {
+    watch.latest = watch.next->Image(*watch.buffer, watch.region.local.size());
+  }
   watch.next.reset();
 }
 
 bool WlrScreencopy::CopyNow(Watch& watch) {
   const auto deadline = steady_clock::now() + kAnswerTimeout;
-  if (!RequestCopy(watch, false, deadline) ||
-      !DispatchUntil(display(), [&] { return watch.next->Finished(); }, deadline)) {
+  const auto finished = [&] { return watch.next->Finished(); };
+  if (!RequestCopy(watch, false, deadline) || !DispatchUntil(display(), finished, deadline)) {
     watch.next.reset();
     return false;
   }

@@ -9,8 +9,8 @@
 namespace {
 
 int MsUntil(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
@@ -29,8 +29,7 @@ bool DispatchUntil(wl_display* display, const std::function<bool()>& done,
       wl_display_cancel_read(display);
       return false;
     }
-    pollfd socket{wl_display_get_fd(display), static_cast<short>(POLLIN | (sent ? 0 : POLLOUT)),
-                  0};
+    pollfd socket{wl_display_get_fd(display), static_cast<short>(POLLIN | (sent ? 0 : POLLOUT)), 0};
     const int ready = ::poll(&socket, 1, MsUntil(deadline));
     if (ready > 0 && (socket.revents & POLLIN) != 0) {
       if (wl_display_read_events(display) < 0) return false;
@@ -66,7 +65,8 @@ bool RoundTrip(wl_display* display, std::chrono::steady_clock::time_point deadli
       [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
   wl_callback* callback = wl_display_sync(display);
   wl_callback_add_listener(callback, &kListener, &handled);
-  const bool answered = DispatchUntil(display, [&] { return handled; }, deadline);
+  const auto called = [&] { return handled; };
+  const bool answered = DispatchUntil(display, called, deadline);
   wl_callback_destroy(callback);
   return answered;
 }

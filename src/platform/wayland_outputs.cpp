@@ -10,10 +10,8 @@ namespace {
 
 // The place arrives in two events; each is taken as it comes.
 const zxdg_output_v1_listener kXdgOutputListener = {
-    .logical_position =
-        [](void* data, zxdg_output_v1*, int32_t x, int32_t y) {
-          static_cast<QRect*>(data)->moveTo(x, y);
-        },
+    .logical_position = [](void* data, zxdg_output_v1*, int32_t x,
+                           int32_t y) { static_cast<QRect*>(data)->moveTo(x, y); },
     .logical_size =
         [](void* data, zxdg_output_v1*, int32_t width, int32_t height) {
           static_cast<QRect*>(data)->setSize(QSize(width, height));

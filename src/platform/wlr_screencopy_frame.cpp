@@ -50,8 +50,10 @@ const zwlr_screencopy_frame_v1_listener WlrScreencopyFrame::kListener = {
         },
     .ready = [](void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t,
                 uint32_t) { static_cast<WlrScreencopyFrame*>(data)->ready_ = true; },
-    .failed = [](void* data,
-                 zwlr_screencopy_frame_v1*) { static_cast<WlrScreencopyFrame*>(data)->failed_ = true; },
+    .failed =
+        [](void* data, zwlr_screencopy_frame_v1*) {
+          static_cast<WlrScreencopyFrame*>(data)->failed_ = true;
+        },
     .damage = [](void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t, uint32_t) {},
     .linux_dmabuf = [](void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {},
     .buffer_done =
@@ -86,6 +88,6 @@ void WlrScreencopyFrame::Copy(const WaylandShmBuffer& buffer, bool onChange) {
 }
 
 QImage WlrScreencopyFrame::Image(const WaylandShmBuffer& buffer, const QSize& logicalSize) const {
-  return ShmFrameToImage(
-      {buffer.pixels(), size_, stride_, *RedInLowestByte(*format_), yInverted_}, logicalSize);
+  return ShmFrameToImage({buffer.pixels(), size_, stride_, *RedInLowestByte(*format_), yInverted_},
+                         logicalSize);
 }

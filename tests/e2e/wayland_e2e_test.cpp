@@ -49,8 +49,7 @@ RunningVarnolet StartVarnolet(const WaylandSession& session, bool startAtOnce) {
   EXPECT_TRUE(SaveSettings(settings, session.runDir() + "/data/settings.txt"));
   session.HandOverFiles();
   RunningVarnolet varnolet;
-  varnolet.process =
-      session.Run("varnolet", startAtOnce ? QStringList{"--start"} : QStringList());
+  varnolet.process = session.Run("varnolet", startAtOnce ? QStringList{"--start"} : QStringList());
   const qint64 pid = varnolet.process->processId();
   const auto control = session.WaitForWindow(pid, kControlWindowSize, kWindowTimeoutMs);
   EXPECT_TRUE(control) << "the control window did not appear";

@@ -72,13 +72,16 @@ void ConfineToSessionUser(QProcess& process) {
 // never sees half of it.
 constexpr char kReportScript[] =
     "#!/bin/sh\n"
-    "printf '%s\\n%s\\n' \"$DISPLAY\" \"$WAYLAND_DISPLAY\" > \"$0.part\" && mv \"$0.part\" \"$0.env\"\n";
+    "printf '%s\\n%s\\n' \"$DISPLAY\" \"$WAYLAND_DISPLAY\" > \"$0.part\" && mv \"$0.part\" "
+    "\"$0.env\"\n";
 
 // A node of sway's tree and those below it, tiled and floating, depth first.
 void ForEachNode(const QJsonObject& node, const std::function<void(const QJsonObject&)>& visit) {
   visit(node);
   for (const char* children : {"nodes", "floating_nodes"}) {
-    for (const QJsonValue child : node.value(children).toArray()) ForEachNode(child.toObject(), visit);
+    for (const QJsonValue child : node.value(children).toArray()) {
+      ForEachNode(child.toObject(), visit);
+    }
   }
 }
 
@@ -152,8 +155,7 @@ QString WaylandSession::RunToEnd(const QString& program, const QStringList& argu
 QString WaylandSession::Start() {
   if (!folder_.isValid()) return "no temporary folder";
   QDir(folder_.path()).mkpath("runtime");
-  QFile::setPermissions(runtimeDir(),
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   CopyTree(RunDir(), runDir());
   if (!QFile::copy(QString::fromUtf8(VARNOLET_WINDOW_PROBE), runDir() + "/window-probe")) {
     return "cannot copy the window probe";
@@ -209,9 +211,7 @@ QString WaylandSession::Start() {
   // program may start an X server meanwhile.
   QFile reported(report + ".env");
   const bool found = QTest::qWaitFor(
-      [&] {
-        return reported.exists() || compositorProcess_->state() == QProcess::NotRunning;
-      },
+      [&] { return reported.exists() || compositorProcess_->state() == QProcess::NotRunning; },
       kStartTimeoutMs);
   if (found && reported.open(QIODevice::ReadOnly)) {
     const QStringList lines = QString::fromUtf8(reported.readAll()).split('\n');
@@ -224,8 +224,7 @@ QString WaylandSession::Start() {
     return command.first() + " gave no XWayland display:\n" + QString::fromUtf8(log.readAll());
   }
   if (compositor_ == Compositor::Sway) {
-    const QStringList sockets =
-        QDir(runtimeDir()).entryList({"sway-ipc.*.sock"}, QDir::System);
+    const QStringList sockets = QDir(runtimeDir()).entryList({"sway-ipc.*.sock"}, QDir::System);
     if (sockets.size() == 1) swaySocket_ = runtimeDir() + "/" + sockets.first();
   }
   // The display answers once XWayland runs (sway starts it with the first client).

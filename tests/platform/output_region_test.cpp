@@ -19,7 +19,8 @@ struct RegionCase {
 
 TEST(RegionOnOutput, TakesTheOutputUnderTheRectanglesCentreInItsOwnCoordinates) {
   const RegionCase cases[] = {
-      {"inside the first", QRect(100, 880, 1000, 60), OutputRegion{0, QRect(100, 880, 1000, 60), {}}},
+      {"inside the first", QRect(100, 880, 1000, 60),
+       OutputRegion{0, QRect(100, 880, 1000, 60), {}}},
       {"inside a scaled one: logical coordinates", QRect(2000, 600, 800, 50),
        OutputRegion{1, QRect(80, 600, 800, 50), {}}},
       {"on one left of the origin", QRect(-1000, 1200, 400, 60),

@@ -46,8 +46,8 @@ TEST(ShmFrameToImage, ReadsEachByteOrderAndRowOrderAsOpaqueRgb32) {
   const std::vector<std::vector<QRgb>> shown = {{kRed, kGreen, kBlue}, {kWhite, kBlue, kRed}};
   for (const bool redInLowestByte : {false, true}) {
     for (const bool yInverted : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "red in lowest byte " << redInLowestByte
-                                      << ", y inverted " << yInverted);
+      SCOPED_TRACE(testing::Message()
+                   << "red in lowest byte " << redInLowestByte << ", y inverted " << yInverted);
       const std::vector<uchar> bytes = Buffer(shown, 8, redInLowestByte, yInverted);
       const QImage image = ShmFrameToImage(
           {bytes.data(), QSize(3, 2), 3 * 4 + 8, redInLowestByte, yInverted}, QSize(3, 2));
