@@ -13,6 +13,9 @@ packages=(
   # xrdb: the Wayland tests set the Xft.dpi a desktop gives its X programs, as its session does
   x11-xserver-utils
   libxcb1-dev libxcb-shm0-dev libxcb-composite0-dev libxcb-shape0-dev x11proto-dev xvfb xauth xdotool x11-utils
+  # the compositor's copy on wlroots desktops: a Wayland connection, wayland-scanner and the
+  # xdg-output protocol description
+  libwayland-dev libwayland-bin wayland-protocols
   # a window manager, for the end-to-end test of lists and boxes on a managed desktop
   openbox
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation openssl

@@ -9,9 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTest>
 #include <csignal>
+#include <functional>
 
 #include "demo_layout.h"
 #include "e2e/varnolet_process.h"
@@ -94,10 +98,20 @@ void EndGroup(QProcess& process) {
   process.waitForFinished(3000);
 }
 
+// A node of sway's tree and those below it, tiled and floating, depth first.
+void ForEachNode(const QJsonObject& node, const std::function<void(const QJsonObject&)>& visit) {
+  visit(node);
+  for (const char* children : {"nodes", "floating_nodes"}) {
+    for (const QJsonValue child : node.value(children).toArray()) {
+      ForEachNode(child.toObject(), visit);
+    }
+  }
+}
+
 }  // namespace
 
-WaylandSession::WaylandSession(Compositor compositor, int xwaylandScale)
-    : compositor_(compositor), xwaylandScale_(xwaylandScale) {}
+WaylandSession::WaylandSession(Compositor compositor, int outputScale)
+    : compositor_(compositor), outputScale_(outputScale) {}
 
 WaylandSession::~WaylandSession() {
   // The compositor leads its own process group, with its XWayland.
@@ -144,11 +158,12 @@ QProcessEnvironment WaylandSession::Environment() const {
   environment.insert("PATH", qEnvironmentVariable("PATH", "/usr/bin:/bin"));
   environment.insert("HOME", folder_.path());
   environment.insert("LANG", "C.UTF-8");
-  environment.insert("XDG_RUNTIME_DIR", folder_.filePath("runtime"));
+  environment.insert("XDG_RUNTIME_DIR", runtimeDir());
   if (!waylandDisplay_.isEmpty()) environment.insert("WAYLAND_DISPLAY", waylandDisplay_);
   if (!display_.isEmpty()) environment.insert("DISPLAY", display_);
   if (!busAddress_.isEmpty()) environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress_);
   if (!xAuthority_.isEmpty()) environment.insert("XAUTHORITY", xAuthority_);
+  if (!swaySocket_.isEmpty()) environment.insert("SWAYSOCK", swaySocket_);
   return environment;
 }
 
@@ -208,8 +223,7 @@ qint64 WaylandSession::compositorPid() const {
 QString WaylandSession::Start() {
   if (!folder_.isValid()) return "no temporary folder";
   QDir(folder_.path()).mkpath("runtime");
-  QFile::setPermissions(folder_.filePath("runtime"),
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   CopyTree(RunDir(), runDir());
   if (!QFile::copy(QString::fromUtf8(VARNOLET_WINDOW_PROBE), runDir() + "/window-probe")) {
     return "cannot copy the window probe";
@@ -232,8 +246,11 @@ QString WaylandSession::Start() {
   if (compositor_ == Compositor::Sway) {
     QFile config(folder_.filePath("sway.conf"));
     if (!config.open(QIODevice::WriteOnly)) return "cannot write the sway configuration";
-    config.write("xwayland enable\noutput HEADLESS-1 mode 1920x1080\n");
-    config.write("exec " + reporter.fileName().toUtf8() + "\n");
+    config.write(QStringLiteral("xwayland enable\noutput HEADLESS-1 mode 1920x1080 scale %1\n"
+                                "exec %2\n")
+                     .arg(outputScale_)
+                     .arg(reporter.fileName())
+                     .toUtf8());
     config.close();
     command = {"sway", "-c", config.fileName()};
     extra.insert("WLR_BACKENDS", "headless");
@@ -257,13 +274,13 @@ QString WaylandSession::Start() {
     }
     command = {copy,       "--virtual", "--xwayland", "--width",      "1920",
                "--height", "1080",      "--socket",   "wayland-test", reporter.fileName()};
-    if (xwaylandScale_ != 1) {
+    if (outputScale_ != 1) {
       // KWin reads this from its configuration: XWayland then runs at full resolution.
       QDir().mkpath(folder_.filePath(".config"));
       QFile config(folder_.filePath(".config/kwinrc"));
       if (!config.open(QIODevice::WriteOnly)) return "cannot write kwinrc";
-      config.write(QStringLiteral("[Xwayland]\nScale=%1\n").arg(xwaylandScale_).toUtf8());
-      command << "--scale" << QString::number(xwaylandScale_);
+      config.write(QStringLiteral("[Xwayland]\nScale=%1\n").arg(outputScale_).toUtf8());
+      command << "--scale" << QString::number(outputScale_);
     }
   }
   HandOverFiles();
@@ -297,12 +314,16 @@ QString WaylandSession::Start() {
     log.open(QIODevice::ReadOnly);
     return command.first() + " gave no XWayland display:\n" + QString::fromUtf8(log.readAll());
   }
+  if (compositor_ == Compositor::Sway) {
+    const QStringList sockets = QDir(runtimeDir()).entryList({"sway-ipc.*.sock"}, QDir::System);
+    if (sockets.size() == 1) swaySocket_ = runtimeDir() + "/" + sockets.first();
+  }
   // The display answers once XWayland runs (sway starts it with the first client).
   if (!QTest::qWaitFor([&] { return !RunToEnd("xdotool", {"getdisplaygeometry"}).isEmpty(); },
                        kStartTimeoutMs)) {
     return "XWayland on " + display_ + " does not answer";
   }
-  if (xwaylandScale_ != 1) SetXftDpi(96 * xwaylandScale_);
+  if (compositor_ == Compositor::KWin && outputScale_ != 1) SetXftDpi(96 * outputScale_);
   return {};
 }
 
@@ -345,4 +366,19 @@ QImage WaylandSession::WindowContent(quintptr window) const {
   QFile::remove(file);
   RunToEnd("window-probe", {QString::number(window), file});
   return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<WaylandSession::View> WaylandSession::WaylandView(qint64 pid) const {
+  const QJsonDocument tree =
+      QJsonDocument::fromJson(RunToEnd("swaymsg", {"--raw", "-t", "get_tree"}).toUtf8());
+  std::optional<View> found;
+  ForEachNode(tree.object(), [&](const QJsonObject& node) {
+    if (node.value("pid").toInteger() != pid) return;
+    const QJsonObject rect = node.value("rect").toObject();
+    found = View{node.value("shell").toString(),
+                 QRect(rect.value("x").toInt(), rect.value("y").toInt(),
+                       rect.value("width").toInt(), rect.value("height").toInt()),
+                 node.value("fullscreen_mode").toInt() != 0};
+  });
+  return found;
 }

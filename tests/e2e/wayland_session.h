@@ -17,9 +17,10 @@ class WaylandSession {
  public:
   enum class Compositor { Sway, KWin, Mutter };
 
-  // `xwaylandScale` (KWin only) scales the output, and has XWayland's programs scale themselves as
-  // KDE Plasma sets them up: XWayland at the output's full resolution, Xft.dpi raised as much.
-  explicit WaylandSession(Compositor compositor, int xwaylandScale = 1);
+  // `outputScale` scales the output: sway's 1920x1080 pixels then span 1920/scale x 1080/scale of
+  // the desktop's coordinates; KWin's XWayland keeps the full resolution and its programs scale
+  // themselves, as KDE Plasma sets them up (Xft.dpi raised as much).
+  explicit WaylandSession(Compositor compositor, int outputScale = 1);
   ~WaylandSession();
 
   // Lets the program of the runnable folder copy the screen through KWin, as the shipped desktop
@@ -34,6 +35,9 @@ class WaylandSession {
 
   // The session's copy of the runnable folder (working folder of the programs started).
   QString runDir() const { return folder_.filePath("run"); }
+  // Where the compositor's socket is: XDG_RUNTIME_DIR and WAYLAND_DISPLAY of its clients.
+  QString runtimeDir() const { return folder_.filePath("runtime"); }
+  QString waylandDisplay() const { return waylandDisplay_; }
   // Makes the files below the session's folder the session user's own again.
   void HandOverFiles() const;
   // Varnolet's settings for the demo translation's configuration for `screen`, chapter 1; false
@@ -55,6 +59,15 @@ class WaylandSession {
   std::vector<std::pair<quintptr, QRect>> Windows(qint64 pid) const;
   std::optional<std::pair<quintptr, QRect>> WaitForWindow(qint64 pid, const QSize& size,
                                                           int timeoutMs) const;
+  // A window as sway shows it: which protocol it came through ("xdg_shell" for a native Wayland
+  // window, "xwayland"), where it is, whether full screen.
+  struct View {
+    QString shell;
+    QRect rect;
+    bool fullscreen = false;
+  };
+  // The window of the process in sway's tree (sway only); none while it has none.
+  std::optional<View> WaylandView(qint64 pid) const;
   // What the window itself shows, read by the window probe in the session.
   QImage WindowContent(quintptr window) const;
 
@@ -64,10 +77,11 @@ class WaylandSession {
   QString StartBus();
 
   Compositor compositor_;
-  int xwaylandScale_;
+  int outputScale_;
   QTemporaryDir folder_;
   QString display_;
   QString waylandDisplay_;
+  QString swaySocket_;
   QString busAddress_;
   QString xAuthority_;
   QStringList screenCopiers_{"varnolet"};
