@@ -5,6 +5,9 @@ namespace {
 // A desktop whose compositor refused the copy is asked again about every 3 s of change checks,
 // not at each one: finding out costs round trips to the compositor.
 constexpr int kGrabsBetweenLooks = 90;
+// While the compositor's copy is read, the X window is looked for again about once a second:
+// looking costs round trips to the X server, as much as the rest of a still check.
+constexpr int kCompositorGrabsBetweenWindowLooks = 30;
 
 QImage BlackImage(const QSize& size) {
   QImage image(size, QImage::Format_RGB32);
@@ -41,14 +44,21 @@ WindowOrCompositorSource::WindowOrCompositorSource(std::unique_ptr<ScreenSource>
 WindowOrCompositorSource::~WindowOrCompositorSource() = default;
 
 QImage WindowOrCompositorSource::Grab(const QRect& physicalRect) {
+  if (readingCompositor_ && ++compositorGrabs_ % kCompositorGrabsBetweenWindowLooks != 0) {
+    QImage fromCompositor = compositor_->Grab(physicalRect);
+    readingCompositor_ = !compositor_->DesktopUnreadable();
+    return fromCompositor;
+  }
   QImage fromWindow = window_->Grab(physicalRect);
   if (!window_->WindowMissing()) {
     readingCompositor_ = false;
     return fromWindow;
   }
   QImage fromCompositor = compositor_->Grab(physicalRect);
-  readingCompositor_ = !compositor_->DesktopUnreadable();
-  return readingCompositor_ ? fromCompositor : fromWindow;
+  const bool readable = !compositor_->DesktopUnreadable();
+  if (readable && !readingCompositor_) compositorGrabs_ = 0;
+  readingCompositor_ = readable;
+  return readable ? fromCompositor : fromWindow;
 }
 
 bool WindowOrCompositorSource::WindowMissing() const {

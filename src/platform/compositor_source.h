@@ -27,7 +27,8 @@ class CompositorScreenSource : public ScreenSource {
 };
 
 // The game's own X window where there is one under the band; where there is none (a native
-// Wayland game, which XWayland never sees) the compositor's copy of the screen.
+// Wayland game, which XWayland never sees) the compositor's copy of the screen, and the X window
+// is looked for again about once a second.
 class WindowOrCompositorSource : public ScreenSource {
  public:
   WindowOrCompositorSource(std::unique_ptr<ScreenSource> window,
@@ -45,4 +46,5 @@ class WindowOrCompositorSource : public ScreenSource {
   std::unique_ptr<ScreenSource> window_;
   std::unique_ptr<ScreenSource> compositor_;
   bool readingCompositor_ = false;
+  int compositorGrabs_ = 0;  // since the compositor's copy was first read
 };

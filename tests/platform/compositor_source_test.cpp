@@ -33,12 +33,14 @@ class FakeCapture : public CompositorCapture {
 class FakeWindow : public ScreenSource {
  public:
   QImage Grab(const QRect& rect) override {
+    ++grabs;
     return Filled(rect.size(), present ? QColor(Qt::red) : QColor(Qt::black));
   }
   bool ReadsScreen() const override { return false; }
   bool WindowMissing() const override { return !present; }
   QString WindowTitle() const override { return present ? "Game" : QString(); }
   bool present = true;
+  int grabs = 0;
 };
 
 const QRect kBand(100, 880, 400, 60);
@@ -103,10 +105,17 @@ TEST(WindowOrCompositorSource, ReadsTheGamesXWindowAndTheCompositorWhereThereIsN
   EXPECT_FALSE(source.WindowMissing());
   EXPECT_TRUE(source.WindowTitle().isEmpty());
 
-  // The X window is back at the band: read again.
+  // While the compositor is read, the X window is looked for about once a second (30 checks),
+  // not at every check; once it is back at the band it is read again.
   game.present = true;
-  EXPECT_EQ(source.Grab(kBand).pixelColor(0, 0), QColor(Qt::red));
+  game.grabs = 0;
+  int checks = 0;
+  while (source.Grab(kBand).pixelColor(0, 0) != QColor(Qt::red) && checks < 100) ++checks;
+  EXPECT_EQ(game.grabs, 1);
+  EXPECT_GE(checks, 20);
+  EXPECT_LE(checks, 30);
   EXPECT_FALSE(source.ReadsScreen());
+  EXPECT_EQ(source.Grab(kBand).pixelColor(0, 0), QColor(Qt::red));
 }
 
 // A compositor that copies in the background has no copy of a new band at first: the band is
