@@ -8,6 +8,7 @@
 
 #include "platform/compositor_capture.h"
 #include "platform/pipewire_frames.h"
+#include "platform/screencast_band.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ const QString kStreamInterface = QStringLiteral("org.gnome.Mutter.ScreenCast.Str
 constexpr uint kCursorHidden = 0;
 // A stream that brought no frame this long after it was asked for is taken as refused.
 constexpr qint64 kFirstFrameWaitMs = 3000;
-
-QImage BlackImage(const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  return image;
-}
 
 // GNOME: Mutter records an area of its stage into a PipeWire stream without asking the player
 // (the interface is Mutter's own, for the desktop's tools). Only the band's area is recorded, and
@@ -43,15 +38,7 @@ class MutterScreenCast : public QObject, public CompositorCapture {
                            sinceRecord_.elapsed() > kFirstFrameWaitMs;
       return refused ? QImage() : BlackImage(rect.size());
     }
-    // The stream holds the area at its own size; the band is the matching part of it.
-    const double scaleX = static_cast<double>(frame.width()) / area_.width();
-    const double scaleY = static_cast<double>(frame.height()) / area_.height();
-    const QRect part(qRound((rect.x() - area_.x()) * scaleX), qRound((rect.y() - area_.y()) * scaleY),
-                     qRound(rect.width() * scaleX), qRound(rect.height() * scaleY));
-    const QImage band = frame.copy(part);
-    return band.size() == rect.size()
-               ? band
-               : band.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return CutBand(frame, area_, rect);
   }
 
  private slots:

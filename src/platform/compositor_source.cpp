@@ -1,16 +1,12 @@
 #include "platform/compositor_source.h"
 
+#include "platform/screencast_band.h"
+
 namespace {
 
 // A desktop whose compositor refused the copy is asked again about every 3 s of change checks,
 // not at each one: finding out costs round trips to the compositor.
 constexpr int kGrabsBetweenLooks = 90;
-
-QImage BlackImage(const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  return image;
-}
 
 }  // namespace
 

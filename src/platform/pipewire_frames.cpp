@@ -3,6 +3,7 @@
 #include <pipewire/pipewire.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/utils/result.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
@@ -136,21 +137,23 @@ const pw_stream_events kStreamEvents = StreamEvents();
 
 }  // namespace
 
-std::unique_ptr<PipeWireFrames> PipeWireFrames::Connect(uint32_t nodeId, QString* problem) {
+std::unique_ptr<PipeWireFrames> PipeWireFrames::Connect(uint32_t nodeId, QString* problem,
+                                                        int remoteFd) {
   InitialisePipeWireOnce();
   auto state = std::make_unique<State>();
   state->loop = pw_thread_loop_new("varnolet-screencast", nullptr);
-  if (state->loop == nullptr) {
-    *problem = QStringLiteral("PipeWire: no thread loop");
-    return nullptr;
-  }
-  state->context = pw_context_new(pw_thread_loop_get_loop(state->loop), nullptr, 0);
+  state->context = state->loop != nullptr
+                       ? pw_context_new(pw_thread_loop_get_loop(state->loop), nullptr, 0)
+                       : nullptr;
   if (state->context == nullptr || pw_thread_loop_start(state->loop) < 0) {
-    *problem = QStringLiteral("PipeWire: no context");
+    // PipeWire owns the remote only once it was given the connection.
+    if (remoteFd >= 0) ::close(remoteFd);
+    *problem = QStringLiteral("PipeWire: no thread loop or context");
     return nullptr;
   }
   pw_thread_loop_lock(state->loop);
-  state->core = pw_context_connect(state->context, nullptr, 0);
+  state->core = remoteFd >= 0 ? pw_context_connect_fd(state->context, remoteFd, nullptr, 0)
+                              : pw_context_connect(state->context, nullptr, 0);
   if (state->core == nullptr) {
     pw_thread_loop_unlock(state->loop);
     *problem = QStringLiteral("PipeWire does not run: %1").arg(QString::fromLocal8Bit(strerror(errno)));

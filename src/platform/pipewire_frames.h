@@ -10,9 +10,11 @@
 // asked for in this process's memory, so no GPU is needed.
 class PipeWireFrames {
  public:
-  // Connects to the stream's node `nodeId` on the user's PipeWire daemon. Null, with the reason in
-  // `problem`, when PipeWire cannot be reached.
-  static std::unique_ptr<PipeWireFrames> Connect(uint32_t nodeId, QString* problem);
+  // Connects to the stream's node `nodeId` on the user's PipeWire daemon, or through `remoteFd`
+  // where the desktop portal handed out a connection of its own (the frames own and close it).
+  // Null, with the reason in `problem`, when PipeWire cannot be reached.
+  static std::unique_ptr<PipeWireFrames> Connect(uint32_t nodeId, QString* problem,
+                                                 int remoteFd = -1);
   ~PipeWireFrames();
 
   // The newest frame as Format_RGB32; null before the first one.
