@@ -20,6 +20,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusUnixFileDescriptor>
 #include <QDir>
 #include <QPoint>
@@ -83,19 +84,33 @@ struct Behaviour {
   QStringList tokens;
 };
 
-// The session object the portal makes for each CreateSession.
+// The session object the portal makes for each CreateSession, closed by its client or when the
+// client leaves the bus; the recording it started ends with it.
 class Session : public QObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Session")
 
  public:
-  explicit Session(QObject* parent) : QObject(parent) {}
+  Session(const QDBusConnection& bus, const QString& client, QObject* parent)
+      : QObject(parent), watcher_(client, bus, QDBusServiceWatcher::WatchForUnregistration) {
+    connect(&watcher_, &QDBusServiceWatcher::serviceUnregistered, this, &Session::Close);
+  }
+  // Mutter's session recording for this one.
+  QString recording;
 
  public slots:
   void Close() {
+    watcher_.setWatchedServices({});
     Report(QStringLiteral("Close"));
+    if (!recording.isEmpty()) {
+      QDBusInterface(kMutterService, recording, kMutterService + ".Session", watcher_.connection())
+          .call("Stop");
+    }
     deleteLater();
   }
+
+ private:
+  QDBusServiceWatcher watcher_;
 };
 
 class ScreenCastPortal : public QObject, protected QDBusContext {
@@ -117,7 +132,8 @@ class ScreenCastPortal : public QObject, protected QDBusContext {
   QDBusObjectPath CreateSession(const QVariantMap& options) {
     Report("CreateSession " + Describe(options));
     const QString path = HandlePath("session", options.value("session_handle_token").toString());
-    bus_.registerObject(path, new Session(this), QDBusConnection::ExportAllSlots);
+    bus_.registerObject(path, new Session(bus_, message().service(), this),
+                        QDBusConnection::ExportAllSlots);
     return Answer(options, 0, {{"session_handle", path}});
   }
 
@@ -134,7 +150,7 @@ class ScreenCastPortal : public QObject, protected QDBusContext {
     const QString client = message().service();
     QTimer::singleShot(restoring_ ? 0 : behaviour_.dialogMs, this, [=, this] {
       if (behaviour_.refuse) return Respond(client, request, 1, {});
-      StartStream([=, this](const Stream& stream) {
+      StartStream(session.path(), [=, this](const Stream& stream) {
         const QString token = QStringLiteral("token-%1").arg(++issued_);
         behaviour_.tokens << token;
         Respond(
@@ -192,12 +208,12 @@ class ScreenCastPortal : public QObject, protected QDBusContext {
         client, session, "org.freedesktop.portal.Session", "Closed");
     closed << QVariantMap();
     bus_.send(closed);
-    Report(QStringLiteral("Closed"));
+    Report(QStringLiteral("Session ended by the desktop"));
   }
 
   // Mutter's recording of its primary monitor, as GNOME's portal backend starts it, or a stream
   // of nothing.
-  void StartStream(std::function<void(const Stream&)> started) {
+  void StartStream(const QString& portalSession, std::function<void(const Stream&)> started) {
     if (!behaviour_.mutter) {
       return started({0, {{"position", QPoint(0, 0)}, {"size", QSize(1920, 1080)}}});
     }
@@ -210,6 +226,9 @@ class ScreenCastPortal : public QObject, protected QDBusContext {
     if (!session.isValid() || !stream.isValid()) {
       Report("Mutter refused: " + stream.error().message());
       return;
+    }
+    if (auto* recorded = qobject_cast<Session*>(bus_.objectRegisteredAt(portalSession))) {
+      recorded->recording = session.value().path();
     }
     streamPath_ = stream.value().path();
     started_ = std::move(started);
@@ -236,13 +255,20 @@ class ScreenCastPortal : public QObject, protected QDBusContext {
  private slots:
   // Where the monitor lies comes from Mutter's stream, as the backend passes it on.
   void OnMutterStream(uint node) {
-    QDBusInterface stream(kMutterService, streamPath_, kMutterService + ".Stream", bus_);
-    const QVariantMap parameters = stream.property("Parameters").toMap();
-    Report(QStringLiteral("Mutter's stream %1").arg(node));
-    started_({node,
-              {{"position", qdbus_cast<QPoint>(parameters.value("position"))},
-               {"size", qdbus_cast<QSize>(parameters.value("size"))},
-               {"source_type", 1u}}});
+    QDBusMessage get = QDBusMessage::createMethodCall(kMutterService, streamPath_,
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << kMutterService + ".Stream"
+        << "Parameters";
+    const QDBusReply<QDBusVariant> reply = bus_.call(get);
+    const auto parameters = qdbus_cast<QVariantMap>(reply.value().variant());
+    const auto position = qdbus_cast<QPoint>(parameters.value("position"));
+    const auto size = qdbus_cast<QSize>(parameters.value("size"));
+    Report(QStringLiteral("Mutter's stream at %1,%2 %3x%4")
+               .arg(position.x())
+               .arg(position.y())
+               .arg(size.width())
+               .arg(size.height()));
+    started_({node, {{"position", position}, {"size", size}, {"source_type", 1u}}});
   }
 
  private:
