@@ -32,13 +32,13 @@ class MutterScreenCast : public QObject, public CompositorCapture {
 
   QImage Grab(const QRect& rect) override {
     if (!area_.contains(rect)) Record(area_.isEmpty() ? rect : area_.united(rect));
-    const QImage frame = frames_ ? frames_->Newest() : QImage();
-    if (frame.isNull()) {
+    const QImage band = frames_ ? frames_->NewestBand(area_, rect) : QImage();
+    if (band.isNull()) {
       const bool refused = (frames_ && frames_->Ended()) || sessionPath_.isEmpty() ||
                            sinceRecord_.elapsed() > kFirstFrameWaitMs;
       return refused ? QImage() : BlackImage(rect.size());
     }
-    return CutBand(frame, area_, rect);
+    return band;
   }
 
  private slots:

@@ -95,13 +95,13 @@ class PortalScreenCast : public QObject, public CompositorCapture {
 
   QImage Grab(const QRect& rect) override {
     if (refused_) return {};
-    const QImage frame = frames_ ? frames_->Newest() : QImage();
-    if (frame.isNull()) {
+    const QImage band = frames_ ? frames_->NewestBand(monitor_, rect) : QImage();
+    if (band.isNull()) {
       const bool gaveUp =
           frames_ && (frames_->Ended() || sinceStream_.elapsed() > kFirstFrameWaitMs);
       return gaveUp ? QImage() : BlackImage(rect.size());
     }
-    return CutBand(frame, monitor_.isEmpty() ? QRect(QPoint(), frame.size()) : monitor_, rect);
+    return band;
   }
 
  private slots:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -17,8 +18,9 @@ class PipeWireFrames {
                                                  int remoteFd = -1);
   ~PipeWireFrames();
 
-  // The newest frame as Format_RGB32; null before the first one.
-  QImage Newest() const;
+  // The band out of the newest frame, as CutBand cuts it; `source` empty where the frame shows the
+  // desktop from its origin at the desktop's own size. Null before the first frame.
+  QImage NewestBand(const QRect& source, const QRect& band) const;
   // The stream was refused or ended: no frame will come any more.
   bool Ended() const;
 
@@ -30,6 +32,7 @@ class PipeWireFrames {
 };
 
 // One frame of raw video in memory (PipeWire's byte orders of 32-bit pixels, `spaFormat` being an
-// spa_video_format) as Format_RGB32; null for a format it does not know or too few bytes.
+// spa_video_format) as Format_RGB32, showing that memory where it is in that format already (a
+// converted copy otherwise); null for a format it does not know or too few bytes.
 QImage ImageFromRawVideo(const uchar* bytes, qsizetype byteCount, QSize size, int stride,
                          uint32_t spaFormat);
