@@ -29,20 +29,15 @@ class PortalRequest : public QObject {
 
   // A name for the portal's object paths that this process has not used yet.
   static QString NewToken();
-  // The path of the object the portal makes for this client under `kind` ("request",
-  // "session") from `token`.
-  static QString HandlePath(const QDBusConnection& bus, const QString& kind, const QString& token);
 
  private slots:
   void OnResponse(uint code, const QVariantMap& results);
 
  private:
   PortalRequest(QDBusConnection bus, Answer answer, QObject* owner);
-  void Listen(const QString& path);
-  void Finish(uint code, const QVariantMap& results);
 
   QDBusConnection bus_;
   Answer answer_;
-  QStringList paths_;
+  QString path_;
   bool finished_ = false;
 };
