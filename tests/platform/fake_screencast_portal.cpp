@@ -134,13 +134,13 @@ class ScreenCastPortal : public QObject, protected QDBusContext {
     const QString path = HandlePath("session", options.value("session_handle_token").toString());
     bus_.registerObject(path, new Session(bus_, message().service(), this),
                         QDBusConnection::ExportAllSlots);
-    return Answer(options, 0, {{"session_handle", path}});
+    return Answer(options, {{"session_handle", path}});
   }
 
   QDBusObjectPath SelectSources(const QDBusObjectPath&, const QVariantMap& options) {
     Report("SelectSources " + Describe(options));
     restoring_ = behaviour_.tokens.removeAll(options.value("restore_token").toString()) > 0;
-    return Answer(options, 0, {});
+    return Answer(options, {});
   }
 
   QDBusObjectPath Start(const QDBusObjectPath& session, const QString&,
@@ -187,11 +187,11 @@ class ScreenCastPortal : public QObject, protected QDBusContext {
     return kPortalPath + "/" + kind + "/" + sender + "/" + token;
   }
 
-  // The answer to a request that needs no dialog, sent right after the method's reply.
-  QDBusObjectPath Answer(const QVariantMap& options, uint code, const QVariantMap& results) {
+  // The yes to a request that needs no dialog, sent right after the method's reply.
+  QDBusObjectPath Answer(const QVariantMap& options, const QVariantMap& results) {
     const QString request = HandlePath("request", options.value("handle_token").toString());
     const QString client = message().service();
-    QTimer::singleShot(0, this, [=, this] { Respond(client, request, code, results); });
+    QTimer::singleShot(0, this, [=, this] { Respond(client, request, 0, results); });
     return QDBusObjectPath(request);
   }
 
