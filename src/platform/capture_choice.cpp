@@ -8,6 +8,7 @@ CaptureKind ChooseCapture(const QString& setting, const std::function<bool()>& s
   if (chosen == QLatin1String("screen")) return CaptureKind::Screen;
   if (chosen == QLatin1String("window")) return CaptureKind::Window;
   if (chosen == QLatin1String("compositor")) return CaptureKind::Compositor;
+  if (chosen == QLatin1String("portal")) return CaptureKind::Portal;
   return screenReadable() ? CaptureKind::Screen : CaptureKind::WindowOrCompositor;
 }
 
@@ -20,6 +21,8 @@ std::unique_ptr<ScreenSource> MakeCaptureSource(const QString& setting,
       return std::make_unique<WindowScreenSource>(std::move(aim));
     case CaptureKind::Compositor:
       return std::make_unique<CompositorScreenSource>();
+    case CaptureKind::Portal:
+      return std::make_unique<CompositorScreenSource>(OpenPortalScreenCast);
     case CaptureKind::WindowOrCompositor:
       break;
   }

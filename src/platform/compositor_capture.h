@@ -25,6 +25,9 @@ std::unique_ptr<CompositorCapture> OpenWlrScreencopy();
 std::unique_ptr<CompositorCapture> OpenKWinScreenShot();
 // GNOME: Mutter's ScreenCast interface, frames through PipeWire.
 std::unique_ptr<CompositorCapture> OpenMutterScreenCast();
+// Any desktop with the desktop portal (xdg-desktop-portal): its ScreenCast interface, which asks
+// the player once which screen to share; frames through PipeWire.
+std::unique_ptr<CompositorCapture> OpenPortalScreenCast();
 
 // The first way the running desktop offers; null where there is none (not a Wayland desktop, or
 // another operating system).

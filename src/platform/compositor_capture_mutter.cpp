@@ -31,22 +31,12 @@ class MutterScreenCast : public QObject, public CompositorCapture {
 
   QImage Grab(const QRect& rect) override {
     if (!area_.contains(rect)) Record(area_.isEmpty() ? rect : area_.united(rect));
-    const QImage frame = frames_ ? frames_->Newest() : QImage();
-    if (frame.isNull()) return {};
-    // The stream holds the area at its own size; the band is the matching part of it.
-    const double scaleX = static_cast<double>(frame.width()) / area_.width();
-    const double scaleY = static_cast<double>(frame.height()) / area_.height();
-    const QRect part(qRound((rect.x() - area_.x()) * scaleX), qRound((rect.y() - area_.y()) * scaleY),
-                     qRound(rect.width() * scaleX), qRound(rect.height() * scaleY));
-    const QImage band = frame.copy(part);
-    return band.size() == rect.size()
-               ? band
-               : band.scaled(rect.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return frames_ ? frames_->NewestBand(area_, rect) : QImage();
   }
 
   // The stream was asked for and has brought no frame yet, nor failed.
   bool CopyPending() const override {
-    const bool frameless = !frames_ || frames_->Newest().isNull();
+    const bool frameless = !frames_ || !frames_->HasFrame();
     return frameless && !sessionPath_.isEmpty() && !(frames_ && frames_->Ended()) &&
            sinceRecord_.elapsed() <= kFirstFrameWaitMs;
   }

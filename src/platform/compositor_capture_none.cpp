@@ -2,3 +2,4 @@
 
 // No Wayland compositor on this operating system.
 std::unique_ptr<CompositorCapture> OpenCompositorCapture() { return nullptr; }
+std::unique_ptr<CompositorCapture> OpenPortalScreenCast() { return nullptr; }

@@ -7,6 +7,7 @@
 
 #include "platform/compositor_capture.h"
 #include "platform/output_region.h"
+#include "platform/screen_source.h"
 #include "platform/wayland_events.h"
 #include "platform/wayland_outputs.h"
 #include "platform/wayland_shm_buffer.h"
@@ -28,11 +29,6 @@ constexpr uint32_t kXdgOutputVersion = 3;
 // way; one not asked for among this many newer ones is dropped.
 constexpr size_t kWatchedRectangles = 4;
 
-QImage BlackImage(const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  return image;
-}
 
 // Each Wayland object of this connection goes with its own destroy request.
 template <auto Destroy>

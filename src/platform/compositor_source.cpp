@@ -1,5 +1,7 @@
 #include "platform/compositor_source.h"
 
+#include "platform/screen_source.h"
+
 namespace {
 
 // A desktop whose compositor refused the copy is asked again about every 3 s of change checks,
@@ -8,12 +10,6 @@ constexpr int kGrabsBetweenLooks = 90;
 // While the compositor's copy is read, the X window is looked for again about once a second:
 // looking costs round trips to the X server, as much as the rest of a still check.
 constexpr int kCompositorGrabsBetweenWindowLooks = 30;
-
-QImage BlackImage(const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  return image;
-}
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 #include "platform/pipewire_frames.h"
 
+#include "platform/screencast_band.h"
+
 #include <pipewire/pipewire.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/utils/result.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
@@ -40,10 +43,8 @@ QImage ImageFromRawVideo(const uchar* bytes, qsizetype byteCount, QSize size, in
       byteCount < static_cast<qsizetype>(stride) * (size.height() - 1) + size.width() * 4) {
     return {};
   }
-  // The frame's memory goes back to PipeWire: the image keeps a copy.
-  return QImage(bytes, size.width(), size.height(), stride, format)
-      .convertToFormat(QImage::Format_RGB32)
-      .copy();
+  const QImage frame(bytes, size.width(), size.height(), stride, format);
+  return format == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
 }
 
 struct PipeWireFrames::State {
@@ -55,6 +56,9 @@ struct PipeWireFrames::State {
   spa_video_info_raw format{};
 
   mutable std::mutex mutex;
+  // The newest frame's buffer is kept from PipeWire until a newer one comes, so that a frame is
+  // never copied whole: only the band is, when asked for. `newest` shows its memory.
+  pw_buffer* held = nullptr;
   QImage newest;
   bool ended = false;
 
@@ -115,9 +119,19 @@ struct PipeWireFrames::State {
       if (!frame.isNull()) {
         const std::lock_guard lock(self->mutex);
         self->newest = std::move(frame);
+        std::swap(self->held, newest);
       }
     }
-    pw_stream_queue_buffer(self->stream, newest);
+    if (newest != nullptr) pw_stream_queue_buffer(self->stream, newest);
+  }
+
+  // A buffer's memory goes away with it (the format changed, the stream ended).
+  static void OnRemoveBuffer(void* data, pw_buffer* buffer) {
+    auto* self = static_cast<State*>(data);
+    const std::lock_guard lock(self->mutex);
+    if (buffer != self->held) return;
+    self->held = nullptr;
+    self->newest = QImage();
   }
 };
 
@@ -129,6 +143,7 @@ pw_stream_events StreamEvents() {
   events.state_changed = PipeWireFrames::State::OnStateChanged;
   events.param_changed = PipeWireFrames::State::OnParamChanged;
   events.process = PipeWireFrames::State::OnProcess;
+  events.remove_buffer = PipeWireFrames::State::OnRemoveBuffer;
   return events;
 }
 
@@ -136,21 +151,23 @@ const pw_stream_events kStreamEvents = StreamEvents();
 
 }  // namespace
 
-std::unique_ptr<PipeWireFrames> PipeWireFrames::Connect(uint32_t nodeId, QString* problem) {
+std::unique_ptr<PipeWireFrames> PipeWireFrames::Connect(uint32_t nodeId, QString* problem,
+                                                        int remoteFd) {
   InitialisePipeWireOnce();
   auto state = std::make_unique<State>();
   state->loop = pw_thread_loop_new("varnolet-screencast", nullptr);
-  if (state->loop == nullptr) {
-    *problem = QStringLiteral("PipeWire: no thread loop");
-    return nullptr;
-  }
-  state->context = pw_context_new(pw_thread_loop_get_loop(state->loop), nullptr, 0);
+  state->context = state->loop != nullptr
+                       ? pw_context_new(pw_thread_loop_get_loop(state->loop), nullptr, 0)
+                       : nullptr;
   if (state->context == nullptr || pw_thread_loop_start(state->loop) < 0) {
-    *problem = QStringLiteral("PipeWire: no context");
+    // PipeWire owns the remote only once it was given the connection.
+    if (remoteFd >= 0) ::close(remoteFd);
+    *problem = QStringLiteral("PipeWire: no thread loop or context");
     return nullptr;
   }
   pw_thread_loop_lock(state->loop);
-  state->core = pw_context_connect(state->context, nullptr, 0);
+  state->core = remoteFd >= 0 ? pw_context_connect_fd(state->context, remoteFd, nullptr, 0)
+                              : pw_context_connect(state->context, nullptr, 0);
   if (state->core == nullptr) {
     pw_thread_loop_unlock(state->loop);
     *problem = QStringLiteral("PipeWire does not run: %1").arg(QString::fromLocal8Bit(strerror(errno)));
@@ -194,9 +211,15 @@ PipeWireFrames::PipeWireFrames(std::unique_ptr<State> state) : state_(std::move(
 
 PipeWireFrames::~PipeWireFrames() = default;
 
-QImage PipeWireFrames::Newest() const {
+QImage PipeWireFrames::NewestBand(const QRect& source, const QRect& band) const {
   const std::lock_guard lock(state_->mutex);
-  return state_->newest;
+  if (state_->newest.isNull()) return {};
+  return CutBand(state_->newest, source.isEmpty() ? state_->newest.rect() : source, band);
+}
+
+bool PipeWireFrames::HasFrame() const {
+  const std::lock_guard lock(state_->mutex);
+  return !state_->newest.isNull();
 }
 
 bool PipeWireFrames::Ended() const {

@@ -10,11 +10,6 @@
 
 namespace {
 
-QImage BlackImage(const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  return image;
-}
 
 // Copies `source` into `target` with its top-left pixel at `at`; what falls outside is dropped.
 void Place(QImage& target, const QImage& source, const QPoint& at) {
@@ -24,6 +19,12 @@ void Place(QImage& target, const QImage& source, const QPoint& at) {
 }
 
 }  // namespace
+
+QImage BlackImage(const QSize& size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  return image;
+}
 
 QRect PhysicalScreenRect(const QRect& logicalGeometry, qreal devicePixelRatio) {
   return {logicalGeometry.topLeft(),

@@ -24,6 +24,9 @@ class ScreenSource {
   virtual QPoint BandShift() const { return {}; }
 };
 
+// What a copy of the screen gives where nothing can be read: Format_RGB32, black.
+QImage BlackImage(const QSize& size);
+
 // Qt keeps each screen's top-left corner in native pixels and divides only its size by the
 // device pixel ratio, so the physical rectangle of a screen keeps its corner and scales its size.
 QRect PhysicalScreenRect(const QRect& logicalGeometry, qreal devicePixelRatio);

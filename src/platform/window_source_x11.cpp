@@ -174,11 +174,6 @@ QString TitleOf(xcb_connection_t* connection, xcb_window_t window) {
   return {};
 }
 
-QImage BlackImage(const QSize& size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  return image;
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "demo_layout.h"
 #include "e2e/wayland_session.h"
 #include "e2e/x_desktop.h"
+#include "support/process_reports.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -48,7 +49,7 @@ class VarnoletOnWayland {
     // Without its picture the idle overlay is plain grey, so no yellow text in the overlay can be
     // anything but a translation, however soon after start it is read.
     QFile::remove(session.runDir() + "/data/bg.bmp");
-    ASSERT_TRUE(session.UseDemoTranslation(screen_));
+    ASSERT_TRUE(session.UseDemoTranslation(screen_, capture));
     varnolet = session.Run("varnolet", {"--start"});
   }
 
@@ -71,6 +72,7 @@ class VarnoletOnWayland {
   }
 
   WaylandSession session;
+  QString capture = "auto";
   std::unique_ptr<QProcess> game;
   std::unique_ptr<QProcess> varnolet;
 
@@ -139,6 +141,50 @@ INSTANTIATE_TEST_SUITE_P(Compositors, WaylandEndToEnd,
                                            WaylandSession::Compositor::KWin,
                                            WaylandSession::Compositor::Mutter),
                          CompositorName);
+
+// A desktop with none of the ways Varnolet knows but the desktop portal: a stand-in portal in
+// GNOME's session, whose streams are Mutter's own recordings of its monitor, as GNOME's portal
+// backend makes them. The player is asked once; Varnolet started again is not asked any more.
+TEST(WaylandPortal, TranslatesANativeWaylandGameThroughThePortalAndAsksThePlayerOnce) {
+  VarnoletOnWayland desktop(WaylandSession::Compositor::Mutter, kScreenSize);
+  WaylandSession& session = desktop.session;
+  if (const QString why = session.Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+  const QString failure = session.Start();
+  ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+  ASSERT_TRUE(QFile::copy(QString::fromUtf8(VARNOLET_FAKE_PORTAL),
+                          session.runDir() + "/fake-screencast-portal"));
+  session.HandOverFiles();
+  // The player takes a while to choose the screen; Varnolet meanwhile waits, not giving up.
+  const std::unique_ptr<QProcess> portal =
+      session.Run("fake-screencast-portal", {"--mutter", "--dialog-ms", "1500"});
+  ProcessReports reports(*portal);
+  ASSERT_FALSE(reports.WaitFor("ready", kWindowTimeoutMs).isEmpty()) << "the portal did not start";
+  desktop.capture = "portal";
+  desktop.game = session.Run("varnolet-demo-game", {"--stdin", "--wayland"});
+  const QRect overlay(kOverlayPlace, kOverlaySize);
+
+  desktop.game->write("Halt! Who goes there?\n");
+  desktop.StartVarnolet();
+  EXPECT_GT(desktop.WaitForTranslation(overlay, [](int) { return true; }), 0)
+      << "no translation of the native Wayland game read through the portal";
+  EXPECT_EQ(reports.Lines("Start"), QStringList{"Start asks the player"});
+  EXPECT_EQ(reports.Lines("Mutter's stream"), QStringList{"Mutter's stream at 0,0 1920x1080"});
+  const QString tokenFile = session.runDir() + "/data/screencast_token.txt";
+  EXPECT_TRUE(QFile::exists(tokenFile)) << "the player's choice was not kept";
+  EXPECT_EQ(QFile::permissions(tokenFile) & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+  desktop.EndVarnolet();
+  desktop.game->write("Will you let me pass?\n");
+  desktop.StartVarnolet();
+  EXPECT_GT(desktop.WaitForTranslation(overlay, [](int) { return true; }), 0)
+      << "no translation after Varnolet was started again";
+  EXPECT_EQ(reports.Lines("Start").value(1), "Start restored") << "the player was asked again";
+  EXPECT_TRUE(reports.Lines("SelectSources").value(1).contains("restore_token=token-1"));
+  EXPECT_TRUE(session.Windows(desktop.game->processId()).empty())
+      << "the game opened an X window, not a native Wayland one";
+  portal->terminate();
+  portal->waitForFinished(5000);
+}
 
 // KDE Plasma's XWayland where X programs scale themselves: XWayland at the output's 3840x2160,
 // Xft.dpi 192. The game fills those pixels; the translation is drawn twice as large as where the

@@ -136,11 +136,12 @@ QString WaylandSession::Unavailable() const {
   return {};
 }
 
-bool WaylandSession::UseDemoTranslation(const QSize& screen) const {
+bool WaylandSession::UseDemoTranslation(const QSize& screen, const QString& capture) const {
   Settings settings;
   settings.currentTitles = "demo";
   settings.configCombo = DemoConfigPosition(screen);
   settings.chapterCombo = 1;  // chapter 1
+  settings.capture = capture;
   if (!SaveSettings(settings, runDir() + "/data/settings.txt")) return false;
   HandOverFiles();
   return true;

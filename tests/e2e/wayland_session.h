@@ -40,9 +40,10 @@ class WaylandSession {
   QString waylandDisplay() const { return waylandDisplay_; }
   // Makes the files below the session's folder the session user's own again.
   void HandOverFiles() const;
-  // Varnolet's settings for the demo translation's configuration for `screen`, chapter 1; false
-  // when not saved.
-  bool UseDemoTranslation(const QSize& screen = QSize(1920, 1080)) const;
+  // Varnolet's settings for the demo translation's configuration for `screen`, chapter 1, read
+  // with `capture`; false when not saved.
+  bool UseDemoTranslation(const QSize& screen = QSize(1920, 1080),
+                          const QString& capture = QStringLiteral("auto")) const;
   // The compositor's own process.
   qint64 compositorPid() const;
 

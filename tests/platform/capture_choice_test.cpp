@@ -17,6 +17,7 @@ TEST(CaptureChoice, TheSettingNamesTheCaptureAndAutoTriesTheScreen) {
       {"auto", true, CaptureKind::Screen, true},
       {"auto", false, CaptureKind::WindowOrCompositor, true},
       {"Compositor", true, CaptureKind::Compositor, false},
+      {"portal", false, CaptureKind::Portal, false},
       // An unknown value reads as the default, auto.
       {"", false, CaptureKind::WindowOrCompositor, true},
       {"desktop", true, CaptureKind::Screen, true},
