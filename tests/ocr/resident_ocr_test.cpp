@@ -17,6 +17,7 @@
 #include "capture/tesseract_process.h"
 #include "platform/jpeg_writer.h"
 #include "support/qt_printers.h"
+#include "support/scoped_environment.h"
 #include "support/temp_work_dir.h"
 
 namespace {
@@ -221,27 +222,6 @@ TEST_F(ResidentOcrTest, MissingHelperOrImageYieldsNothing) {
   EXPECT_EQ(ocr.ReadLine(1), QStringLiteral("Follow me."));
   EXPECT_EQ(ocr.HelperProcessId(), pid);
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const QByteArray& value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnvironment() {
-    if (had_) {
-      qputenv(name_, previous_);
-    } else {
-      qunsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray previous_;
-};
 
 TEST_F(ResidentOcrTest, AMissingModelIsNamedAndTheHelperIsNotRestartedForEveryLine) {
   const QString starts = work_.filePath(QStringLiteral("starts"));

@@ -11,31 +11,11 @@
 
 #include "platform/compositor_capture.h"
 #include "support/refusing_session_bus.h"
+#include "support/scoped_environment.h"
 
 namespace {
 
 constexpr int kQuickMs = 3000;
-
-// Sets an environment variable while it lives.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const QByteArray& value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedVariable() {
-    if (had_) {
-      qputenv(name_, previous_);
-    } else {
-      qunsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray previous_;
-};
 
 // A session bus of its own that nobody else serves on.
 class PrivateBus {
@@ -64,9 +44,9 @@ void ExpectNoneQuickly(const char* where) {
 
 TEST(OpenKWinScreenShot, FindsNoneWithoutKWin) {
   QTemporaryDir runtime;
-  const ScopedVariable runtimeDir("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  const ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
   {
-    const ScopedVariable noAddress("DBUS_SESSION_BUS_ADDRESS", "");
+    const ScopedEnvironment noAddress("DBUS_SESSION_BUS_ADDRESS", "");
     ExpectNoneQuickly("no session bus");
   }
   {
@@ -76,7 +56,7 @@ TEST(OpenKWinScreenShot, FindsNoneWithoutKWin) {
   }
   PrivateBus bus;
   ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-  const ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", bus.address());
+  const ScopedEnvironment address("DBUS_SESSION_BUS_ADDRESS", bus.address());
   ExpectNoneQuickly("a session bus without KWin");
 }
 
