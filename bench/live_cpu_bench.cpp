@@ -20,6 +20,7 @@
 
 #include "bench_support.h"
 #include "capture/resident_ocr.h"
+#include "platform/heap_settings.h"
 #include "process_stat.h"
 #include "subtitle_scene.h"
 
@@ -123,6 +124,8 @@ void RunLive(benchmark::State& state, Scenario* scenario) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program itself does: the time measured is the program's.
+  KeepBandBuffersInTheHeap();
   const auto app = MakeBenchmarkApplication(argc, argv);
 
   const QTemporaryDir work;

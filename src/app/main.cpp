@@ -1,7 +1,3 @@
-#if defined(__linux__)
-#include <malloc.h>
-#endif
-
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -16,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/global_shortcuts.h"
+#include "platform/heap_settings.h"
 #include "platform/monitor_list.h"
 #include "platform/program_location.h"
 #include "platform/program_version.h"
@@ -70,28 +67,12 @@ bool EnterWorkingFolder(const QString& dataDirOption, Dialogs& dialogs) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // On a Wayland desktop games run under XWayland: only there can their windows be read and the
 // overlay be placed where it belongs, so Varnolet joins them unless told otherwise.
 void PreferX11WhereThereIsOne() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "xcb");
   }
-}
-
-// The change check copies the band 30 times a second into buffers of a few hundred kilobytes.
-// With glibc's defaults each one is mapped and unmapped, or the heap is trimmed and grown again,
-// so every check pays page faults for fresh memory: most of the program's processor time while a
-// subtitle stands still. Kept below these sizes, the buffers are reused from the heap.
-void KeepBandBuffersInTheHeap() {
-#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
-  constexpr int kMapAbove = 16 << 20;
-  mallopt(M_MMAP_THRESHOLD, kMapAbove);
-  mallopt(M_TRIM_THRESHOLD, 2 * kMapAbove);
-#endif
 }
 
 }  // namespace
