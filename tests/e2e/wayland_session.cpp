@@ -338,8 +338,9 @@ std::vector<std::pair<quintptr, QRect>> WaylandSession::Windows(qint64 pid) cons
       RunToEnd("xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid), "--name", ""});
   for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
     // The search also answers with windows that carry no process id at all (the root window when
-    // the process has no X window): only the process's own are kept.
-    if (RunToEnd("xdotool", {"getwindowpid", id}).trimmed() != QString::number(pid)) continue;
+    // the process has no X window): only the process's own are kept. xprop says so quietly.
+    const QString owner = RunToEnd("xprop", {"-id", id, "_NET_WM_PID"}).section('=', 1).trimmed();
+    if (owner != QString::number(pid)) continue;
     const auto geometry =
         x_desktop::ParseWindowGeometry(RunToEnd("xdotool", {"getwindowgeometry", "--shell", id}));
     if (geometry) windows.emplace_back(id.toULongLong(), *geometry);
