@@ -1,5 +1,7 @@
 #include "platform/kwin_screenshot_image.h"
 
+#include "platform/raw_rows.h"
+
 QImage KWinScreenShotImage(const QVariantMap& results, const QByteArray& pixels) {
   if (results.value(QStringLiteral("type"), QStringLiteral("raw")).toString() != "raw") return {};
   bool known[4] = {};
@@ -12,13 +14,11 @@ QImage KWinScreenShotImage(const QVariantMap& results, const QByteArray& pixels)
       format <= QImage::Format_Indexed8 || format >= QImage::NImageFormats) {
     return {};
   }
-  const auto imageFormat = static_cast<QImage::Format>(format);
-  const qint64 rowBytes =
-      (qint64(width) * QImage::toPixelFormat(imageFormat).bitsPerPixel() + 7) / 8;
-  if (stride < rowBytes || qint64(stride) * (height - 1) + rowBytes > pixels.size()) return {};
-  // Over the bytes as they came: the copy or the conversion makes the image its own.
-  const QImage raw(reinterpret_cast<const uchar*>(pixels.constData()), int(width), int(height),
-                   int(stride), imageFormat);
-  return imageFormat == QImage::Format_RGB32 ? raw.copy()
-                                             : raw.convertToFormat(QImage::Format_RGB32);
+  const QImage raw = ImageOverRows(reinterpret_cast<const uchar*>(pixels.constData()),
+                                   pixels.size(), QSize(int(width), int(height)), stride,
+                                   static_cast<QImage::Format>(format));
+  // The copy or the conversion makes the image its own.
+  if (raw.isNull()) return {};
+  return raw.format() == QImage::Format_RGB32 ? raw.copy()
+                                              : raw.convertToFormat(QImage::Format_RGB32);
 }

@@ -1,7 +1,5 @@
 #include "platform/pipewire_frames.h"
 
-#include "platform/screencast_band.h"
-
 #include <pipewire/pipewire.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/utils/result.h>
@@ -9,6 +7,9 @@
 
 #include <cstring>
 #include <mutex>
+
+#include "platform/raw_rows.h"
+#include "platform/screencast_band.h"
 
 namespace {
 
@@ -39,12 +40,9 @@ QImage ImageFromRawVideo(const uchar* bytes, qsizetype byteCount, QSize size, in
     default:
       return {};
   }
-  if (bytes == nullptr || size.isEmpty() || stride < size.width() * 4 ||
-      byteCount < static_cast<qsizetype>(stride) * (size.height() - 1) + size.width() * 4) {
-    return {};
-  }
-  const QImage frame(bytes, size.width(), size.height(), stride, format);
-  return format == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
+  const QImage frame = ImageOverRows(bytes, byteCount, size, stride, format);
+  if (frame.isNull() || format == QImage::Format_RGB32) return frame;
+  return frame.convertToFormat(QImage::Format_RGB32);
 }
 
 struct PipeWireFrames::State {
