@@ -86,7 +86,11 @@ int Application::Start(bool startLive) {
   lookup_ = std::make_unique<Lookup>(*file_);
   lookup_->SetTolerant(settings_.tolerantMatch);
   renderer_ = std::make_unique<SubtitleRenderer>(*lookup_);
+  // Fitted to the narrowest monitor, so that the overlay fits whichever is chosen.
   overlayScale_ = DesktopScale();
+  for (const Monitor& monitor : services_.monitorList.Monitors()) {
+    overlayScale_ = OverlayScaleFitting(overlayScale_, monitor.width);
+  }
   renderer_->SetScale(overlayScale_);
 
   if (mode_ == RunMode::Editor) BuildEditor();

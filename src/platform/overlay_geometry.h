@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <algorithm>
 #include <cmath>
 
 // The overlay's picture as the renderer draws it and the placement lays it out, in physical
@@ -13,4 +14,10 @@ inline constexpr int kOneRowTextTop = 41;
 inline QSize ScaledOverlaySize(double scale) {
   return {static_cast<int>(std::lround(kOverlayWidth * scale)),
           static_cast<int>(std::lround(kOverlayHeight * scale))};
+}
+
+// The desktop's `scale`, lowered as far as needed for the overlay to fit a monitor `monitorWidth`
+// wide (a 1920-pixel monitor at 200 %); never below 1, the overlay's own size.
+inline double OverlayScaleFitting(double scale, int monitorWidth) {
+  return std::max(1.0, std::min(scale, static_cast<double>(monitorWidth) / kOverlayWidth));
 }

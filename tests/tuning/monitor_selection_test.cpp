@@ -53,6 +53,19 @@ TEST(MonitorSelection, AScaledOverlayKeepsItsCentreAndItsOneRowTextWhereTheyWere
   }
 }
 
+// The desktop's scale, but never an overlay wider than its monitor nor smaller than unscaled.
+TEST(MonitorSelection, TheOverlaysScaleFitsItsMonitor) {
+  const struct {
+    double scale;
+    int monitorWidth;
+    double fitted;
+  } cases[] = {{2, 3840, 2}, {2, 1920, 1.92}, {1.5, 1920, 1.5}, {1.5, 1366, 1.366}, {1, 800, 1}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(OverlayScaleFitting(c.scale, c.monitorWidth), c.fitted)
+        << c.scale << " " << c.monitorWidth;
+  }
+}
+
 TEST(MonitorSelection, TheOverlayGoesOnTheFirstMonitorWhenNoneIsChosen) {
   const std::vector<Monitor> monitors = {{0, 0, 1920, 1080}, {1920, 0, 2560, 1440}};
   const struct {
